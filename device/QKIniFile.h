@@ -1,0 +1,50 @@
+#pragma once
+// The settings file "Velmora3.INI": case-insensitive sections and keys, key
+// order kept, values stored as raw text ("1"/"0" booleans, "." decimals).
+// Every write reaches the disk through a temporary file and a rename.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TQKIniFile
+{
+public:
+    explicit TQKIniFile(const QString& FileName);
+    ~TQKIniFile();
+    TQKIniFile(const TQKIniFile&) = delete;
+    TQKIniFile& operator=(const TQKIniFile&) = delete;
+
+    QString FileName() const { return FFileName; }
+
+    QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const;
+    int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
+    bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
+    double ReadFloat(const QString& Section, const QString& Ident, double Default) const;
+
+    // Each returns false when the file could not be written.
+    bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    bool WriteInteger(const QString& Section, const QString& Ident, int Value);
+    bool WriteBool(const QString& Section, const QString& Ident, bool Value);
+    bool WriteFloat(const QString& Section, const QString& Ident, double Value);
+
+    bool SectionExists(const QString& Section) const;
+    bool ValueExists(const QString& Section, const QString& Ident) const;
+    QStringList ReadSection(const QString& Section) const; // the keys, in file order
+    bool EraseSection(const QString& Section);
+    bool DeleteKey(const QString& Section, const QString& Ident);
+
+    // Batches writes (e.g. a destructor writing many keys): the file is saved
+    // once when the outermost batch ends.
+    void BeginUpdate();
+    bool EndUpdate();
+
+private:
+    bool Save();
+
+    QString FFileName;
+    struct TImpl;
+    std::unique_ptr<TImpl> FImpl;
+    int FUpdateDepth = 0;
+    bool FDirty = false;
+};
