@@ -157,25 +157,46 @@ void DecodeTime(TDateTime DT, int& Hour, int& Min, int& Sec, int& MSec)
     Hour = static_cast<int>(MSecOfDay / 3600000);
 }
 
+// Tokens as listed above; text in single or double quotes is copied as it
+// stands; "mm" right after an hour (separators between allowed) is the
+// minute, as in "hh:mm:ss:zzz"; any other character is literal.
 QString FormatDateTime(const QString& Format, TDateTime DT)
 {
     const TDateTimeFields F = DecodeAll(DT);
+    const QLatin1StringView Month("mm");
+    const QLatin1StringView Hour("hh");
     QString Result;
     Result.reserve(Format.size() + 8);
+    bool AfterHour = false;
     qsizetype I = 0;
     while (I < Format.size()) {
-        bool Matched = false;
-        for (const TDateToken& Token : DateTokens) {
-            const QLatin1StringView Text(Token.Text);
-            if (QStringView(Format).mid(I).startsWith(Text, Qt::CaseInsensitive)) {
-                Result += Token.Render(F);
-                I += Text.size();
-                Matched = true;
+        const QChar C = Format[I];
+        if (C == QLatin1Char('"') || C == QLatin1Char('\'')) {
+            const qsizetype End = Format.indexOf(C, I + 1);
+            const qsizetype Stop = End < 0 ? Format.size() : End;
+            Result += QStringView(Format).mid(I + 1, Stop - I - 1);
+            I = Stop + 1;
+            continue;
+        }
+        const QStringView Rest = QStringView(Format).mid(I);
+        const TDateToken* Found = nullptr;
+        for (const TDateToken& Token : DateTokens)
+            if (Rest.startsWith(QLatin1StringView(Token.Text), Qt::CaseInsensitive)) {
+                Found = &Token;
                 break;
             }
+        if (!Found) {
+            Result += C;
+            ++I;
+            continue;
         }
-        if (!Matched)
-            Result += Format[I++];
+        const QLatin1StringView Text(Found->Text);
+        if (AfterHour && Text == Month)
+            Result += Padded(F.Min, 2);
+        else
+            Result += Found->Render(F);
+        AfterHour = Text == Hour;
+        I += Text.size();
     }
     return Result;
 }

@@ -99,10 +99,10 @@ QString GeneralFormat(double Value)
     if (D.Point > GeneralDigits || D.Point < GeneralMinExponent) {
         Out += D.Digits[0];
         if (Count > 1)
-            Out += "." + D.Digits.substr(1);
-        Out += "E" + std::to_string(D.Point - 1);
+            Out.append(".").append(D.Digits, 1, std::string::npos);
+        Out.append("E").append(std::to_string(D.Point - 1));
     } else if (D.Point <= 0) {
-        Out += "0." + std::string(static_cast<size_t>(-D.Point), '0') + D.Digits;
+        Out.append("0.").append(static_cast<size_t>(-D.Point), '0').append(D.Digits);
     } else {
         for (int I = 0; I < std::max(Count, D.Point); ++I) {
             if (I == D.Point)

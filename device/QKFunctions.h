@@ -80,7 +80,8 @@ TDateTime ComposeDateTime(TDateTime Date, TDateTime Time);
 void DecodeDate(TDateTime DT, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime DT, int& Hour, int& Min, int& Sec, int& MSec);
 TDateTime NowDateTime(); // local time, with milliseconds
-// Patterns: yyyy yy mm dd hh nn ss zzz and literal text; ":" is the time
+// Patterns: yyyy yy mm dd hh nn ss zzz, quoted and other literal text; "mm"
+// right after "hh" is the minute (as in "hh:mm:ss:zzz"); ":" is the time
 // separator, always ":" here.
 QString FormatDateTime(const QString& Format, TDateTime DT);
 TDateTime QDateTimeToDateTime(const class QDateTime& DT);

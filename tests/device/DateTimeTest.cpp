@@ -114,6 +114,10 @@ const TPatternCase PatternCases[] = {
     {"yy", "26"},
     {"YYYY-MM-DD", "2026-03-04"},
     {"Log at hh", "Log at 07"},  // lone letters are literal
+    {"hh:mm:ss:zzz", "07:05:02:045"},  // mm after an hour is the minute
+    {"hh : mm", "07 : 05"},
+    {"mm\"-\"dd\"-\"yyyy      hh : nn : ss", "03-04-2026      07 : 05 : 02"},  // quoted literals
+    {"'hh' hh", "hh 07"},
     {"", ""},
 };
 
