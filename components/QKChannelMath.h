@@ -67,3 +67,16 @@ inline double PaddedRangeMax(double RangeMin, double FullScale)
 {
     return FullScale + kAxisPadding * (FullScale - RangeMin);
 }
+
+// e^X overflows a double from X = 710 on; such an exponent (or NaN) yields
+// nothing and the formula stores 0.
+inline constexpr double kMaxExpArgument = 710.0;
+inline std::optional<double> GuardedExp(double X)
+{
+    if (!(X < kMaxExpArgument))
+        return std::nullopt;
+    return std::exp(X);
+}
+
+// Celsius to kelvin.
+inline constexpr double kKelvinOffset = 273.15;
