@@ -29,7 +29,8 @@ double ConductivityValue(std::uint16_t Raw, TCoefficients C, double DefaultYMin,
 
 double RedoxValue(std::uint16_t Raw, TCoefficients C)
 {
-    return Coef(C, 0) + Coef(C, 1) * Raw;
+    // Outside the range the value stays; only a corrupt coefficient is refused.
+    return ZeroUnlessFinite(Coef(C, 0) + Coef(C, 1) * Raw);
 }
 
 float VelocityRawAsSingle(std::uint32_t RawBits)

@@ -26,7 +26,7 @@ double QuadraticCalibration(double Raw, TCoefficients C);
 double TemperatureValue(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax);
 double ConductivityValue(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax);
 
-// 137: C0 + C1 r, never replaced.
+// 137: C0 + C1 r, never replaced (a non-finite result gives 0).
 double RedoxValue(std::uint16_t Raw, TCoefficients C);
 
 // The 32 raw bits of 138 are an IEEE single.

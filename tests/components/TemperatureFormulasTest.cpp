@@ -57,6 +57,7 @@ TEST(RedoxFormulas, NeverReplaced)
     const std::array<float, 2> coefs{-1000.0f, 1.0f};
     EXPECT_DOUBLE_EQ(RedoxValue(0, coefs), -1000.0);
     EXPECT_DOUBLE_EQ(RedoxValue(65535, coefs), 64535.0);
+    EXPECT_EQ(RedoxValue(10, std::array<float, 2>{std::nanf(""), 1.0f}), 0.0);
 }
 
 std::uint32_t Bits(float F)
