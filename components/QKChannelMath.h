@@ -57,6 +57,21 @@ inline double T68FromT90(double T90)
     return kT68PerT90 * T90;
 }
 
+// The plausibility window of 110, 111 and 171: their default axis widened by
+// half of each end's magnitude, that is 1.5 x DefaultYMin .. 1.5 x DefaultYMax
+// for an axis around 0. An axis end beyond 0 on the far side (a range from
+// 5 °C) widens the same way instead of narrowing, so that no value of the
+// measuring range is refused.
+inline constexpr double kWindowWidening = 0.5;
+inline double WidenedWindowMin(double DefaultYMin)
+{
+    return DefaultYMin - kWindowWidening * std::fabs(DefaultYMin);
+}
+inline double WidenedWindowMax(double DefaultYMax)
+{
+    return DefaultYMax + kWindowWidening * std::fabs(DefaultYMax);
+}
+
 // Default axis padding of a measuring range: 2 % of its span on each side.
 inline constexpr double kAxisPadding = 0.02;
 inline double PaddedRangeMin(double RangeMin, double FullScale)

@@ -1,12 +1,10 @@
 #include "QKConductivityFormulas.h"
 
-#include "QKTemperatureFormulas.h"
-
 double Conductivity171Value(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax)
 {
     const double r = Raw;
     const double v = Coef(C, 0) + r * (Coef(C, 1) + r * (Coef(C, 2) + r * Coef(C, 3)));
-    return ZeroOutside(v, kPaddedWindowFactor * DefaultYMin, kPaddedWindowFactor * DefaultYMax);
+    return ZeroOutside(v, WidenedWindowMin(DefaultYMin), WidenedWindowMax(DefaultYMax));
 }
 
 double SpecificConductanceValue(TChannelInput C, TChannelInput T)

@@ -12,8 +12,9 @@ inline constexpr int kConductivity171CoefCount = 4; // c0 .. c3 of a cubic
 inline constexpr double kSpecificConductanceReferenceT = 25.0;
 inline constexpr double kSpecificConductancePerKelvin = 0.02;
 
-// 171: c0 + c1 R + c2 R² + c3 R³, stored as 0 outside 1.5 x DefaultYMin ..
-// 1.5 x DefaultYMax. Default decimals: ConductivityDefaultDecimals.
+// 171: c0 + c1 R + c2 R² + c3 R³, stored as 0 outside the widened default
+// axis (1.5 x DefaultYMin .. 1.5 x DefaultYMax around 0). Default decimals:
+// ConductivityDefaultDecimals (QKTemperatureFormulas.h).
 double Conductivity171Value(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax);
 
 // 32799: C / ((1.00024 T - 25) x 0.02 + 1); 0 without an input and where the

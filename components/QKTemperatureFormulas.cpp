@@ -6,8 +6,8 @@ namespace {
 
 double QuadraticInPaddedWindow(double Raw, TCoefficients C, double DefaultYMin, double DefaultYMax)
 {
-    return ZeroOutside(QuadraticCalibration(Raw, C), kPaddedWindowFactor * DefaultYMin,
-                       kPaddedWindowFactor * DefaultYMax);
+    return ZeroOutside(QuadraticCalibration(Raw, C), WidenedWindowMin(DefaultYMin),
+                       WidenedWindowMax(DefaultYMax));
 }
 
 } // namespace

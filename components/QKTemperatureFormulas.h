@@ -11,8 +11,6 @@ inline constexpr int kConductivityCoefCount = 3; // 111
 inline constexpr int kRedoxCoefCount = 2;        // 137: C0 + C1 r
 inline constexpr int kVelocityCoefCount = 3;     // 138
 
-// 110 and 111 keep a value within 1.5 times their default axis ends.
-inline constexpr double kPaddedWindowFactor = 1.5;
 inline constexpr double kVelocityMin = 0.0;
 inline constexpr double kVelocityMax = 9.999;
 // Conductivity ranges above 2 mS/cm are shown with 3 decimals, else 4.
@@ -21,8 +19,9 @@ inline constexpr double kConductivityFineRangeMax = 2.0;
 // C0 + C1 r + C2 r² in double precision.
 double QuadraticCalibration(double Raw, TCoefficients C);
 
-// 110 and 111: the quadratic of the raw word, kept only within
-// 1.5 x DefaultYMin .. 1.5 x DefaultYMax (the padded measuring range), else 0.
+// 110 and 111: the quadratic of the raw word, kept only within the widened
+// default axis (1.5 x DefaultYMin .. 1.5 x DefaultYMax around 0, see
+// WidenedWindowMin), else 0.
 double TemperatureValue(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax);
 double ConductivityValue(std::uint16_t Raw, TCoefficients C, double DefaultYMin, double DefaultYMax);
 

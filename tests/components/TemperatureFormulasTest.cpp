@@ -31,6 +31,20 @@ TEST(TemperatureFormulas, PaddedWindowOfTheMeasuringRange)
     }
 }
 
+TEST(TemperatureFormulas, RangeAwayFromZeroWidensInsteadOfNarrowing)
+{
+    // Range 5..35: default axis 4.4 .. 35.6; 1.5 x 4.4 would refuse 5 °C.
+    const double lo = PaddedRangeMin(5.0, 35.0);
+    const double hi = PaddedRangeMax(5.0, 35.0);
+    EXPECT_NEAR(WidenedWindowMin(lo), 2.2, 1e-12);
+    EXPECT_NEAR(WidenedWindowMax(hi), 53.4, 1e-12);
+    EXPECT_DOUBLE_EQ(TemperatureValue(0, std::array<float, 3>{5.0f, 0.0f, 0.0f}, lo, hi), 5.0);
+    EXPECT_EQ(TemperatureValue(0, std::array<float, 3>{2.0f, 0.0f, 0.0f}, lo, hi), 0.0);
+    // An axis entirely below 0 widens at its upper end too.
+    EXPECT_NEAR(WidenedWindowMax(-10.0), -5.0, 1e-12);
+    EXPECT_NEAR(WidenedWindowMin(-40.0), -60.0, 1e-12);
+}
+
 TEST(TemperatureFormulas, QuadraticUsesTheSingleCoefficients)
 {
     const std::array<float, 3> coefs{-5.0f, 0.001f, 1e-8f};
