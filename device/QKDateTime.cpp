@@ -109,7 +109,8 @@ bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result)
         return false;
     if (!(Day >= 1 && Day <= DaysInMonth(Year, Month)))
         return false;
-    Result = static_cast<double>(DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) - EpochDays);
+    Result = static_cast<double>(
+        DaysFromCivil(Year, static_cast<unsigned>(Month), static_cast<unsigned>(Day)) - EpochDays);
     return true;
 }
 
@@ -207,7 +208,8 @@ TDateTime QDateTimeToDateTime(const QDateTime& DT)
         return 0;
     const QDate D = DT.date();
     const QTime T = DT.time();
-    return ComposeDateTime(EncodeDate(D.year(), D.month(), D.day()), EncodeTime(T.hour(), T.minute(), T.second(), T.msec()));
+    return ComposeDateTime(EncodeDate(D.year(), D.month(), D.day()),
+                           EncodeTime(T.hour(), T.minute(), T.second(), T.msec()));
 }
 
 QDateTime DateTimeToQDateTime(TDateTime DT)

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int MaxPatternLength = 224;
-constexpr int PatternDigits = 18;  // digits of the value the pattern formatter works with
-constexpr int GeneralDigits = 15;  // significant digits of the general format
+constexpr int PatternDigits = 18; // digits of the value the pattern formatter works with
+constexpr int GeneralDigits = 15; // significant digits of the general format
 constexpr int MaxFixedIntDigits = 18;
 constexpr int MaxExponentDigits = 4;
 constexpr int MaxSections = 3;
@@ -28,7 +28,8 @@ struct TDecimal
     bool IsZero() const { return Digits.empty(); }
     char DigitAt(int Index) const
     {
-        return Index >= 0 && Index < static_cast<int>(Digits.size()) ? Digits[static_cast<size_t>(Index)] : '0';
+        return Index >= 0 && Index < static_cast<int>(Digits.size()) ? Digits[static_cast<size_t>(Index)]
+                                                                     : '0';
     }
 };
 
@@ -44,7 +45,8 @@ void StripTrailingZeros(TDecimal& D)
 TDecimal ToDecimal(double Value, int Significant)
 {
     char Buffer[64];
-    const auto R = std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value), std::chars_format::scientific, Significant - 1);
+    const auto R = std::to_chars(Buffer, Buffer + sizeof(Buffer), std::fabs(Value),
+                                 std::chars_format::scientific, Significant - 1);
     const std::string Text(Buffer, R.ptr);
     const size_t E = Text.find('e');
     TDecimal D;
@@ -120,12 +122,12 @@ enum class TTokenKind { Digit, Point, Exponent, Literal };
 struct TToken
 {
     TTokenKind Kind;
-    bool Zero = false;      // Digit: '0' rather than '#'
-    bool Fraction = false;  // Digit: after the decimal point
-    QChar ExpChar;          // Exponent: 'E' or 'e'
-    bool ExpPlus = false;   // Exponent: "+" shows the sign of positive exponents
-    int ExpDigits = 0;      // Exponent: minimum digits
-    QString Text;           // Literal
+    bool Zero = false;     // Digit: '0' rather than '#'
+    bool Fraction = false; // Digit: after the decimal point
+    QChar ExpChar;         // Exponent: 'E' or 'e'
+    bool ExpPlus = false;  // Exponent: "+" shows the sign of positive exponents
+    int ExpDigits = 0;     // Exponent: minimum digits
+    QString Text;          // Literal
 };
 
 struct TSection
@@ -134,9 +136,9 @@ struct TSection
     bool Thousands = false;
     bool Scientific = false;
     int IntPlaces = 0;
-    int IntMin = 0;      // integer digits always shown (from the first '0')
+    int IntMin = 0; // integer digits always shown (from the first '0')
     int FracPlaces = 0;
-    int FracMin = 0;     // fraction digits always shown (up to the last '0')
+    int FracMin = 0; // fraction digits always shown (up to the last '0')
 };
 
 // Splits at ";" outside quotes; at most three sections are used.
@@ -194,8 +196,8 @@ TSection ParseSection(const QString& Pattern)
             S.Tokens.push_back(TToken{TTokenKind::Point, false, false, QChar(), false, 0, {}});
         } else if (C == QLatin1Char(',')) {
             S.Thousands = true;
-        } else if ((C == QLatin1Char('E') || C == QLatin1Char('e')) && !S.Scientific && I + 1 < N
-                   && (Pattern[I + 1] == QLatin1Char('+') || Pattern[I + 1] == QLatin1Char('-'))) {
+        } else if ((C == QLatin1Char('E') || C == QLatin1Char('e')) && !S.Scientific && I + 1 < N &&
+                   (Pattern[I + 1] == QLatin1Char('+') || Pattern[I + 1] == QLatin1Char('-'))) {
             S.Scientific = true;
             TToken T{TTokenKind::Exponent, false, false, C, Pattern[I + 1] == QLatin1Char('+'), 0, {}};
             I += 1;
@@ -220,8 +222,8 @@ TSection ParseSection(const QString& Pattern)
 // The digits a section shows, ready to be laid into its placeholders.
 struct TLayout
 {
-    std::string Int;   // integer digits (already padded to the minimum)
-    std::string Frac;  // fraction digits (trailing zeros above the minimum dropped)
+    std::string Int;  // integer digits (already padded to the minimum)
+    std::string Frac; // fraction digits (trailing zeros above the minimum dropped)
     int Exponent = 0;
     int ValueIntDigits = 0; // integer digits of the rounded value itself
     bool Zero = true;
@@ -269,7 +271,7 @@ void FinishLayout(const TSection& S, TLayout& L)
 
 class TSectionWriter
 {
-public:
+  public:
     TSectionWriter(const TSection& S, const TLayout& L) : S(S), L(L) {}
 
     QString Write(bool Negative)
@@ -302,7 +304,7 @@ public:
         return Out;
     }
 
-private:
+  private:
     void IntegerDigit(int Index)
     {
         const int Count = static_cast<int>(L.Int.size());

@@ -102,16 +102,17 @@ qint16 GetSmallIntBE(const QByteArray& S, int Pos)
 QByteArray LongToBE(qint32 I)
 {
     const quint32 U = static_cast<quint32>(I);
-    return Bytes({static_cast<int>(U >> 24), static_cast<int>(U >> 16 & 0xFF), static_cast<int>(U >> 8 & 0xFF),
-                  static_cast<int>(U & 0xFF)});
+    return Bytes({static_cast<int>(U >> 24), static_cast<int>(U >> 16 & 0xFF),
+                  static_cast<int>(U >> 8 & 0xFF), static_cast<int>(U & 0xFF)});
 }
 
 qint32 GetLongBE(const QByteArray& S, int Pos)
 {
     if (!HasBytes(S, Pos, 4))
         return 0;
-    const quint32 U = static_cast<quint32>(ByteAt(S, Pos)) << 24 | static_cast<quint32>(ByteAt(S, Pos + 1)) << 16
-        | static_cast<quint32>(ByteAt(S, Pos + 2)) << 8 | ByteAt(S, Pos + 3);
+    const quint32 U = static_cast<quint32>(ByteAt(S, Pos)) << 24 |
+                      static_cast<quint32>(ByteAt(S, Pos + 1)) << 16 |
+                      static_cast<quint32>(ByteAt(S, Pos + 2)) << 8 | ByteAt(S, Pos + 3);
     return static_cast<qint32>(U);
 }
 
@@ -251,8 +252,8 @@ TDateTime Bcd6ToDateTime(const QByteArray& S, int Pos)
     constexpr int Century = 2000;
     if (!HasBytes(S, Pos, 6))
         return 0;
-    return DateTimeOrParts(Century + BcdAt(S, Pos + 5), BcdAt(S, Pos + 4), BcdAt(S, Pos + 3), BcdAt(S, Pos + 2),
-                           BcdAt(S, Pos + 1), BcdAt(S, Pos));
+    return DateTimeOrParts(Century + BcdAt(S, Pos + 5), BcdAt(S, Pos + 4), BcdAt(S, Pos + 3),
+                           BcdAt(S, Pos + 2), BcdAt(S, Pos + 1), BcdAt(S, Pos));
 }
 
 // --- the wire frame ---
@@ -286,9 +287,9 @@ QString PositionToStr(const QByteArray& P)
     const int Minutes = GetByte(P, 2);
     const double Seconds = GetByte(P, 3) * 60.0 / 100.0 + GetByte(P, 4) * 60.0 / 10000.0;
     const quint8 Hemisphere = GetByte(P, GPSPositionLength);
-    QString Result = QString::number(Degrees).rightJustified(2, QLatin1Char('0')) + QChar(0x00B0)
-        + QString::number(Minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char('\'')
-        + FormatFloatDot(QStringLiteral("0.00"), Seconds) + QStringLiteral("'' ");
+    QString Result = QString::number(Degrees).rightJustified(2, QLatin1Char('0')) + QChar(0x00B0) +
+                     QString::number(Minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char('\'') +
+                     FormatFloatDot(QStringLiteral("0.00"), Seconds) + QStringLiteral("'' ");
     if (Hemisphere != 0)
         Result += QChar(Hemisphere);
     return Result;
@@ -301,7 +302,8 @@ QString DateTimeToDisplayStr(TDateTime DT)
 
 QString GPSLogFileName(TDateTime UTC)
 {
-    return QStringLiteral("/UTC_") + FormatDateTime(QStringLiteral("yyyymmdd_hhnnss"), UTC) + QStringLiteral(".qkg");
+    return QStringLiteral("/UTC_") + FormatDateTime(QStringLiteral("yyyymmdd_hhnnss"), UTC) +
+           QStringLiteral(".qkg");
 }
 
 // --- plain conversions ---

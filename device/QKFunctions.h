@@ -62,16 +62,16 @@ TDateTime NowSeconds(); // local time, whole seconds
 // --- plain conversions ---
 int StrToIntDef(const QString& S, int Default);
 // Decimal or hexadecimal ("$1F", "0x1F"), blanks around allowed, 32-bit range.
-int StrToInt(const QString& S); // throws std::invalid_argument on a non-number
+int StrToInt(const QString& S);   // throws std::invalid_argument on a non-number
 QString FloatToStr(double Value); // general format, 15 significant digits, "."
-qint64 Trunc(double X); // toward zero; NaN gives 0, beyond the range the limit
-QString Trim(const QString& S); // blanks and control characters at both ends
+qint64 Trunc(double X);           // toward zero; NaN gives 0, beyond the range the limit
+QString Trim(const QString& S);   // blanks and control characters at both ends
 
 // --- date-time values ---
 // Encoders check their fields and return false on an invalid date or time.
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result);
-TDateTime EncodeDate(int Year, int Month, int Day); // 0 when invalid
+TDateTime EncodeDate(int Year, int Month, int Day);         // 0 when invalid
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec); // 0 when invalid
 // Date + time of day; before 1899-12-30 the time still counts forward in the day.
 TDateTime ComposeDateTime(TDateTime Date, TDateTime Time);

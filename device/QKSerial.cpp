@@ -8,8 +8,8 @@
 #include <QThread>
 #include <QTimer>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int LineCheckMs = 100;
 // Close lets pending output drain this long at most.
 constexpr int CloseDrainMs = 200;
 
-const char* const BaudRates[] = {"50",    "110",   "150",   "300",    "600",    "1200",   "2400",
-                                 "4800",  "9600",  "14400", "19200",  "38400",  "56000",  "57600",
+const char* const BaudRates[] = {"50",     "110",    "150",    "300",    "600",    "1200",  "2400",
+                                 "4800",   "9600",   "14400",  "19200",  "38400",  "56000", "57600",
                                  "115200", "128000", "230400", "256000", "460800", "921600"};
 
 const QString DevicePathPrefix = QStringLiteral("/dev/");
@@ -103,7 +103,8 @@ QString ToCommaText(const QStringList& Items)
     QStringList Parts;
     for (const QString& Item : Items) {
         if (NeedsQuotes(Item))
-            Parts << QLatin1Char('"') + QString(Item).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            Parts << QLatin1Char('"') + QString(Item).replace(QLatin1String("\""), QLatin1String("\"\"")) +
+                         QLatin1Char('"');
         else
             Parts << Item;
     }
@@ -183,19 +184,21 @@ void TSerialC::Open()
     FPort = new QSerialPort(this);
     FPort->setPortName(FPortName);
     // 8N1, no software and no hardware flow control.
-    const bool Configured = FPort->open(QIODevice::ReadWrite) && FPort->setBaudRate(Baudrate)
-        && FPort->baudRate() == Baudrate && FPort->setDataBits(QSerialPort::Data8)
-        && FPort->setParity(QSerialPort::NoParity) && FPort->setStopBits(QSerialPort::OneStop)
-        && FPort->setFlowControl(QSerialPort::NoFlowControl);
+    const bool Configured =
+        FPort->open(QIODevice::ReadWrite) && FPort->setBaudRate(Baudrate) && FPort->baudRate() == Baudrate &&
+        FPort->setDataBits(QSerialPort::Data8) && FPort->setParity(QSerialPort::NoParity) &&
+        FPort->setStopBits(QSerialPort::OneStop) && FPort->setFlowControl(QSerialPort::NoFlowControl);
     if (!Configured) {
-        qDebug().noquote() << "serial: cannot open" << FPortName << "at" << Baudrate << "baud:" << FPort->errorString();
+        qDebug().noquote() << "serial: cannot open" << FPortName << "at" << Baudrate
+                           << "baud:" << FPort->errorString();
         FPort->close();
         delete FPort;
         FPort = nullptr;
         return;
     }
     connect(FPort, &QSerialPort::readyRead, this, &TSerialC::HandOver);
-    connect(FPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError E) { PortErrorOccurred(E); });
+    connect(FPort, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError E) { PortErrorOccurred(E); });
     FLineCheck = new QTimer(this);
     connect(FLineCheck, &QTimer::timeout, this, &TSerialC::CheckLine);
     FLineCheck->start(LineCheckMs);
@@ -283,8 +286,9 @@ void TSerialC::PortErrorOccurred(int Error)
     if (FLastError.exchange(Error) != 0)
         return;
     // A hang-up reports whatever the last failed call left behind; say what happened.
-    FLastErrorText = LineHungUp(*FPort) ? HangUpText + QStringLiteral(" (") + FPort->errorString() + QLatin1Char(')')
-                                        : FPort->errorString();
+    FLastErrorText = LineHungUp(*FPort)
+                         ? HangUpText + QStringLiteral(" (") + FPort->errorString() + QLatin1Char(')')
+                         : FPort->errorString();
     QMetaObject::invokeMethod(this, &TSerialC::HandleError, Qt::QueuedConnection);
 }
 

@@ -31,7 +31,7 @@ QStringList FromCommaText(const QString& Text);
 class TSerialC : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TSerialC(QObject* Parent = nullptr);
     ~TSerialC() override;
 
@@ -69,7 +69,7 @@ public:
     // std::runtime_error on a closed port.
     QByteArray ReadAll();
 
-private:
+  private:
     void HandOver();
     void PortErrorOccurred(int Error);
     void HandleError();

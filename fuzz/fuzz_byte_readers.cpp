@@ -10,8 +10,8 @@ namespace {
 using TTimeReader = TDateTime (*)(const QByteArray&, int);
 
 const TTimeReader TimeReaders[] = {
-    BcdHHNNToTime, BcdNNHHToTime, BinHHNNToTime, BinNNHHToTime, BinSSNNHHToTime,
-    BcdSSNNHHToTime, Bcd7ToDateTime, Bcd4ToDate, Bcd6ToDateTime,
+    BcdHHNNToTime,   BcdNNHHToTime,  BinHHNNToTime, BinNNHHToTime,  BinSSNNHHToTime,
+    BcdSSNNHHToTime, Bcd7ToDateTime, Bcd4ToDate,    Bcd6ToDateTime,
 };
 
 constexpr int Margin = 8;
@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     // The reader works on the fuzzer's own exact-size buffer, so ASan sees any
     // read past its end (a copy would hide it behind the terminating zero).
-    const QByteArray S = QByteArray::fromRawData(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    const QByteArray S =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     const int Length = static_cast<int>(S.size());
     volatile double Sink = 0;
     for (int Pos = -Margin; Pos <= Length + Margin; ++Pos) {

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Data += sizeof(Value);
         Size -= sizeof(Value);
     }
-    const QString Pattern = QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    const QString Pattern =
+        QString::fromUtf8(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
     const QString Text = FormatFloatDot(Pattern, Value);
     if (Pattern.size() > 224 && !Text.isEmpty())
         __builtin_trap();

@@ -61,8 +61,10 @@ TEST(DateTime, NegativeValuesCountBackWithTimeForward)
     // -1.25 is 29 December 1899, 06:00.
     const TDateTime T = ComposeDateTime(EncodeDate(1899, 12, 29), EncodeTime(6, 0, 0, 0));
     EXPECT_DOUBLE_EQ(T, -1.25);
-    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), T), QStringLiteral("1899-12-29 06:00:00"));
-    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), -0.25), QStringLiteral("1899-12-30 06:00:00"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), T),
+              QStringLiteral("1899-12-29 06:00:00"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), -0.25),
+              QStringLiteral("1899-12-30 06:00:00"));
     EXPECT_DOUBLE_EQ(ComposeDateTime(EncodeDate(2026, 12, 14), 0.5), 46370.5);
 }
 
@@ -89,8 +91,10 @@ TEST(DateTime, SecondStepsNeverPrintASecondEarly)
 TEST(DateTime, MillisecondsRoundToNearest)
 {
     const TDateTime Base = EncodeDate(2026, 12, 14);
-    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss:zzz"), Base + 0.4996 / 86400), QStringLiteral("00:00:00:500"));
-    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss:zzz"), Base + 0.0004 / 86400), QStringLiteral("00:00:00:000"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss:zzz"), Base + 0.4996 / 86400),
+              QStringLiteral("00:00:00:500"));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("hh:nn:ss:zzz"), Base + 0.0004 / 86400),
+              QStringLiteral("00:00:00:000"));
     // Half a millisecond before midnight belongs to the next day.
     EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss:zzz"), Base + 1 - 0.0004 / 86400),
               QStringLiteral("2026-12-15 00:00:00:000"));
@@ -113,10 +117,10 @@ const TPatternCase PatternCases[] = {
     {"mm-dd-yyyy", "03-04-2026"},
     {"yy", "26"},
     {"YYYY-MM-DD", "2026-03-04"},
-    {"Log at hh", "Log at 07"},  // lone letters are literal
-    {"hh:mm:ss:zzz", "07:05:02:045"},  // mm after an hour is the minute
+    {"Log at hh", "Log at 07"},       // lone letters are literal
+    {"hh:mm:ss:zzz", "07:05:02:045"}, // mm after an hour is the minute
     {"hh : mm", "07 : 05"},
-    {"mm\"-\"dd\"-\"yyyy      hh : nn : ss", "03-04-2026      07 : 05 : 02"},  // quoted literals
+    {"mm\"-\"dd\"-\"yyyy      hh : nn : ss", "03-04-2026      07 : 05 : 02"}, // quoted literals
     {"'hh' hh", "hh 07"},
     {"", ""},
 };
@@ -125,14 +129,16 @@ TEST(DateTime, FormatPatterns)
 {
     const TDateTime T = EncodeDate(2026, 3, 4) + EncodeTime(7, 5, 2, 45);
     for (const TPatternCase& C : PatternCases)
-        EXPECT_EQ(FormatDateTime(QString::fromLatin1(C.Pattern), T), QString::fromLatin1(C.Expected)) << C.Pattern;
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1(C.Pattern), T), QString::fromLatin1(C.Expected))
+            << C.Pattern;
 }
 
 TEST(DateTime, OutOfRangeValuesDecodeAsZero)
 {
-    for (const double V : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300,
-                           -1e9}) {
-        EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), V), QStringLiteral("1899-12-30 00:00:00"));
+    for (const double V :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300, -1e9}) {
+        EXPECT_EQ(FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), V),
+                  QStringLiteral("1899-12-30 00:00:00"));
     }
 }
 

@@ -26,10 +26,10 @@ const TFormatCase FormatCases[] = {
     // digit places and the decimal point
     {"0.00", 1234.5, "1234.50"},
     {"0.000", 12.3456789, "12.346"},
-    {"0", 2.5, "3"},  // half away from zero
+    {"0", 2.5, "3"}, // half away from zero
     {"0", -2.5, "-3"},
     {"0.00", 0.125, "0.13"},
-    {"0.00", 1.005, "1.00"},  // 1.005 is stored a little below
+    {"0.00", 1.005, "1.00"}, // 1.005 is stored a little below
     {"0.0", 9.96, "10.0"},
     {"0.##", 1, "1"},
     {"0.##", 1.5, "1.5"},
@@ -41,7 +41,7 @@ const TFormatCase FormatCases[] = {
     {"00000", 42, "00042"},
     {"#0#", 5, "05"},
     {"0", 1234567, "1234567"},
-    {"0.00", -0.001, "0.00"},  // no negative zero
+    {"0.00", -0.001, "0.00"}, // no negative zero
     {"0", 123456789012345678.0, "123456789012345680"},
     // thousands
     {"#,##0.0", 1234.5, "1,234.5"},
@@ -64,7 +64,7 @@ const TFormatCase FormatCases[] = {
     {"0.0;(0.0);zero", -5, "(5.0)"},
     {"0.0;(0.0);zero", 5, "5.0"},
     {"0.0;(0.0);zero", 0, "zero"},
-    {"0.0;(0.0);zero", 0.01, "zero"},  // rounds to zero
+    {"0.0;(0.0);zero", 0.01, "zero"}, // rounds to zero
     {"0.0;(0.0);zero", -0.01, "zero"},
     {"0.0;;zero", -5, "-5.0"},
     {"0.0;(0.0)", 0, "0.0"},
@@ -104,7 +104,7 @@ TEST(FormatFloatDot, PatternLengthLimit)
 // A comma locale everywhere: C, C++ and Qt.
 class TCommaLocale : public ::testing::Test
 {
-protected:
+  protected:
     struct TCommaPunct : std::numpunct<char>
     {
         char do_decimal_point() const override { return ','; }

@@ -76,20 +76,24 @@ QByteArray TPseudoTerminal::drain()
 QByteArray TPseudoTerminal::readAvailable(int TimeoutMs)
 {
     QByteArray Result;
-    PumpEventsUntil([&] {
-        Result += drain();
-        return !Result.isEmpty();
-    }, TimeoutMs);
+    PumpEventsUntil(
+        [&] {
+            Result += drain();
+            return !Result.isEmpty();
+        },
+        TimeoutMs);
     return Result;
 }
 
 QByteArray TPseudoTerminal::readBytes(int Count, int TimeoutMs)
 {
     QByteArray Result;
-    PumpEventsUntil([&] {
-        Result += drain();
-        return Result.size() >= Count;
-    }, TimeoutMs);
+    PumpEventsUntil(
+        [&] {
+            Result += drain();
+            return Result.size() >= Count;
+        },
+        TimeoutMs);
     return Result;
 }
 

@@ -22,7 +22,7 @@
 
 class TPseudoTerminal
 {
-public:
+  public:
     TPseudoTerminal() = default;
     ~TPseudoTerminal();
     TPseudoTerminal(const TPseudoTerminal&) = delete;
@@ -45,7 +45,7 @@ public:
     void closeMaster();
     bool isMasterOpen() const { return Master >= 0; }
 
-private:
+  private:
     QByteArray drain();
 
     int Master = -1;
@@ -55,8 +55,7 @@ private:
 
 // Pumps the event loop until Condition holds or TimeoutMs has passed; returns
 // the last value of Condition.
-template <typename TCondition>
-bool PumpEventsUntil(TCondition Condition, int TimeoutMs)
+template <typename TCondition> bool PumpEventsUntil(TCondition Condition, int TimeoutMs)
 {
     const QDeadlineTimer Deadline(TimeoutMs);
     while (!Condition()) {

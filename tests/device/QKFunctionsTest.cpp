@@ -31,14 +31,9 @@ struct TWordCase
 };
 
 const TWordCase WordCases[] = {
-    {"0102", 1, 258, 258},
-    {"0102", 2, 0, 0},  // the last byte alone is too short
-    {"fffe", 1, 65534, -2},
-    {"00fffe", 2, 65534, -2},
-    {"0102", 0, 0, 0},
-    {"0102", -1, 0, 0},
-    {"0102", 3, 0, 0},
-    {"", 1, 0, 0},
+    {"0102", 1, 258, 258},      {"0102", 2, 0, 0}, // the last byte alone is too short
+    {"fffe", 1, 65534, -2},     {"00fffe", 2, 65534, -2}, {"0102", 0, 0, 0},
+    {"0102", -1, 0, 0},         {"0102", 3, 0, 0},        {"", 1, 0, 0},
     {"8000", 1, 32768, -32768},
 };
 
@@ -66,7 +61,8 @@ TEST(BigEndian, WritersRoundTrip)
     EXPECT_EQ(WordToBE(0x1234), Hex("1234"));
     EXPECT_EQ(LongToBE(-2), Hex("fffffffe"));
     EXPECT_EQ(LongToBE(0x01020304), Hex("01020304"));
-    for (const qint32 V : {0, 1, -1, 123456789, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()})
+    for (const qint32 V :
+         {0, 1, -1, 123456789, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()})
         EXPECT_EQ(GetLongBE(LongToBE(V), 1), V);
     for (const int V : {0, 1, 255, 256, 65535})
         EXPECT_EQ(GetWordBE(WordToBE(static_cast<quint16>(V)), 1), V);
@@ -76,8 +72,8 @@ TEST(BigEndian, Singles)
 {
     EXPECT_EQ(SingleToBE(10.0f), Hex("41200000"));
     EXPECT_EQ(GetSingleBE(Hex("41200000"), 1), 10.0f);
-    EXPECT_EQ(GetSingleBE(Hex("7fc00000"), 1), 0.0f);  // NaN
-    EXPECT_EQ(GetSingleBE(Hex("ffc00001"), 1), 0.0f);  // negative NaN
+    EXPECT_EQ(GetSingleBE(Hex("7fc00000"), 1), 0.0f); // NaN
+    EXPECT_EQ(GetSingleBE(Hex("ffc00001"), 1), 0.0f); // negative NaN
     EXPECT_EQ(GetSingleBE(Hex("7f800000"), 1), std::numeric_limits<float>::infinity());
     EXPECT_EQ(GetSingleBE(Hex("ff800000"), 1), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(GetSingleBE(Hex("412000"), 1), 0.0f);
@@ -171,7 +167,8 @@ TEST(TimeCodecs, ReadersTable)
 
 TEST(TimeCodecs, WrittenDateTimesReadBack)
 {
-    for (const TDateTime T : {At(2026, 12, 14, 13, 5, 2), At(1999, 1, 1, 0, 0, 0), At(2100, 2, 28, 23, 59, 59)}) {
+    for (const TDateTime T :
+         {At(2026, 12, 14, 13, 5, 2), At(1999, 1, 1, 0, 0, 0), At(2100, 2, 28, 23, 59, 59)}) {
         EXPECT_DOUBLE_EQ(Bcd7ToDateTime(DateTimeToBcd7(T), 1), T);
         EXPECT_NEAR(BcdSSNNHHToTime(TimeToBcdSSNNHH(T), 1), T - std::floor(T), 1e-9);
         EXPECT_DOUBLE_EQ(Bcd4ToDate(DateToBcd4(T), 1), std::floor(T));
@@ -185,7 +182,7 @@ TEST(Frame, LengthPayloadChecksum)
     EXPECT_EQ(BuildFrame(Hex("00000e")), Hex("0500000e13"));
     EXPECT_EQ(BuildFrame(Hex("000000")), Hex("0500000005"));
     EXPECT_EQ(BuildFrame(QByteArray()), Hex("0202"));
-    EXPECT_EQ(BuildFrame(Hex("ffff")), Hex("04ffff02"));  // checksum modulo 256
+    EXPECT_EQ(BuildFrame(Hex("ffff")), Hex("04ffff02")); // checksum modulo 256
     const QByteArray Big(253, '\x01');
     const QByteArray F = BuildFrame(Big);
     ASSERT_EQ(F.size(), 255);
@@ -236,10 +233,12 @@ TEST(Conversions, StrToInt)
         int Value;
     };
     const TCase Cases[] = {
-        {"42", true, 42},       {"-17", true, -17},   {" 7 ", true, 7},          {"+3", true, 3},
-        {"$1F", true, 31},      {"0x10", true, 16},   {"", false, 0},            {"12a", false, 0},
-        {"1.5", false, 0},      {"2147483647", true, 2147483647}, {"2147483648", false, 0},
-        {"-2147483648", true, -2147483647 - 1},
+        {"42", true, 42},         {"-17", true, -17},
+        {" 7 ", true, 7},         {"+3", true, 3},
+        {"$1F", true, 31},        {"0x10", true, 16},
+        {"", false, 0},           {"12a", false, 0},
+        {"1.5", false, 0},        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Text);

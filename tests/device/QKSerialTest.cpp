@@ -1,7 +1,7 @@
 // The serial link over a real pseudo-terminal: the test plays the instrument.
 
-#include "PseudoTerminal.h"
 #include "QKSerial.h"
+#include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ constexpr int WaitMs = 2000; // upper bound only; the waits end as soon as the b
 
 class TPortListTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetList(const QStringList& Names)
     {
         SetSerialPortLister([Names] { return Names; });
@@ -48,10 +48,10 @@ TEST_F(TPortListTest, SetPortUsesTheListAndDevicePaths)
         QString Kept;
     };
     const TCase Cases[] = {
-        {QStringLiteral("COM1"), QStringLiteral("COM1")},  // substring of COM10
+        {QStringLiteral("COM1"), QStringLiteral("COM1")}, // substring of COM10
         {QStringLiteral("COM7"), QString()},
         {QString(), QString()},
-        {QStringLiteral("/dev/null"), QStringLiteral("/dev/null")},  // an existing device path
+        {QStringLiteral("/dev/null"), QStringLiteral("/dev/null")}, // an existing device path
         {QStringLiteral("/dev/no-such-port"), QString()},
     };
     for (const TCase& C : Cases) {
@@ -86,7 +86,7 @@ TEST(SerialLink, ClosedPortIsQuiet)
 {
     TSerialC Serial;
     Serial.Baudrate = InstrumentBaud;
-    Serial.Open();  // no port name
+    Serial.Open(); // no port name
     EXPECT_FALSE(Serial.PortOpen());
     EXPECT_NO_THROW(Serial.Send(QByteArrayLiteral("\x05\x00\x00\x0e\x13")));
     EXPECT_NO_THROW(Serial.Close());
@@ -102,7 +102,7 @@ TEST(SerialLink, MissingPortStaysClosed)
 {
     TSerialC Serial;
     Serial.Baudrate = InstrumentBaud;
-    Serial.SetPort(QStringLiteral("/dev/null"));  // exists, but is no serial port
+    Serial.SetPort(QStringLiteral("/dev/null")); // exists, but is no serial port
     Serial.Open();
     EXPECT_FALSE(Serial.PortOpen());
     EXPECT_THROW(Serial.ReadAll(), std::runtime_error);
@@ -112,7 +112,7 @@ TEST(SerialLink, MissingPortStaysClosed)
 
 class TLinkTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(Pty.open()) << "no pseudo-terminals on this machine";
@@ -161,7 +161,7 @@ TEST_F(TLinkTest, BytesBothWays)
     EXPECT_GE(DataCalls, 1);
 
     Received.clear();
-    ASSERT_TRUE(Pty.write(QByteArrayLiteral("\r\n\x11\x13")));  // no line editing, no XON/XOFF
+    ASSERT_TRUE(Pty.write(QByteArrayLiteral("\r\n\x11\x13"))); // no line editing, no XON/XOFF
     ASSERT_TRUE(ReceiveAtLeast(4));
     EXPECT_EQ(Received, QByteArrayLiteral("\r\n\x11\x13"));
     EXPECT_TRUE(Errors.isEmpty());
@@ -172,7 +172,7 @@ TEST_F(TLinkTest, OpenTwiceKeepsThePort)
     Serial.Open();
     ASSERT_TRUE(Serial.PortOpen());
     Serial.SetPort(QStringLiteral("/dev/null"));
-    Serial.Open();  // already open: nothing happens
+    Serial.Open(); // already open: nothing happens
     EXPECT_TRUE(Serial.PortOpen());
     Serial.Send(QByteArrayLiteral("x"));
     EXPECT_EQ(Pty.readBytes(1, WaitMs), QByteArrayLiteral("x"));
@@ -187,7 +187,7 @@ TEST_F(TLinkTest, CloseLetsPendingOutputGo)
     Serial.Close();
     EXPECT_FALSE(Serial.PortOpen());
     EXPECT_EQ(Pty.readBytes(Big.size(), WaitMs), Big);
-    Serial.Send(QByteArrayLiteral("late"));  // dropped
+    Serial.Send(QByteArrayLiteral("late")); // dropped
     EXPECT_TRUE(Pty.readAvailable(50).isEmpty());
 }
 
