@@ -11,6 +11,7 @@ namespace {
 
 constexpr int PollStepMs = 5;
 constexpr int ReadChunk = 4096;
+constexpr int WriteTimeoutMs = 5000; // a program that never reads
 
 } // namespace
 
@@ -45,6 +46,8 @@ bool TPseudoTerminal::open()
 
 bool TPseudoTerminal::write(const QByteArray& Data)
 {
+    // A full line waits for the program to read, so keep its events running.
+    const QDeadlineTimer Deadline(WriteTimeoutMs);
     qsizetype Done = 0;
     while (Master >= 0 && Done < Data.size()) {
         const ssize_t N = ::write(Master, Data.constData() + Done, static_cast<size_t>(Data.size() - Done));
@@ -52,7 +55,10 @@ bool TPseudoTerminal::write(const QByteArray& Data)
             Done += N;
         } else if (N < 0 && errno != EAGAIN && errno != EINTR) {
             return false;
+        } else if (Deadline.hasExpired()) {
+            return false;
         } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, PollStepMs);
             pollfd P{Master, POLLOUT, 0};
             ::poll(&P, 1, PollStepMs);
         }

@@ -33,7 +33,8 @@ class TPseudoTerminal
     bool open();
     // The device path of the slave, e.g. "/dev/pts/7"; empty before open().
     QString slavePath() const { return SlavePath; }
-    // Writes every byte to the program's side; false on an error.
+    // Writes every byte to the program's side, waiting (events running) while
+    // the line is full; false on an error or after 5 s without room.
     bool write(const QByteArray& Data);
     // Waits up to TimeoutMs for bytes from the program, then returns all that
     // are there (empty when nothing came).

@@ -167,6 +167,21 @@ TEST_F(TLinkTest, BytesBothWays)
     EXPECT_TRUE(Errors.isEmpty());
 }
 
+TEST_F(TLinkTest, LargeTransfersArriveWhole)
+{
+    // More than the line buffers hold at once, in both directions.
+    Serial.Open();
+    ASSERT_TRUE(Serial.PortOpen());
+    QByteArray Block;
+    for (int I = 0; I < 100000; ++I)
+        Block.append(static_cast<char>(I * 7));
+    ASSERT_TRUE(Pty.write(Block));
+    ASSERT_TRUE(ReceiveAtLeast(Block.size()));
+    EXPECT_EQ(Received, Block);
+    Serial.Send(Block);
+    EXPECT_EQ(Pty.readBytes(Block.size(), WaitMs), Block);
+}
+
 TEST_F(TLinkTest, OpenTwiceKeepsThePort)
 {
     Serial.Open();
