@@ -14,7 +14,13 @@ void TFastLineSeries::Collect(TQKChartCore& Chart)
         if (Chart.PixelCacheDirty)
             Chart.UpdateXPixelCache();
         const TQKChartAxis& V = VertAxis ? *VertAxis : Chart.LeftAxis();
-        CollectTimeCurve(*XList, *YList, V, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
+        const std::vector<int>& Px = Chart.VisibleXPixels();
+        // The chart's compact copy serves the curves that share its point list.
+        if (XList == Chart.PointList && static_cast<int>(Px.size()) == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
+            CollectTimeCurve(Px.data(), Chart.FirstVisibleIndex, Chart.LastVisibleIndex + 1, *YList, V,
+                             Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
+        else
+            CollectTimeCurve(*XList, *YList, V, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
     } else {
         if (Chart.PixelCacheDirty)
             Chart.UpdateYPixelCache();
@@ -31,6 +37,13 @@ void TFastLineSeries::DrawValues(QPainter& Painter, TQKChartCore& Chart)
     if (!Active)
         return;
     Collect(Chart);
+    Paint(Painter);
+}
+
+void TFastLineSeries::Paint(QPainter& Painter) const
+{
+    if (!Active)
+        return;
     QPen Pen(FColor, FPenWidth);
     Pen.setCosmetic(FPenWidth <= 1);
     Painter.setPen(Pen);

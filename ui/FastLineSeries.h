@@ -39,11 +39,14 @@ public:
 
     // Draws the curve of the chart's mode, refreshing the chart's pixel cache when dirty.
     void DrawValues(QPainter& Painter, TQKChartCore& Chart);
+    // The two halves of DrawValues: the curve's clipped polylines from the lists (no painting,
+    // safe to run for several series at once once the chart's cache is fresh), then the painting.
+    void Collect(TQKChartCore& Chart);
+    void Paint(QPainter& Painter) const;
     // The clipped polylines of the last drawing (for tests and printing).
     const std::vector<QPolygon>& LastLines() const { return FSink.Lines(); }
 
 private:
-    void Collect(TQKChartCore& Chart);
 
     QColor FColor = Qt::red;
     int FPenWidth = 1;

@@ -3,6 +3,7 @@
 #include "QKChartAxisPainter.h"
 #include "QKChartQScrollBar.h"
 #include "QKChartScrollSync.h"
+#include "QKParallelFor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,9 @@ constexpr qint64 VerticalLargeChange = 32600;
 constexpr qint64 HorizontalSmallChange = 1000;
 constexpr qint64 HorizontalLargeChange = 60000;
 constexpr int ValueLabelRoom = 60; // room for a visible left axis's labels and title
+// Long curves are read from the lists on a few threads while the painting waits.
+constexpr qint64 ParallelDrawSamples = 200000;
+constexpr int MaxDrawThreads = 4;
 
 std::unique_ptr<TQKChartScrollBar> DefaultBar(Qt::Orientation O, QWidget* Parent)
 {
@@ -268,9 +272,10 @@ void TQKChart::render(QPainter& P, const QRect& Target)
     for (TQKChartAxis* A : AllAxes())
         DrawChartAxis(P, *A, ChartRect());
     PixelCacheDirty = true;
+    CollectCurves();
     P.setClipRect(ChartRect());
     for (auto& S : FSeries)
-        S->DrawValues(P, *this);
+        S->Paint(P);
     P.setClipping(false);
     for (auto& C : FComments)
         C->DrawMarkers(P, ChartRect().top() + ChartRect().height());
@@ -286,6 +291,23 @@ void TQKChart::render(QPainter& P, const QRect& Target)
         PixelCacheDirty = true;
         FBufferDirty = true;
     }
+}
+
+void TQKChart::CollectCurves()
+{
+    if (FSeries.empty())
+        return;
+    // The cache first, once for all series; then the series read it side by side.
+    if (ChartMode == cmTime)
+        UpdateXPixelCache();
+    else
+        UpdateYPixelCache();
+    const qint64 Work = static_cast<qint64>(LastVisibleIndex - FirstVisibleIndex + 1) * static_cast<qint64>(FSeries.size());
+    const int Threads = Work >= ParallelDrawSamples ? MaxDrawThreads : 1;
+    ParallelFor(static_cast<int>(FSeries.size()), Threads, [this](int i) {
+        if (FSeries[i]->Active)
+            FSeries[i]->Collect(*this);
+    });
 }
 
 void TQKChart::RenderBuffer()

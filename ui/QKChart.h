@@ -104,6 +104,7 @@ protected:
 private:
     void LayOut(const QRect& Target);
     void RenderBuffer();
+    void CollectCurves();
     bool ClickComment(QMouseEvent* E);
     int CommentAt(int X, int Y, TQKCommentSeries** Hit) const;
 

@@ -2,6 +2,7 @@
 
 #include "QKChartSpan.h"
 #include "QKLists.h"
+#include "QKParallelFor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 namespace
 {
 constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
+constexpr int ParallelCacheSamples = 200000;
+constexpr int CacheThreads = 4;
 }
 
 TQKChartCore::TQKChartCore()
@@ -131,6 +134,7 @@ void TQKChartCore::ResetLimits()
 
 void TQKChartCore::UpdateXPixelCache()
 {
+    FXPixels.clear();
     if (!PointList) {
         FirstVisibleIndex = LastVisibleIndex = 0;
         PixelCacheDirty = false;
@@ -141,9 +145,18 @@ void TQKChartCore::UpdateXPixelCache()
                       LastVisibleIndex);
     const double Scale = FBottom->PixelScale();
     const double Offset = FBottom->PixelOffset();
-    ForEachSpan(*PointList, FirstVisibleIndex, LastVisibleIndex + 1, [&](TMessData* P, int, int N) {
-        for (int k = 0; k < N; ++k)
-            P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
+    const int Count = LastVisibleIndex - FirstVisibleIndex + 1;
+    FXPixels.resize(Count);
+    // Long ranges are split into slices computed side by side; each slice writes only its own records.
+    const int Slices = Count >= ParallelCacheSamples ? CacheThreads : 1;
+    ParallelFor(Slices, Slices, [&](int S) {
+        const int Begin = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * S / Slices);
+        const int End = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * (S + 1) / Slices);
+        ForEachSpan(*PointList, Begin, End, [&](TMessData* P, int Start, int N) {
+            int* Out = FXPixels.data() + (Start - FirstVisibleIndex);
+            for (int k = 0; k < N; ++k)
+                Out[k] = P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
+        });
     });
     PixelCacheDirty = false;
 }

@@ -39,6 +39,8 @@ public:
     int LastIndex = 0;
     TQKMessDataList* PointList = nullptr; // not owned
     bool PixelCacheDirty = true;
+    // A compact copy of the x pixel cache of FirstVisibleIndex..LastVisibleIndex, read by every curve.
+    const std::vector<int>& VisibleXPixels() const { return FXPixels; }
 
     // Chart fields
     int BottomAxisIndex = 1;
@@ -108,6 +110,7 @@ private:
     std::unique_ptr<TQKChartAxis> FLeft;
     std::vector<std::unique_ptr<TQKChartAxis>> FCustom;
     std::vector<TQKAxisScale> FSavedScales;
+    std::vector<int> FXPixels;
     QRect FChartRect;
 };
 

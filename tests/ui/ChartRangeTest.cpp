@@ -1,5 +1,6 @@
 #include "ChartTestData.h"
 #include "QKChartScrollSync.h"
+#include "QKChartSpan.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -144,3 +145,30 @@ TEST(ChartPixelCache, YCacheCoversTheWholeList)
     EXPECT_GT(P[4].PixelPos, 3000) << "far values stay far without overflowing";
 }
 } // namespace
+
+TEST(ChartSpan, WalksEveryRecordOnceInOrder)
+{
+    TQKMessDataList L;
+    for (int i = 1; i <= 40000; ++i)
+        L[L.Add()].Value = i;
+    for (auto [Begin, End] : std::vector<std::pair<int, int>>{{0, 40001}, {16380, 16390}, {5, 5}, {-3, 99999}}) {
+        int Next = std::max(Begin, 0);
+        ForEachSpan(L, Begin, End, [&](TMessData* P, int Start, int N) {
+            ASSERT_EQ(Start, Next);
+            for (int k = 0; k < N; ++k)
+                ASSERT_EQ(P[k].Value, Start + k);
+            Next += N;
+        });
+        EXPECT_EQ(Next, std::max(std::min(End, L.Count()), std::max(Begin, 0)));
+    }
+}
+
+TEST(ChartSpan, FastPixelNeverOverflows)
+{
+    EXPECT_EQ(FastPixel(2.5), 3);
+    EXPECT_EQ(FastPixel(-2.5), -2);
+    EXPECT_EQ(FastPixel(-2.6), -3);
+    EXPECT_EQ(FastPixel(1e300), 1000000000);
+    EXPECT_EQ(FastPixel(-1e300), -1000000000);
+    EXPECT_EQ(FastPixel(std::numeric_limits<double>::quiet_NaN()), 1000000000);
+}

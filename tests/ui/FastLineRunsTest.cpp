@@ -74,10 +74,39 @@ TEST_F(FastLineRuns, DuplicatePixelsAreDroppedAndOnePointRunsAreNotDrawn)
     EXPECT_TRUE(Draw({10, 10, 10}, {5, 5, 5}, {}, 1, 3).empty());
 }
 
-TEST_F(FastLineRuns, AColumnKeepsFirstExtremesAndLastInOrder)
+TEST_F(FastLineRuns, AColumnKeepsFirstExtremesAndLast)
 {
+    // Values 40, 90, 10, 60, 45 share x = 11: first, the nearer extreme, the other one, last.
     TLines L = Draw({10, 11, 11, 11, 11, 11, 12}, {50, 40, 90, 10, 60, 45, 50}, {}, 1, 7);
-    EXPECT_EQ(L, (TLines{{{10, 50}, {11, 60}, {11, 10}, {11, 90}, {11, 55}, {12, 50}}}));
+    EXPECT_EQ(L, (TLines{{{10, 50}, {11, 60}, {11, 90}, {11, 10}, {11, 55}, {12, 50}}}));
+}
+
+TEST_F(FastLineRuns, AGapInsideAColumnStillSplitsTheCurve)
+{
+    TLines L = Draw({10, 11, 11, 11, 12}, {50, 40, 0, 60, 50}, {3}, 1, 5);
+    EXPECT_EQ(L, (TLines{{{10, 50}, {11, 60}}, {{11, 40}, {12, 50}}}));
+}
+
+TEST_F(FastLineRuns, LongListsAcrossStorageChunks)
+{
+    // 40,000 samples, 100 to a pixel column, alternating 0 and 100: every column spans 0..100.
+    std::vector<int> Xs;
+    std::vector<double> Ys;
+    for (int i = 0; i < 40000; ++i) {
+        Xs.push_back(i / 100);
+        Ys.push_back(i % 2 ? 100 : 0);
+    }
+    TLines L = Draw(Xs, Ys, {}, 1, 40000);
+    ASSERT_EQ(L.size(), 1u);
+    std::vector<int> Low(400, 0), High(400, 0);
+    for (QPoint P : L[0]) {
+        ASSERT_GE(P.x(), 0);
+        ASSERT_LT(P.x(), 400);
+        (P.y() == 100 ? Low : High)[P.x()] = 1;
+    }
+    for (int X = 0; X < 400; ++X)
+        ASSERT_TRUE(Low[X] && High[X]) << X;
+    EXPECT_LE(L[0].size(), 400u * 4);
 }
 
 TEST_F(FastLineRuns, FarValuesAreClippedAndTheCurveComesBack)
