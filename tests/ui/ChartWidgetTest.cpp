@@ -327,3 +327,83 @@ TEST(ChartWidgetPressure, VerticalBarOfATinyPressureSpanStillBuilds)
     EXPECT_EQ(C.VerticalBar->Max(), 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ChartWidget, ThePlainScrollBarReportsOperatorActionsOnly)
+{
+    Build(3600);
+    auto* Bar = static_cast<TQKChartQScrollBar*>(Chart->HorizontalBar.get());
+    std::vector<std::pair<TScrollCode, qint64>> Seen;
+    auto Chained = Bar->OnScroll;
+    Bar->OnScroll = [&](TQKChartScrollBar* S, TScrollCode Code, qint64& Pos) {
+        Seen.emplace_back(Code, Pos);
+        Chained(S, Code, Pos);
+    };
+    Chart->ZoomInStep();
+    EXPECT_TRUE(Seen.empty()) << "positions the chart writes raise no scroll handling";
+    const qint64 Before = Bar->Position();
+    Bar->Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_EQ(Seen[0].first, scLineDown);
+    EXPECT_EQ(Seen[0].second, Before + 1000);
+    EXPECT_NEAR(BottomMin(), Chart->DataStart + (Before + 999) / 86400000.0, 1e-9);
+}
+
+TEST_F(ChartWidget, PrintingAtAnotherSizeLeavesTheScreenLayout)
+{
+    Build(600);
+    const QRect Screen = Chart->ChartRect();
+    QImage Page(400, 300, QImage::Format_RGB32);
+    QPainter P(&Page);
+    Chart->render(P, QRect(0, 0, 400, 300));
+    P.end();
+    EXPECT_EQ(Chart->ChartRect(), Screen);
+    bool Red = false;
+    for (int X = 0; X < 400 && !Red; ++X)
+        for (int Y = 0; Y < 300 && !Red; ++Y)
+            Red = Page.pixelColor(X, Y) == QColor(Qt::red);
+    EXPECT_TRUE(Red) << "the curve is on the page";
+    EXPECT_TRUE(Chart->PixelCacheDirty);
+}
+
+TEST(ChartWidgetPressureGraph, CurveAgainstPressure)
+{
+    TTestHost Host;
+    Host.Count = 100;
+    TQKMessDataList Pressure, Temperature;
+    std::vector<double> Ps, Ts;
+    for (int i = 1; i <= 100; ++i) {
+        Ps.push_back(i);     // going down 1 unit per sample
+        Ts.push_back(10);    // constant temperature
+    }
+    FillValues(Pressure, Ps);
+    FillValues(Temperature, Ts);
+    TQKChart C(Host);
+    C.ChartMode = cmPressure;
+    C.PointList = &Pressure;
+    C.FirstVisibleIndex = 1;
+    C.LastVisibleIndex = 100;
+    C.MarginLeft = 20;
+    C.MarginTop = 20;
+    C.SetAxisRange(C.BottomAxis(), 0, 10000000);
+    C.BottomAxis().Visible = false;
+    C.SetAxisRange(C.LeftAxis(), 0, 100);
+    C.LeftAxis().Inverted = true;
+    TFastLineSeries* S = C.AddFastLineSeries();
+    S->XList = &Temperature;
+    S->YList = &Pressure;
+    S->HorizAxis = C.AddCustomAxis(true);
+    C.SetAxisRange(*S->HorizAxis, 0, 20);
+    S->HorizAxis->Visible = false;
+    S->SetColor(Qt::darkGreen);
+    C.resize(600, 400);
+    QImage Img(600, 400, QImage::Format_RGB32);
+    QPainter P(&Img);
+    C.render(P, QRect(0, 0, 600, 400));
+    P.end();
+    const int X = S->HorizAxis->CalcPosValue(10);
+    EXPECT_EQ(Img.pixelColor(X, C.LeftAxis().CalcPosValue(50)), QColor(Qt::darkGreen));
+    EXPECT_EQ(Pressure[50].PixelPos, C.LeftAxis().CalcPosValue(50)) << "the pressure pixels are cached";
+}
+} // namespace
