@@ -401,7 +401,8 @@ void TQKChart::mouseMoveEvent(QMouseEvent* E)
     }
     if (FPanning) {
         // Until the mouse has gone a few pixels this is a click, not a pan.
-        if (!FPanMoved && (Pos - FPanStart).manhattanLength() < ClickTolerancePixels)
+        const QPoint D = Pos - FPanStart;
+        if (!FPanMoved && std::abs(D.x()) < ClickTolerancePixels && std::abs(D.y()) < ClickTolerancePixels)
             return;
         FPanMoved = true;
         FZoom.PanBy(FPanLast.x(), FPanLast.y(), Pos.x(), Pos.y());

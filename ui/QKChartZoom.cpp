@@ -113,7 +113,8 @@ void TQKChartZoom::ZoomTimeRect(TQKZoomRect R)
     double LoY = L.CalcPosPoint(Y1), HiY = L.CalcPosPoint(Y0);
 
     const double MinSpan = MinTimeSpanSteps * C.Raster;
-    const double DataSpan = C.DataEnd - C.DataStart;
+    // Less data than the shortest span (or none) must not squeeze the axis below that span.
+    const double DataSpan = std::max(C.DataEnd - C.DataStart, MinSpan);
     double S = Hi - Lo;
     if (S <= MinSpan) {
         SetSpanAboutCentre(Lo, Hi, MinSpan);

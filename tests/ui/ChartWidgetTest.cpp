@@ -180,6 +180,11 @@ TEST_F(ChartWidget, AShortDragIsAClick)
     QTest::mouseRelease(Chart.get(), Qt::LeftButton, {}, B);
     EXPECT_FALSE(Chart->Zoomed);
     EXPECT_NEAR(BottomMin(), Chart->DataStart, 1e-12);
+    QTest::mousePress(Chart.get(), Qt::RightButton, {}, A);
+    QTest::mouseMove(Chart.get(), B);
+    QTest::mouseRelease(Chart.get(), Qt::RightButton, {}, B);
+    EXPECT_FALSE(Chart->Zoomed) << "nor a pan";
+    EXPECT_NEAR(BottomMin(), Chart->DataStart, 1e-12);
 }
 
 TEST_F(ChartWidget, PanWithTheRightButtonAndDoubleClickUndoes)

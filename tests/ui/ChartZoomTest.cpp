@@ -91,6 +91,16 @@ TEST_F(ChartZoomTime, ZoomOutBeyondDataSpanGivesTheSpanAndRepeatingChangesNothin
     EXPECT_EQ(C.BottomAxis().Minimum, Min);
 }
 
+TEST_F(ChartZoomTime, LessDataThanTheShortestSpanStillShowsTwentySeconds)
+{
+    for (int Seconds : {0, 5}) {
+        SetUpTimeGraph(C, Seconds);
+        C.ResetLimits();
+        Z.ZoomTimeRect({0, 100, 2000, 200});
+        EXPECT_NEAR(Span(), 20 * Sec, Eps) << Seconds;
+    }
+}
+
 TEST_F(ChartZoomTime, LongLogSpansStayExact)
 {
     SetUpTimeGraph(C, 40 * 86400); // 40 days
