@@ -65,6 +65,9 @@ void TQKChartCore::SetChartRect(const QRect& R)
 
 void TQKChartCore::SetAxisRange(TQKChartAxis& Axis, double Min, double Max)
 {
+    // A range that is not a number would spoil every later conversion: the axis keeps its range.
+    if (!std::isfinite(Min) || !std::isfinite(Max))
+        return;
     Axis.Automatic = false;
     Axis.AutomaticMinimum = false;
     Axis.AutomaticMaximum = false;

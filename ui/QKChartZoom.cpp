@@ -164,8 +164,11 @@ void TQKChartZoom::ZoomPressureRect(TQKZoomRect R)
     if (!EitherHeld(C.BottomMinLimit, C.BottomMaxLimit)) {
         if (C.BottomMinLimit == zlHit || C.BottomMaxLimit == zlHit) {
             auto Pixel = [&B](double V) {
-                double PerPixel = (B.Maximum - B.Minimum) / B.AxisSize();
-                return static_cast<int>(std::trunc((V - B.Minimum) / PerPixel + 0.5)) + B.IStartPos;
+                const double Span = B.Maximum - B.Minimum;
+                if (B.AxisSize() == 0 || !(Span > 0))
+                    return B.IStartPos;
+                const double PerPixel = Span / B.AxisSize();
+                return SafePixel(std::trunc((V - B.Minimum) / PerPixel + 0.5)) + B.IStartPos;
             };
             C.ZoomCustomAxes(Pixel(Lo), Pixel(Hi));
         } else {
@@ -178,7 +181,8 @@ void TQKChartZoom::ZoomPressureRect(TQKZoomRect R)
     }
 
     double S = HiY - LoY;
-    const double SavedSpan = C.SavedLeftMax - C.SavedLeftMin;
+    // A saved range below the shortest span must not squeeze the axis below it.
+    const double SavedSpan = std::max(C.SavedLeftMax - C.SavedLeftMin, PressureMinSpan);
     if (S <= PressureMinSpan) {
         SetSpanAboutCentre(LoY, HiY, PressureMinSpan);
         if (C.LeftMinLimit == zlFree)

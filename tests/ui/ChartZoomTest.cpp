@@ -2,6 +2,7 @@
 #include "QKChartZoom.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -334,6 +335,9 @@ TEST(ChartAxisRange, SwapsKeepsAMinimumSpanAndCarriesFollowers)
     EXPECT_EQ(F->Maximum, 5);
     C.SetAxisRange(C.BottomAxis(), 3, 3);
     EXPECT_DOUBLE_EQ(C.BottomAxis().Maximum, 3 + 1e-10);
+    C.SetAxisRange(C.BottomAxis(), std::numeric_limits<double>::quiet_NaN(), 9);
+    C.SetAxisRange(C.BottomAxis(), 1, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(C.BottomAxis().Minimum, 3) << "a range that is not a number is refused";
     C.RemoveCustomAxis(F);
     EXPECT_TRUE(C.CustomAxes().empty());
 }
