@@ -11,8 +11,7 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 constexpr int Samples = 7 * 86400;
 constexpr int Channels = 7;
 constexpr double Start = 46000.0;
@@ -21,7 +20,7 @@ constexpr int Width = 1600, Height = 900;
 
 class TBenchHost : public TQKChartHost
 {
-public:
+  public:
     double SessionStart() const override { return Start; }
     int SampleCount() const override { return Samples; }
     int CursorSample() const override { return 0; }
@@ -79,8 +78,8 @@ struct TGraph
         C.SetAxisRange(C.LeftAxis(), 0, 10000000);
         C.BottomAxis().DateTimeLabels = true;
         C.SetAxisRange(C.BottomAxis(), C.DataStart, C.DataEnd);
-        const QColor Colours[Channels] = {Qt::red, Qt::blue, Qt::darkGreen, Qt::magenta, Qt::darkCyan,
-                                          Qt::darkYellow, Qt::black};
+        const QColor Colours[Channels] = {Qt::red,      Qt::blue,       Qt::darkGreen, Qt::magenta,
+                                          Qt::darkCyan, Qt::darkYellow, Qt::black};
         for (int c = 0; c < Channels; ++c) {
             TFastLineSeries* S = C.AddFastLineSeries();
             S->XList = &Data().Stamps;

@@ -16,19 +16,21 @@ void TFastLineSeries::Collect(TQKChartCore& Chart)
         const TQKChartAxis& V = VertAxis ? *VertAxis : Chart.LeftAxis();
         const std::vector<int>& Px = Chart.VisibleXPixels();
         // The chart's compact copy serves the curves that share its point list.
-        if (XList == Chart.PointList && static_cast<int>(Px.size()) == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
+        if (XList == Chart.PointList &&
+            static_cast<int>(Px.size()) == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
             CollectTimeCurve(Px.data(), Chart.FirstVisibleIndex, Chart.LastVisibleIndex + 1, *YList, V,
                              Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
         else
-            CollectTimeCurve(*XList, *YList, V, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
+            CollectTimeCurve(*XList, *YList, V, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer,
+                             FSink);
     } else {
         if (Chart.PixelCacheDirty)
             Chart.UpdateYPixelCache();
         if (!Chart.PointList)
             return;
         const TQKChartAxis& H = HorizAxis ? *HorizAxis : Chart.BottomAxis();
-        CollectPressureCurve(*XList, H, *Chart.PointList, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer,
-                             FSink);
+        CollectPressureCurve(*XList, H, *Chart.PointList, Chart.FirstVisibleIndex, Chart.LastVisibleIndex,
+                             FBuffer, FSink);
     }
 }
 

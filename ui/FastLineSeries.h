@@ -14,7 +14,7 @@ class TQKMessDataList;
 
 class TFastLineSeries
 {
-public:
+  public:
     TFastLineSeries() = default;
     virtual ~TFastLineSeries() = default;
 
@@ -46,8 +46,7 @@ public:
     // The clipped polylines of the last drawing (for tests and printing).
     const std::vector<QPolygon>& LastLines() const { return FSink.Lines(); }
 
-private:
-
+  private:
     QColor FColor = Qt::red;
     int FPenWidth = 1;
     std::vector<QPoint> FBuffer;

@@ -12,8 +12,7 @@
 
 using namespace QKChart;
 
-namespace
-{
+namespace {
 constexpr int RescaleAfterUserZoom = 10; // samples the online graph waits after a user zoom or scroll
 constexpr qint64 VerticalSmallChange = 10000;
 constexpr qint64 VerticalLargeChange = 32600;
@@ -54,9 +53,11 @@ TQKChart::TQKChart(TQKChartHost& Dev, QWidget* Parent, TBarFactory MakeBarFn)
         CursorValue = Start + Cursor * OneSecond;
     VerticalBar =
         MakeBar(MakeBarFn, Qt::Vertical, Device.DiagramWindow(), VerticalSmallChange, VerticalLargeChange);
-    VerticalBar->OnScroll = [this](TQKChartScrollBar*, TScrollCode Code, qint64& Pos) { VerticalScroll(Code, Pos); };
-    HorizontalBar =
-        MakeBar(MakeBarFn, Qt::Horizontal, Device.DiagramWindow(), HorizontalSmallChange, HorizontalLargeChange);
+    VerticalBar->OnScroll = [this](TQKChartScrollBar*, TScrollCode Code, qint64& Pos) {
+        VerticalScroll(Code, Pos);
+    };
+    HorizontalBar = MakeBar(MakeBarFn, Qt::Horizontal, Device.DiagramWindow(), HorizontalSmallChange,
+                            HorizontalLargeChange);
     HorizontalBar->OnScroll = [this](TQKChartScrollBar*, TScrollCode Code, qint64& Pos) {
         HorizontalScroll(Code, Pos);
     };
@@ -168,7 +169,8 @@ void TQKChart::VerticalScroll(TScrollCode Code, qint64& ScrollPos)
         BeforeZoomScroll();
         SaveScalesIfPending();
         const qint64 K = VerticalBar->Max() - ScrollPos;
-        FZoom.ScrollVerticalAxes(static_cast<double>(K - VerticalBar->PageSize() - 1), static_cast<double>(K - 1));
+        FZoom.ScrollVerticalAxes(static_cast<double>(K - VerticalBar->PageSize() - 1),
+                                 static_cast<double>(K - 1));
     } else if (ChartMode == cmPressure) {
         Zoomed = true;
         BeforeZoomScroll();
@@ -302,7 +304,8 @@ void TQKChart::CollectCurves()
         UpdateXPixelCache();
     else
         UpdateYPixelCache();
-    const qint64 Work = static_cast<qint64>(LastVisibleIndex - FirstVisibleIndex + 1) * static_cast<qint64>(FSeries.size());
+    const qint64 Work =
+        static_cast<qint64>(LastVisibleIndex - FirstVisibleIndex + 1) * static_cast<qint64>(FSeries.size());
     const int Threads = Work >= ParallelDrawSamples ? MaxDrawThreads : 1;
     ParallelFor(static_cast<int>(FSeries.size()), Threads, [this](int i) {
         if (FSeries[i]->Active)

@@ -21,7 +21,7 @@
 class TQKChart : public QWidget, public TQKChartCore
 {
     Q_OBJECT
-public:
+  public:
     using TBarFactory = std::function<std::unique_ptr<TQKChartScrollBar>(Qt::Orientation, QWidget* Parent)>;
 
     explicit TQKChart(TQKChartHost& Device, QWidget* Parent = nullptr, TBarFactory MakeBar = {});
@@ -35,8 +35,8 @@ public:
     std::unique_ptr<TQKChartScrollBar> HorizontalBar;
 
     // Settings the views make.
-    bool UpLeftZooms = false;      // a rectangle drawn towards the upper left zooms instead of undoing
-    bool MouseWheelZoom = false;   // wheel events of the chart itself go to WheelUp/WheelDown
+    bool UpLeftZooms = false;    // a rectangle drawn towards the upper left zooms instead of undoing
+    bool MouseWheelZoom = false; // wheel events of the chart itself go to WheelUp/WheelDown
     bool PrintProportional = false;
     int PrintMargin = 5;
     QColor ZoomPenColor = Qt::black;
@@ -50,8 +50,8 @@ public:
     void RemoveCommentSeries(TQKCommentSeries* Series);
 
     // The chart's series-click event: only comment marks report clicks.
-    std::function<void(TQKCommentSeries* Series, int ValueIndex, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                       Qt::KeyboardModifiers Modifiers, int X, int Y)>
+    std::function<void(TQKCommentSeries* Series, int ValueIndex, Qt::MouseButton Button,
+                       Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, int X, int Y)>
         OnClickSeries;
 
     TQKChartZoom& Zoom() { return FZoom; }
@@ -92,7 +92,7 @@ public:
     void EraseCursorLine(int X) override;
     void Repaint() override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* E) override;
     void resizeEvent(QResizeEvent* E) override;
     void mousePressEvent(QMouseEvent* E) override;
@@ -101,7 +101,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* E) override;
     void wheelEvent(QWheelEvent* E) override;
 
-private:
+  private:
     void LayOut(const QRect& Target);
     void RenderBuffer();
     void CollectCurves();

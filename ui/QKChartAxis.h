@@ -7,13 +7,13 @@
 
 class TQKChartAxis
 {
-public:
+  public:
     explicit TQKChartAxis(bool Horizontal = true) : Horizontal(Horizontal) {}
 
     bool Horizontal;
     bool Inverted = false;
     bool Visible = true;
-    bool IsDepth = false;  // depth axes take part in nothing here; kept for the rules that skip them
+    bool IsDepth = false; // depth axes take part in nothing here; kept for the rules that skip them
     bool Automatic = true;
     bool AutomaticMinimum = true;
     bool AutomaticMaximum = true;

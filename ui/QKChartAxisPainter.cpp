@@ -9,14 +9,13 @@
 #include <QPainter>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr int LabelSeparation = 20; // pixels between labels
 constexpr int LabelGap = 3;
 constexpr qint64 MsPerDayInt = 86400000;
 constexpr int MaxLabels = 200;
 
-const double TimeSteps[] = {1,    2,    5,    10,    15,    30,    60,     120,    300,    600,   900,
+const double TimeSteps[] = {1,    2,    5,    10,    15,    30,    60,    120,    300,    600,    900,
                             1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800, 2592000};
 } // namespace
 
@@ -104,8 +103,7 @@ std::vector<double> LabelValues(double Min, double Max, double Step)
     return R;
 }
 
-namespace
-{
+namespace {
 int DecimalsFor(const TQKChartAxis& A, double Step)
 {
     int D = A.Decimals;
@@ -133,7 +131,8 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
     for (double V : LabelValues(A.Minimum, A.Maximum, Step)) {
         int X = A.CalcPosValue(V);
         P.drawLine(X, Y, X, Y + A.TickLength);
-        QString T = A.DateTimeLabels ? FormatChartDateTime(V, A.DateTimeFormat) : QString::number(V, 'f', Decimals);
+        QString T =
+            A.DateTimeLabels ? FormatChartDateTime(V, A.DateTimeFormat) : QString::number(V, 'f', Decimals);
         int W = Fm.horizontalAdvance(T);
         P.drawText(X - W / 2, Y + A.TickLength + Fm.ascent() + 1, T);
         if (A.DateTimeLabels) {
@@ -164,7 +163,8 @@ void DrawVertical(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
     }
     if (!A.Title.isEmpty()) {
         P.save();
-        P.translate(Plot.left() - A.TickLength - 2 * LabelGap - Fm.horizontalAdvance(QStringLiteral("00000.00")),
+        P.translate(Plot.left() - A.TickLength - 2 * LabelGap -
+                        Fm.horizontalAdvance(QStringLiteral("00000.00")),
                     (A.IStartPos + A.IEndPos) / 2);
         P.rotate(-90);
         P.drawText(-Fm.horizontalAdvance(A.Title) / 2, 0, A.Title);

@@ -34,8 +34,7 @@ void TQKPolylineSink::Clear()
     FCurrent.clear();
 }
 
-namespace
-{
+namespace {
 // -1 below the band, 0 inside, +1 above.
 int Side(int Y)
 {
@@ -83,8 +82,7 @@ void ClipPolylineY(const QPoint* P, int N, TQKPolylineSink& Sink)
     Sink.Flush();
 }
 
-namespace
-{
+namespace {
 // Liang-Barsky: the part of A-B inside the square, as parameters T0 <= T1.
 bool ClipSegment(QPoint A, QPoint B, double& T0, double& T1)
 {

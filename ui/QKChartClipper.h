@@ -10,7 +10,7 @@
 // Collects move-to and line-to calls as polylines.
 class TQKPolylineSink
 {
-public:
+  public:
     void MoveTo(QPoint P);
     void LineTo(QPoint P);
     // Ends the current polyline; drawn polylines have at least two points.
@@ -18,7 +18,7 @@ public:
     const std::vector<QPolygon>& Lines() const { return FLines; }
     void Clear();
 
-private:
+  private:
     std::vector<QPolygon> FLines;
     QPolygon FCurrent;
     QPoint FPen;

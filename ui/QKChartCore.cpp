@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
 constexpr int ParallelCacheSamples = 200000;
 constexpr int CacheThreads = 4;
-}
+} // namespace
 
 TQKChartCore::TQKChartCore()
     : FBottom(std::make_unique<TQKChartAxis>(true)), FLeft(std::make_unique<TQKChartAxis>(false))
@@ -91,7 +90,8 @@ void TQKChartCore::SaveScales()
     for (TQKChartAxis* A : AllAxes()) {
         if (A == FBottom.get())
             BottomAxisIndex = static_cast<int>(FSavedScales.size());
-        FSavedScales.push_back({A->Automatic, A->AutomaticMinimum, A->AutomaticMaximum, A->Minimum, A->Maximum});
+        FSavedScales.push_back(
+            {A->Automatic, A->AutomaticMinimum, A->AutomaticMaximum, A->Minimum, A->Maximum});
     }
 }
 
@@ -183,8 +183,8 @@ void ZoomCustomAxesToPixels(TQKChartCore& Chart, int PixelA, int PixelB)
         Chart.SetAxisRange(*A, A->CalcPosPoint(PixelB), A->CalcPosPoint(PixelA));
 }
 
-void VisibleIndexRange(const TQKMessDataList& Stamps, int Last, double Min, double Max, int Margin, int& First,
-                       int& LastVisible)
+void VisibleIndexRange(const TQKMessDataList& Stamps, int Last, double Min, double Max, int Margin,
+                       int& First, int& LastVisible)
 {
     if (Last < 1) {
         First = LastVisible = 0;

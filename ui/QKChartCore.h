@@ -24,7 +24,7 @@ struct TQKAxisScale
 
 class TQKChartCore
 {
-public:
+  public:
     TQKChartCore();
     virtual ~TQKChartCore();
     TQKChartCore(const TQKChartCore&) = delete;
@@ -103,7 +103,7 @@ public:
     virtual void UpdateXPixelCache();
     virtual void UpdateYPixelCache();
 
-private:
+  private:
     void LayOutAxis(TQKChartAxis& Axis);
 
     std::unique_ptr<TQKChartAxis> FBottom;

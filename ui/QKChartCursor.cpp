@@ -13,7 +13,8 @@ double SnapToSecond(double V)
 
 bool TQKChartCursor::InGrabBand(int X) const
 {
-    return C.CursorLineEnabled && C.CursorPixel - CursorGrabDistance < X && X < C.CursorPixel + CursorGrabDistance;
+    return C.CursorLineEnabled && C.CursorPixel - CursorGrabDistance < X &&
+           X < C.CursorPixel + CursorGrabDistance;
 }
 
 bool TQKChartCursor::InDrawBand(int X) const

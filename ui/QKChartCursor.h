@@ -7,7 +7,7 @@ class TQKChartCore;
 
 class TQKChartCursor
 {
-public:
+  public:
     explicit TQKChartCursor(TQKChartCore& Chart) : C(Chart) {}
 
     // Within one pixel of the line (and the line is on).
@@ -24,7 +24,7 @@ public:
     // Keys: Delta in days.
     void MoveCursorBy(double Delta);
 
-private:
+  private:
     bool InDrawBand(int X) const;
     double ValueAtCursorPixel() const;
 

@@ -5,7 +5,7 @@ class QWidget;
 
 class TQKChartHost
 {
-public:
+  public:
     virtual ~TQKChartHost() = default;
     virtual double SessionStart() const = 0;
     virtual int SampleCount() const = 0;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace
-{
+namespace {
 constexpr qint64 IntRoom = 1000000000; // steps the control can show safely
 }
 
@@ -17,20 +16,35 @@ TQKChartQScrollBar::TQKChartQScrollBar(Qt::Orientation Orientation, QWidget* Par
             return;
         TScrollCode Code = scTrack;
         switch (Action) {
-        case QAbstractSlider::SliderSingleStepAdd: Code = scLineDown; break;
-        case QAbstractSlider::SliderSingleStepSub: Code = scLineUp; break;
-        case QAbstractSlider::SliderPageStepAdd: Code = scPageDown; break;
-        case QAbstractSlider::SliderPageStepSub: Code = scPageUp; break;
-        case QAbstractSlider::SliderToMinimum: Code = scTop; break;
-        case QAbstractSlider::SliderToMaximum: Code = scBottom; break;
-        default: Code = scTrack; break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            Code = scLineDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            Code = scLineUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            Code = scPageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            Code = scPageUp;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            Code = scTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            Code = scBottom;
+            break;
+        default:
+            Code = scTrack;
+            break;
         }
         Scroll(Code, static_cast<qint64>(FBar->sliderPosition()) * Unit());
         FApplying = true;
         FBar->setSliderPosition(static_cast<int>(FPosition / Unit()));
         FApplying = false;
     });
-    QObject::connect(FBar, &QAbstractSlider::sliderReleased, FBar, [this] { Scroll(scEndScroll, FPosition); });
+    QObject::connect(FBar, &QAbstractSlider::sliderReleased, FBar,
+                     [this] { Scroll(scEndScroll, FPosition); });
     Apply();
 }
 

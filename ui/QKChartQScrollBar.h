@@ -10,7 +10,7 @@
 
 class TQKChartQScrollBar : public TQKChartScrollBar
 {
-public:
+  public:
     TQKChartQScrollBar(Qt::Orientation Orientation, QWidget* Parent);
     ~TQKChartQScrollBar() override;
 
@@ -30,7 +30,7 @@ public:
     // Operator actions as the control reports them (also used by tests).
     void Scroll(TScrollCode Code, qint64 Pos);
 
-private:
+  private:
     void Apply();
     qint64 Unit() const;
 

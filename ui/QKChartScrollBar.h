@@ -7,8 +7,7 @@
 
 class QWidget;
 
-enum TScrollCode
-{
+enum TScrollCode {
     scLineUp,
     scLineDown,
     scPageUp,
@@ -22,7 +21,7 @@ enum TScrollCode
 
 class TQKChartScrollBar
 {
-public:
+  public:
     virtual ~TQKChartScrollBar() = default;
     virtual qint64 Min() const = 0;
     virtual qint64 Max() const = 0;

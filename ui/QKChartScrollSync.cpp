@@ -55,7 +55,8 @@ void TimeBarToBottomRange(qint64 ScrollPos, qint64 PageSize, double DataStart, d
     Max = Min + static_cast<double>(PageSize) / MsPerDay;
 }
 
-void PressureBarToLeftRange(qint64 ScrollPos, qint64 PageSize, double PressureOffset, double& Min, double& Max)
+void PressureBarToLeftRange(qint64 ScrollPos, qint64 PageSize, double PressureOffset, double& Min,
+                            double& Max)
 {
     Min = static_cast<double>(ScrollPos) / PressureBarUnitsPerUnit - PressureOffset;
     Max = static_cast<double>(ScrollPos + PageSize) / PressureBarUnitsPerUnit - PressureOffset;

@@ -8,8 +8,7 @@
 
 // Calls Fn(Records, FirstIndex, Count) for consecutive runs of records that lie
 // contiguously in memory, covering Begin..End-1 (clamped to the list).
-template <class List, class Fn>
-void ForEachSpan(List& L, int Begin, int End, Fn&& F)
+template <class List, class Fn> void ForEachSpan(List& L, int Begin, int End, Fn&& F)
 {
     if (Begin < 0)
         Begin = 0;
@@ -19,7 +18,9 @@ void ForEachSpan(List& L, int Begin, int End, Fn&& F)
     while (Begin < End) {
         auto* P = L.GetItem(Begin);
         const std::uintptr_t Base = reinterpret_cast<std::uintptr_t>(P);
-        auto Contiguous = [&](int M) { return Addr(Begin + M) == Base + sizeof(*P) * static_cast<std::uintptr_t>(M); };
+        auto Contiguous = [&](int M) {
+            return Addr(Begin + M) == Base + sizeof(*P) * static_cast<std::uintptr_t>(M);
+        };
         // Gallop to a bound, then bisect for the end of the contiguous run.
         int Good = 0;
         int Step = 1;

@@ -7,10 +7,8 @@
 
 using namespace QKChart;
 
-namespace
-{
+namespace {
 constexpr int ZoomStepDivisor = 10; // a zoom step moves each side by a tenth
-
 
 // Master-axis rule shared by the left axis of the time graph and the bottom axis of the pressure graph.
 void ApplyMasterSpanRule(double& Lo, double& Hi, quint8& MinLimit, quint8& MaxLimit)

@@ -10,7 +10,10 @@
 struct TQKZoomRect
 {
     int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-    static TQKZoomRect FromPlot(const QRect& R) { return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()}; }
+    static TQKZoomRect FromPlot(const QRect& R)
+    {
+        return {R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
+    }
     TQKZoomRect Normalised() const;
 };
 
@@ -19,7 +22,7 @@ class TQKChartCore;
 
 class TQKChartZoom
 {
-public:
+  public:
     explicit TQKChartZoom(TQKChartCore& Chart) : C(Chart) {}
 
     // The zoom to a rectangle in pixels (drawn with the mouse, a step or the wheel), by mode.
@@ -42,7 +45,7 @@ public:
     // May change a panned axis's new range or refuse the move (returns false).
     std::function<bool(TQKChartAxis& Axis, double& Min, double& Max)> OnAllowScroll;
 
-private:
+  private:
     void ZoomStandardRect(TQKZoomRect R);
     void ZoomAround(int X, int Y, int Direction);
     void ApplyTimeBottom(double Lo, double Hi);

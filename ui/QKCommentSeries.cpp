@@ -6,10 +6,9 @@
 
 #include <QPainter>
 
-namespace
-{
-constexpr int BoxHalf = 10;   // outer box: x - 10 .. x + 10
-constexpr int InnerHalf = 9;  // coloured box: x - 9 .. x + 9
+namespace {
+constexpr int BoxHalf = 10;  // outer box: x - 10 .. x + 10
+constexpr int InnerHalf = 9; // coloured box: x - 9 .. x + 9
 constexpr int ckCommError = 2;
 constexpr int ckHeader = 3;
 

@@ -10,8 +10,8 @@ class TQKMessDataList;
 
 class TQKCommentSeries
 {
-public:
-    TQKMessDataList* XList = nullptr; // the device's comment marks, not owned
+  public:
+    TQKMessDataList* XList = nullptr;  // the device's comment marks, not owned
     TQKChartAxis* HorizAxis = nullptr; // the chart's bottom axis
     TQKChartAxis* VertAxis = nullptr;  // a hidden axis with tick length 0
     bool Active = true;

@@ -7,13 +7,15 @@
 #include <climits>
 #include <cmath>
 
-namespace
-{
+namespace {
 // Pressure curve runs: consecutive duplicate pixels dropped, XY clipped.
 class TRunBuilder
 {
-public:
-    TRunBuilder(std::vector<QPoint>& Buffer, TQKPolylineSink& Sink) : FBuf(Buffer), FSink(Sink) { FBuf.clear(); }
+  public:
+    TRunBuilder(std::vector<QPoint>& Buffer, TQKPolylineSink& Sink) : FBuf(Buffer), FSink(Sink)
+    {
+        FBuf.clear();
+    }
 
     void Add(int X, int Y)
     {
@@ -31,7 +33,7 @@ public:
         FBuf.clear();
     }
 
-private:
+  private:
     std::vector<QPoint>& FBuf;
     TQKPolylineSink& FSink;
 };
@@ -42,8 +44,7 @@ int EndIndex(const TQKMessDataList& A, const TQKMessDataList& B, int LastVisible
 }
 } // namespace
 
-namespace
-{
+namespace {
 // One pixel column of a time curve, kept as values: first, lowest, highest and last.
 // All its points share one x, so the line through them covers exactly lowest..highest
 // whatever their order; values map to pixels monotonically, so only these four become pixels.
@@ -56,7 +57,7 @@ struct TColumn
 
 class TTimeRun
 {
-public:
+  public:
     TTimeRun(std::vector<QPoint>& Buffer, TQKPolylineSink& Sink, double Scale, double Offset)
         : FBuf(Buffer), FSink(Sink), FScale(Scale), FOffset(Offset)
     {
@@ -85,7 +86,7 @@ public:
         FBuf.clear();
     }
 
-private:
+  private:
     void FlushColumn()
     {
         if (!FCol.Open)
@@ -114,8 +115,8 @@ private:
     TColumn FCol;
 };
 
-void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First, int End,
-                   std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First,
+                   int End, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     Buffer.reserve(std::min(End - First, 8192));
     TTimeRun Run(Buffer, Sink, VertAxis.PixelScale(), VertAxis.PixelOffset());
@@ -153,8 +154,9 @@ void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKCha
 }
 } // namespace
 
-void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList, const TQKChartAxis& VertAxis,
-                      int FirstVisible, int LastVisible, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     const int First = std::max(FirstVisible, 0);
     const int End = EndIndex(XList, YList, LastVisible);
@@ -169,8 +171,8 @@ void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList
 }
 
 void CollectTimeCurve(const int* XPixels, int XFirst, int XEnd, const TQKMessDataList& YList,
-                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible, std::vector<QPoint>& Buffer,
-                      TQKPolylineSink& Sink)
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     const int First = std::max({FirstVisible, XFirst, 0});
     const int End = std::min({LastVisible + 1, XEnd, YList.Count()});

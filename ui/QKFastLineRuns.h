@@ -13,12 +13,13 @@ class TQKChartAxis;
 class TQKMessDataList;
 
 // Time curve: x from the cached PixelPos of XList, y from YList through VertAxis.
-void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList, const TQKChartAxis& VertAxis,
-                      int FirstVisible, int LastVisible, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink);
+void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink);
 // The same with the x pixels of indices XFirst..XEnd-1 given as one array (the chart's copy of its cache).
 void CollectTimeCurve(const int* XPixels, int XFirst, int XEnd, const TQKMessDataList& YList,
-                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible, std::vector<QPoint>& Buffer,
-                      TQKPolylineSink& Sink);
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink);
 // Pressure curve: x from XList through HorzAxis, y from the cached PixelPos of PressureList.
 void CollectPressureCurve(const TQKMessDataList& XList, const TQKChartAxis& HorzAxis,
                           const TQKMessDataList& PressureList, int FirstVisible, int LastVisible,

@@ -7,11 +7,10 @@
 #include <thread>
 #include <vector>
 
-template <class Fn>
-void ParallelFor(int Count, int MaxThreads, Fn&& F)
+template <class Fn> void ParallelFor(int Count, int MaxThreads, Fn&& F)
 {
-    const int Threads = std::clamp(std::min(MaxThreads, static_cast<int>(std::thread::hardware_concurrency())), 1,
-                                   std::max(Count, 1));
+    const int Threads = std::clamp(
+        std::min(MaxThreads, static_cast<int>(std::thread::hardware_concurrency())), 1, std::max(Count, 1));
     if (Threads <= 1) {
         for (int i = 0; i < Count; ++i)
             F(i);

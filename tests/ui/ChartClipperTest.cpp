@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 using TLines = std::vector<std::vector<QPoint>>;
 
 TLines Clipped(void (*Clip)(const QPoint*, int, TQKPolylineSink&), std::vector<QPoint> In)
@@ -47,9 +46,7 @@ TEST(ChartClipper, XYSquare)
         {"leaves_right", {{2000, 0}, {4000, 0}}, {{{2000, 0}, {3000, 0}}}},
         {"passes_through", {{-2000, 0}, {4000, 0}}, {{{-1000, 0}, {3000, 0}}}},
         {"wholly_outside", {{-2000, -2000}, {-3000, 5000}}, {}},
-        {"out_and_back",
-         {{0, 0}, {5000, 0}, {0, 100}},
-         {{{0, 0}, {3000, 0}}, {{3000, 40}, {0, 100}}}},
+        {"out_and_back", {{0, 0}, {5000, 0}, {0, 100}}, {{{0, 0}, {3000, 0}}, {{3000, 40}, {0, 100}}}},
         {"corner", {{-2000, -2000}, {0, 0}}, {{{-1000, -1000}, {0, 0}}}},
     };
     for (const TClipCase& T : Cases)

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 bool WholeSecond(double V)
 {
     return std::abs(V * 86400 - std::round(V * 86400)) < 1e-5;
@@ -12,7 +11,7 @@ bool WholeSecond(double V)
 
 class ChartCursor : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SetUpTimeGraph(C);

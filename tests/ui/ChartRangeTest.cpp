@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace
-{
+namespace {
 struct TBarCase
 {
     const char* Name;
@@ -87,11 +86,12 @@ TEST(ChartPixelCache, VisibleRangeByBinarySearchPlusTwo)
     {
         double MinS, MaxS;
         int First, Last;
-    } Cases[] = {{100, 200, 98, 202}, {0, 1000, 0, 1000}, {-50, 1, 0, 3}, {999.5, 5000, 998, 1000},
-                 {2000, 3000, 999, 1000}, {100.5, 100.7, 99, 102}};
+    } Cases[] = {{100, 200, 98, 202},      {0, 1000, 0, 1000},      {-50, 1, 0, 3},
+                 {999.5, 5000, 998, 1000}, {2000, 3000, 999, 1000}, {100.5, 100.7, 99, 102}};
     for (auto T : Cases) {
         int F, L;
-        VisibleIndexRange(Stamps, 1000, TestSessionStart + T.MinS * Sec, TestSessionStart + T.MaxS * Sec, 2, F, L);
+        VisibleIndexRange(Stamps, 1000, TestSessionStart + T.MinS * Sec, TestSessionStart + T.MaxS * Sec, 2,
+                          F, L);
         EXPECT_EQ(F, T.First) << T.MinS;
         EXPECT_EQ(L, T.Last) << T.MaxS;
     }
@@ -151,7 +151,8 @@ TEST(ChartSpan, WalksEveryRecordOnceInOrder)
     TQKMessDataList L;
     for (int i = 1; i <= 40000; ++i)
         L[L.Add()].Value = i;
-    for (auto [Begin, End] : std::vector<std::pair<int, int>>{{0, 40001}, {16380, 16390}, {5, 5}, {-3, 99999}}) {
+    for (auto [Begin, End] :
+         std::vector<std::pair<int, int>>{{0, 40001}, {16380, 16390}, {5, 5}, {-3, 99999}}) {
         int Next = std::max(Begin, 0);
         ForEachSpan(L, Begin, End, [&](TMessData* P, int Start, int N) {
             ASSERT_EQ(Start, Next);

@@ -20,7 +20,8 @@ inline void FillTimeStamps(TQKMessDataList& L, int N, double Start = TestSession
 }
 
 // Values with gaps at the given samples.
-inline void FillValues(TQKMessDataList& L, const std::vector<double>& Values, const std::vector<int>& Gaps = {})
+inline void FillValues(TQKMessDataList& L, const std::vector<double>& Values,
+                       const std::vector<int>& Gaps = {})
 {
     L.Clear();
     for (double V : Values)
@@ -31,7 +32,7 @@ inline void FillValues(TQKMessDataList& L, const std::vector<double>& Values, co
 
 class TRecordingCore : public TQKChartCore
 {
-public:
+  public:
     std::vector<std::string> Calls;
     double LastBottomMin = 0, LastBottomMax = 0, LastLeftMin = 0, LastLeftMax = 0;
     int LastPixelA = 0, LastPixelB = 0, CursorMoves = 0, CustomZooms = 0;

@@ -5,14 +5,13 @@
 
 #include <QPainter>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <climits>
+#include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class TTestHost : public TQKChartHost
 {
-public:
+  public:
     double Start = TestSessionStart;
     int Count = 0;
     int Cursor = 0;
@@ -39,7 +38,7 @@ constexpr int W = 860, H = 420;
 // A time graph as the views build it: two channels on their own custom axes, 0..100 each.
 class ChartWidget : public ::testing::Test
 {
-protected:
+  protected:
     void Build(int Samples, const std::vector<int>& Gaps = {})
     {
         Host.Count = Samples;
@@ -92,10 +91,7 @@ protected:
         Chart->render(P, QRect(0, 0, W, H));
         return Img;
     }
-    int RowOf(double Value) const
-    {
-        return Chart->CustomAxes().front()->CalcPosValue(Value);
-    }
+    int RowOf(double Value) const { return Chart->CustomAxes().front()->CalcPosValue(Value); }
     double BottomMin() const { return Chart->BottomAxis().Minimum; }
     double BottomMax() const { return Chart->BottomAxis().Maximum; }
     double ValueAtX(int X) const { return Chart->BottomAxis().CalcPosPoint(X); }
@@ -130,8 +126,10 @@ TEST_F(ChartWidget, CommentBoxesInTheirKindsColour)
     S->XList = &Marks;
     QImage Img = Render();
     const int Bottom = Chart->ChartRect().top() + Chart->ChartRect().height();
-    EXPECT_EQ(Img.pixelColor(Chart->BottomAxis().CalcPosValue(Marks[1].Value), Bottom - 5), QColor(255, 255, 0));
-    EXPECT_EQ(Img.pixelColor(Chart->BottomAxis().CalcPosValue(Marks[2].Value), Bottom - 5), QColor(255, 0, 0));
+    EXPECT_EQ(Img.pixelColor(Chart->BottomAxis().CalcPosValue(Marks[1].Value), Bottom - 5),
+              QColor(255, 255, 0));
+    EXPECT_EQ(Img.pixelColor(Chart->BottomAxis().CalcPosValue(Marks[2].Value), Bottom - 5),
+              QColor(255, 0, 0));
 }
 
 TEST_F(ChartWidget, CursorLineOnTheScreenOnly)
@@ -197,7 +195,8 @@ TEST_F(ChartWidget, PanWithTheRightButtonAndDoubleClickUndoes)
     QTest::mouseRelease(Chart.get(), Qt::RightButton, {}, QPoint(500, 200));
     EXPECT_NEAR(BottomMin(), Min - 100 * PerPixel, 1e-9);
     EXPECT_TRUE(Chart->Zoomed);
-    EXPECT_EQ(Chart->HorizontalBar->Position(), Chart->HorizontalBar->Min()) << "panned before the data start";
+    EXPECT_EQ(Chart->HorizontalBar->Position(), Chart->HorizontalBar->Min())
+        << "panned before the data start";
 
     Host.Countdown = 5;
     QTest::mouseDClick(Chart.get(), Qt::LeftButton, {}, QPoint(400, 200));
@@ -235,8 +234,8 @@ TEST_F(ChartWidget, AClickOnACommentMarkReportsItAndNeverZooms)
     Chart->AddCommentSeries()->XList = &Marks;
     int Clicked = -2;
     Qt::MouseButton Button = Qt::NoButton;
-    Chart->OnClickSeries = [&](TQKCommentSeries*, int I, Qt::MouseButton B, Qt::MouseButtons, Qt::KeyboardModifiers,
-                               int, int) {
+    Chart->OnClickSeries = [&](TQKCommentSeries*, int I, Qt::MouseButton B, Qt::MouseButtons,
+                               Qt::KeyboardModifiers, int, int) {
         Clicked = I;
         Button = B;
     };
@@ -269,7 +268,8 @@ TEST_F(ChartWidget, CursorDragSnapsToAWholeSecond)
     EXPECT_FALSE(Chart->Zoomed) << "grabbing the line starts no zoom";
     EXPECT_NEAR(Chart->CursorValue * 86400, std::round(Chart->CursorValue * 86400), 1e-5);
     EXPECT_GT(Chart->CursorValue, TestSessionStart + 1000 * Sec);
-    EXPECT_EQ(Host.Shown.back(), static_cast<int>(std::lround((Chart->CursorValue - TestSessionStart) * 86400)));
+    EXPECT_EQ(Host.Shown.back(),
+              static_cast<int>(std::lround((Chart->CursorValue - TestSessionStart) * 86400)));
 }
 
 TEST_F(ChartWidget, ScrollBarsFollowTheRangeAndMoveIt)
@@ -313,7 +313,8 @@ TEST_F(ChartWidget, VerticalScrollInTheTimeGraphMovesTheChannelAxes)
     const double LeftMin = Chart->LeftAxis().Minimum;
     qint64 Pos = Chart->VerticalBar->Position() - 1000000;
     Chart->VerticalScroll(scTrack, Pos);
-    const double OnePixel = (Chart->LeftAxis().Maximum - Chart->LeftAxis().Minimum) / Chart->ChartRect().height();
+    const double OnePixel =
+        (Chart->LeftAxis().Maximum - Chart->LeftAxis().Minimum) / Chart->ChartRect().height();
     EXPECT_NEAR(Chart->LeftAxis().Minimum, LeftMin + 1000000, OnePixel);
     EXPECT_GT(Chart->CustomAxes().front()->Minimum, AxisMin);
 }
@@ -333,8 +334,7 @@ TEST(ChartWidgetPressure, VerticalBarOfATinyPressureSpanStillBuilds)
 }
 } // namespace
 
-namespace
-{
+namespace {
 TEST_F(ChartWidget, ThePlainScrollBarReportsOperatorActionsOnly)
 {
     Build(3600);
@@ -379,8 +379,8 @@ TEST(ChartWidgetPressureGraph, CurveAgainstPressure)
     TQKMessDataList Pressure, Temperature;
     std::vector<double> Ps, Ts;
     for (int i = 1; i <= 100; ++i) {
-        Ps.push_back(i);     // going down 1 unit per sample
-        Ts.push_back(10);    // constant temperature
+        Ps.push_back(i);  // going down 1 unit per sample
+        Ts.push_back(10); // constant temperature
     }
     FillValues(Pressure, Ps);
     FillValues(Temperature, Ts);

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace
-{
+namespace {
 constexpr double Eps = 1e-9;
 
 class ChartZoomTime : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { SetUpTimeGraph(C); }
     double Span() const { return C.BottomAxis().Maximum - C.BottomAxis().Minimum; }
     double Centre() const { return (C.BottomAxis().Maximum + C.BottomAxis().Minimum) / 2; }
@@ -22,7 +21,7 @@ protected:
 struct TTimeZoomCase
 {
     const char* Name;
-    int X0, X1;          // rectangle edges (the rectangle is drawn in either direction)
+    int X0, X1;           // rectangle edges (the rectangle is drawn in either direction)
     double ExpectedSpanS; // 0: the rectangle's own span
     quint8 MinLimit, MaxLimit;
 };
@@ -47,15 +46,14 @@ TEST_P(ChartZoomTimeTable, SpanLimitsAndStates)
 }
 
 // 1000 pixels show 3600 s: 3.6 s per pixel.
-INSTANTIATE_TEST_SUITE_P(
-    Rects, ChartZoomTimeTable,
-    ::testing::Values(TTimeZoomCase{"narrow", 500, 503, 20, zlHeld, zlFree},
-                      TTimeZoomCase{"narrow_reversed", 503, 500, 20, zlHeld, zlFree},
-                      TTimeZoomCase{"exactly20s", 100, 100, 20, zlHeld, zlFree},
-                      TTimeZoomCase{"inside", 200, 400, 0, zlFree, zlFree},
-                      TTimeZoomCase{"wider_than_data", -100, 1300, 3600, zlFree, zlHeld},
-                      TTimeZoomCase{"exactly_data", 50, 1050, 3600, zlFree, zlHeld}),
-    [](const auto& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Rects, ChartZoomTimeTable,
+                         ::testing::Values(TTimeZoomCase{"narrow", 500, 503, 20, zlHeld, zlFree},
+                                           TTimeZoomCase{"narrow_reversed", 503, 500, 20, zlHeld, zlFree},
+                                           TTimeZoomCase{"exactly20s", 100, 100, 20, zlHeld, zlFree},
+                                           TTimeZoomCase{"inside", 200, 400, 0, zlFree, zlFree},
+                                           TTimeZoomCase{"wider_than_data", -100, 1300, 3600, zlFree, zlHeld},
+                                           TTimeZoomCase{"exactly_data", 50, 1050, 3600, zlFree, zlHeld}),
+                         [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(ChartZoomTime, SecondNarrowZoomChangesNothingAndAWiderOneWorksAgain)
 {

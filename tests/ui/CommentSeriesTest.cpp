@@ -5,11 +5,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 class CommentSeries : public ::testing::Test
 {
-protected:
+  protected:
     CommentSeries()
     {
         Axis.IStartPos = 0;
@@ -43,7 +42,7 @@ TEST_F(CommentSeries, HitTestBoxes)
     const struct
     {
         int X, Y, Result;
-    } Cases[] = {{100, 495, 0}, {90, 490, 0}, {109, 499, 0}, {115, 495, 1}, {120, 495, -1}, {89, 495, -1},
+    } Cases[] = {{100, 495, 0},  {90, 490, 0},   {109, 499, 0}, {115, 495, 1}, {120, 495, -1}, {89, 495, -1},
                  {100, 489, -1}, {100, 500, -1}, {500, 495, 2}, {509, 491, 2}, {510, 491, -1}};
     for (auto T : Cases)
         EXPECT_EQ(S.MarkerAt(T.X, T.Y, 500), T.Result) << T.X << "," << T.Y;

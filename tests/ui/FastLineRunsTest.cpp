@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 using TLines = std::vector<std::vector<QPoint>>;
 
-// X pixels come straight from the time stamps' cache; Y from a vertical axis mapping value v to pixel 100 - v.
+// X pixels come straight from the time stamps' cache; Y from a vertical axis mapping value v to pixel 100 -
+// v.
 class FastLineRuns : public ::testing::Test
 {
-protected:
+  protected:
     FastLineRuns() : Axis(false)
     {
         Axis.IStartPos = 0;
@@ -18,8 +18,8 @@ protected:
         Axis.Minimum = 0;
         Axis.Maximum = 100;
     }
-    TLines Draw(const std::vector<int>& Xs, const std::vector<double>& Ys, const std::vector<int>& Gaps, int First,
-                int Last)
+    TLines Draw(const std::vector<int>& Xs, const std::vector<double>& Ys, const std::vector<int>& Gaps,
+                int First, int Last)
     {
         X.Clear();
         for (int Px : Xs)
@@ -54,7 +54,7 @@ TEST_F(FastLineRuns, RunsSplitAtGaps)
         {"no_gap", {}, 1, {{{10, 90}, {20, 80}, {30, 70}, {40, 60}}}},
         {"sentinel_first", {}, 0, {{{10, 90}, {20, 80}, {30, 70}, {40, 60}}}},
         {"gap_at_first", {1}, 1, {{{20, 80}, {30, 70}, {40, 60}}}},
-        {"gap_between", {3}, 1, {{{10, 90}, {20, 80}}}},  // the run after it is a single point
+        {"gap_between", {3}, 1, {{{10, 90}, {20, 80}}}}, // the run after it is a single point
         {"two_gaps", {2, 3}, 1, {}},
         {"gap_at_end", {4}, 1, {{{10, 90}, {20, 80}, {30, 70}}}},
     };
