@@ -109,6 +109,12 @@ void TQKChart::ZoomToAll()
     }
 }
 
+void TQKChart::ScrollBottomAxis(double Delta)
+{
+    SetAxisRange(BottomAxis(), BottomAxis().Minimum + Delta, BottomAxis().Maximum + Delta);
+    Repaint();
+}
+
 void TQKChart::AfterUndoZoom()
 {
     if (CursorLineEnabled) {

@@ -71,6 +71,8 @@ class TQKChart : public QWidget, public TQKChartCore
     void SetSavedTimeRange(double Min, double Max) { FZoom.SetSavedTimeRange(Min, Max); }
     void ScrollBottomAxes(double Min, double Max) { FZoom.ScrollBottomAxes(Min, Max); }
     void ScrollVerticalAxes(double Min, double Max) { FZoom.ScrollVerticalAxes(Min, Max); }
+    // The library's axis scroll: the bottom axis moves by Delta (days), nothing else is checked.
+    void ScrollBottomAxis(double Delta);
     void WheelDown(QPoint MousePos) { ZoomOutAt(MousePos.x(), MousePos.y()); }
     void WheelUp(QPoint MousePos) { ZoomInAt(MousePos.x(), MousePos.y()); }
     void AfterUndoZoom();

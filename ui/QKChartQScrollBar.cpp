@@ -14,31 +14,9 @@ TQKChartQScrollBar::TQKChartQScrollBar(Qt::Orientation Orientation, QWidget* Par
     QObject::connect(FBar, &QAbstractSlider::actionTriggered, FBar, [this](int Action) {
         if (FApplying)
             return;
-        TScrollCode Code = scTrack;
-        switch (Action) {
-        case QAbstractSlider::SliderSingleStepAdd:
-            Code = scLineDown;
-            break;
-        case QAbstractSlider::SliderSingleStepSub:
-            Code = scLineUp;
-            break;
-        case QAbstractSlider::SliderPageStepAdd:
-            Code = scPageDown;
-            break;
-        case QAbstractSlider::SliderPageStepSub:
-            Code = scPageUp;
-            break;
-        case QAbstractSlider::SliderToMinimum:
-            Code = scTop;
-            break;
-        case QAbstractSlider::SliderToMaximum:
-            Code = scBottom;
-            break;
-        default:
-            Code = scTrack;
-            break;
-        }
-        Scroll(Code, static_cast<qint64>(FBar->sliderPosition()) * Unit());
+        const TScrollCode Code = CodeOf(Action);
+        Scroll(Code, TargetOf(Code));
+        // The control shows what the handler decided.
         FApplying = true;
         FBar->setSliderPosition(static_cast<int>(FPosition / Unit()));
         FApplying = false;
@@ -51,6 +29,47 @@ TQKChartQScrollBar::TQKChartQScrollBar(Qt::Orientation Orientation, QWidget* Par
 TQKChartQScrollBar::~TQKChartQScrollBar()
 {
     delete FBar.data();
+}
+
+TScrollCode TQKChartQScrollBar::CodeOf(int Action)
+{
+    switch (Action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        return scLineDown;
+    case QAbstractSlider::SliderSingleStepSub:
+        return scLineUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return scPageDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return scPageUp;
+    case QAbstractSlider::SliderToMinimum:
+        return scTop;
+    case QAbstractSlider::SliderToMaximum:
+        return scBottom;
+    default:
+        return scTrack;
+    }
+}
+
+qint64 TQKChartQScrollBar::TargetOf(TScrollCode Code) const
+{
+    // Line and page steps count in the bar's own units, not the control's.
+    switch (Code) {
+    case scLineDown:
+        return FPosition + FSmall;
+    case scLineUp:
+        return FPosition - FSmall;
+    case scPageDown:
+        return FPosition + FLarge;
+    case scPageUp:
+        return FPosition - FLarge;
+    case scTop:
+        return FMin;
+    case scBottom:
+        return FMax;
+    default:
+        return static_cast<qint64>(FBar->sliderPosition()) * Unit();
+    }
 }
 
 qint64 TQKChartQScrollBar::Unit() const

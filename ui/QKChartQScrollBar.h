@@ -33,6 +33,8 @@ class TQKChartQScrollBar : public TQKChartScrollBar
   private:
     void Apply();
     qint64 Unit() const;
+    static TScrollCode CodeOf(int Action);
+    qint64 TargetOf(TScrollCode Code) const;
 
     QPointer<QScrollBar> FBar;
     qint64 FMin = 0, FMax = 100, FPage = 0, FPosition = 0, FSmall = 1, FLarge = 1;

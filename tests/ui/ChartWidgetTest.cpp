@@ -353,6 +353,10 @@ TEST_F(ChartWidget, ThePlainScrollBarReportsOperatorActionsOnly)
     EXPECT_EQ(Seen[0].first, scLineDown);
     EXPECT_EQ(Seen[0].second, Before + 1000);
     EXPECT_NEAR(BottomMin(), Chart->DataStart + (Before + 999) / 86400000.0, 1e-9);
+    Bar->Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_EQ(Seen.size(), 2u);
+    EXPECT_EQ(Seen[1].first, scPageDown);
+    EXPECT_EQ(Seen[1].second, Before + 1000 + 60000) << "a page step is the large change";
 }
 
 TEST_F(ChartWidget, PrintingAtAnotherSizeLeavesTheScreenLayout)
