@@ -416,3 +416,23 @@ TEST(ChartWidgetPressureGraph, CurveAgainstPressure)
     EXPECT_EQ(Pressure[50].PixelPos, C.LeftAxis().CalcPosValue(50)) << "the pressure pixels are cached";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ChartWidget, LongCurvesReadSideBySideDrawTheSameAsOneByOne)
+{
+    Build(120000, {60000, 60001}); // two series of 120,000 visible samples: read on several threads
+    for (int i = 1; i <= 120000; ++i) {
+        ValuesA[i].Value = i % 97;
+        ValuesB[i].Value = (i * 7) % 89;
+    }
+    Render();
+    for (auto& S : Chart->Series()) {
+        const std::vector<QPolygon> Together = S->LastLines();
+        ASSERT_FALSE(Together.empty());
+        S->Collect(*Chart);
+        EXPECT_EQ(S->LastLines(), Together);
+    }
+    EXPECT_EQ(Chart->Series()[0]->LastLines().size(), 2u) << "split at the gap";
+}
+} // namespace
