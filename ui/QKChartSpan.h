@@ -4,6 +4,7 @@
 
 #include "QKLists.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // Calls Fn(Records, FirstIndex, Count) for consecutive runs of records that lie
@@ -14,30 +15,12 @@ template <class List, class Fn> void ForEachSpan(List& L, int Begin, int End, Fn
         Begin = 0;
     if (End > L.Count())
         End = L.Count();
-    auto Addr = [&L](int I) { return reinterpret_cast<std::uintptr_t>(L.GetItem(I)); };
     while (Begin < End) {
-        auto* P = L.GetItem(Begin);
-        const std::uintptr_t Base = reinterpret_cast<std::uintptr_t>(P);
-        auto Contiguous = [&](int M) {
-            return Addr(Begin + M) == Base + sizeof(*P) * static_cast<std::uintptr_t>(M);
-        };
-        // Gallop to a bound, then bisect for the end of the contiguous run.
-        int Good = 0;
-        int Step = 1;
-        while (Begin + Good + Step < End && Contiguous(Good + Step)) {
-            Good += Step;
-            Step *= 2;
-        }
-        int Bad = (Begin + Good + Step < End) ? Good + Step : End - Begin;
-        while (Bad - Good > 1) {
-            int Mid = Good + (Bad - Good) / 2;
-            if (Contiguous(Mid))
-                Good = Mid;
-            else
-                Bad = Mid;
-        }
-        F(P, Begin, Good + 1);
-        Begin += Good + 1;
+        int Length = 0;
+        auto* P = L.Run(Begin, Length);
+        Length = std::min(Length, End - Begin);
+        F(P, Begin, Length);
+        Begin += Length;
     }
 }
 
