@@ -1,0 +1,90 @@
+// Stand-ins for the shared codecs and point list until their implementation
+// is in the library. Removed when it is.
+#include "QKFunctions.h"
+#include "QKLists.h"
+
+#include <QDate>
+#include <cmath>
+#include <stdexcept>
+
+QByteArray WordToBE(quint16 W) { QByteArray r; r.append(char(W >> 8)); r.append(char(W)); return r; }
+quint8 GetByte(const QByteArray& S, int Pos) { return Pos >= 1 && Pos <= S.size() ? quint8(S[Pos - 1]) : 0; }
+quint16 GetWordBE(const QByteArray& S, int Pos) { return quint16(GetByte(S, Pos) << 8 | GetByte(S, Pos + 1)); }
+QByteArray LongToBE(qint32 I) { return WordToBE(quint16(quint32(I) >> 16)) + WordToBE(quint16(I)); }
+qint32 GetLongBE(const QByteArray& S, int Pos) { return qint32(quint32(GetWordBE(S, Pos)) << 16 | GetWordBE(S, Pos + 2)); }
+
+static void Split(TDateTime DT, int& Y, int& Mo, int& D, int& H, int& Mi, int& S)
+{
+    const qint64 ms = std::llround(DT * 86400000.0);
+    qint64 days = ms / 86400000, rest = ms % 86400000;
+    const QDate d = QDate(1899, 12, 30).addDays(days);
+    Y = d.year(); Mo = d.month(); D = d.day();
+    H = int(rest / 3600000); Mi = int(rest / 60000 % 60); S = int(rest / 1000 % 60);
+}
+static char Bcd(int V) { return char((V / 10) << 4 | (V % 10)); }
+static int FromBcd(quint8 B) { return (B >> 4) * 10 + (B & 15); }
+
+QByteArray DateTimeToBcd7(TDateTime DT)
+{
+    int y, mo, d, h, mi, s;
+    Split(DT, y, mo, d, h, mi, s);
+    QByteArray r;
+    for (int v : {s, mi, h, d, mo, y % 100, y / 100})
+        r.append(Bcd(v));
+    return r;
+}
+TDateTime Bcd7ToDateTime(const QByteArray& S, int Pos)
+{
+    const int y = FromBcd(GetByte(S, Pos + 6)) * 100 + FromBcd(GetByte(S, Pos + 5));
+    const QDate d(y, FromBcd(GetByte(S, Pos + 4)), FromBcd(GetByte(S, Pos + 3)));
+    if (!d.isValid())
+        return 0;
+    return double(QDate(1899, 12, 30).daysTo(d))
+        + (FromBcd(GetByte(S, Pos + 2)) * 3600 + FromBcd(GetByte(S, Pos + 1)) * 60 + FromBcd(GetByte(S, Pos))) / 86400.0;
+}
+QString FormatDateTime(const QString& Format, TDateTime DT)
+{
+    int y, mo, d, h, mi, s;
+    Split(DT, y, mo, d, h, mi, s);
+    QString r = Format;
+    auto two = [](int v) { return QString("%1").arg(v, 2, 10, QChar('0')); };
+    r.replace("yyyy", QString::number(y)).replace("mm", two(mo)).replace("dd", two(d));
+    r.replace("hh", two(h)).replace("nn", two(mi)).replace("ss", two(s));
+    return r;
+}
+QString FormatFloatDot(const QString& Format, double Value)
+{
+    const int dot = Format.indexOf('.');
+    return QString::number(Value, 'f', dot < 0 ? 0 : int(Format.size() - dot - 1));
+}
+
+TQKMessDataList::TQKMessDataList() { AddSentinel(); }
+int TQKMessDataList::Add()
+{
+    if ((FCount >> ChunkBits) >= int(FChunks.size()))
+        FChunks.emplace_back(new TMessData[ChunkSize]);
+    At(FCount) = TMessData();
+    return FCount++;
+}
+TMessData* TQKMessDataList::GetItem(int Index)
+{
+    if (Index < 0 || Index >= FCount) throw std::out_of_range("index");
+    return &At(Index);
+}
+const TMessData* TQKMessDataList::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= FCount) throw std::out_of_range("index");
+    return &At(Index);
+}
+void TQKMessDataList::Clear() { FChunks.clear(); FCount = 0; AddSentinel(); }
+void TQKMessDataList::SortLast()
+{
+    for (int i = FCount - 1; i > 1 && At(i - 1).Value > At(i).Value; --i)
+        std::swap(At(i - 1), At(i));
+}
+void TQKMessDataList::Reserve(int Count)
+{
+    while (int(FChunks.size()) * ChunkSize < Count)
+        FChunks.emplace_back(new TMessData[ChunkSize]);
+}
+void TQKMessDataList::AddSentinel() { At(Add()).Gap = true; }
