@@ -1,7 +1,6 @@
-// Stand-ins for the shared codecs and point list until their implementation
+// Stand-ins for the shared codecs until their implementation
 // is in the library. Removed when it is.
 #include "QKFunctions.h"
-#include "QKLists.h"
 
 #include <QDate>
 #include <cmath>
@@ -58,33 +57,3 @@ QString FormatFloatDot(const QString& Format, double Value)
     return QString::number(Value, 'f', dot < 0 ? 0 : int(Format.size() - dot - 1));
 }
 
-TQKMessDataList::TQKMessDataList() { AddSentinel(); }
-int TQKMessDataList::Add()
-{
-    if ((FCount >> ChunkBits) >= int(FChunks.size()))
-        FChunks.emplace_back(new TMessData[ChunkSize]);
-    At(FCount) = TMessData();
-    return FCount++;
-}
-TMessData* TQKMessDataList::GetItem(int Index)
-{
-    if (Index < 0 || Index >= FCount) throw std::out_of_range("index");
-    return &At(Index);
-}
-const TMessData* TQKMessDataList::GetItem(int Index) const
-{
-    if (Index < 0 || Index >= FCount) throw std::out_of_range("index");
-    return &At(Index);
-}
-void TQKMessDataList::Clear() { FChunks.clear(); FCount = 0; AddSentinel(); }
-void TQKMessDataList::SortLast()
-{
-    for (int i = FCount - 1; i > 1 && At(i - 1).Value > At(i).Value; --i)
-        std::swap(At(i - 1), At(i));
-}
-void TQKMessDataList::Reserve(int Count)
-{
-    while (int(FChunks.size()) * ChunkSize < Count)
-        FChunks.emplace_back(new TMessData[ChunkSize]);
-}
-void TQKMessDataList::AddSentinel() { At(Add()).Gap = true; }
