@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 
 using namespace QKLog;
@@ -11,6 +12,7 @@ using namespace QKLog;
 namespace
 {
 constexpr qint64 ScanBufferSize = 1 << 20;
+constexpr qint64 MinScanBuffer = 2 * (RecordHeadSize + MaxRecordLength); // a whole record always fits
 constexpr qint64 NoLimit = -1;
 
 // Walks the records of a file through one buffer, refilled as it empties.
@@ -22,7 +24,9 @@ public:
     TRecordScanner(QIODevice& Source, qint64 Start, qint64 Limit)
         : FSource(Source), FLimit(Limit), FOffset(Start)
     {
-        FBuf.resize(ScanBufferSize);
+        // No bigger than the file needs: small files are opened often.
+        FSize = std::clamp(Source.size() - Start, MinScanBuffer, ScanBufferSize);
+        FBuf.resize(FSize);
         FOk = Source.seek(Start);
     }
 
@@ -64,7 +68,7 @@ private:
         FHead = 0;
         FTail = rest;
         while (FTail < Need) {
-            qint64 room = ScanBufferSize - FTail;
+            qint64 room = FSize - FTail;
             if (FLimit != NoLimit)
                 room = std::min(room, FLimit - (FOffset + FTail));
             if (room <= 0)
@@ -83,6 +87,7 @@ private:
     qint64 FHead = 0;
     qint64 FTail = 0;
     bool FOk = false;
+    qint64 FSize = 0;
     QByteArray FBuf;
 };
 }
