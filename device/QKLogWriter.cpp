@@ -50,7 +50,7 @@ TQKLogWriter::~TQKLogWriter()
 }
 
 TQKFileResult TQKLogWriter::OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart,
-    const QByteArray& ConfigRecords)
+    const QByteArray& ConfigRecords, std::optional<TDateTime> CorrectedStart)
 {
     std::lock_guard lock(FMutex);
     FFile.reset();
@@ -83,7 +83,7 @@ TQKFileResult TQKLogWriter::OpenOnlineLog(const TQKLogIdentity& Id, TDateTime Se
     TQKLogHeader header;
     header.Kind = TQKHeaderKind::Online;
     header.StartTime = SessionStart;
-    header.CorrectedStartTime = SessionStart;
+    header.CorrectedStartTime = CorrectedStart.value_or(SessionStart);
     header.DeviceType = Id.DeviceType;
     header.IdentNo = Id.IdentNo;
     header.SimFlag = Id.Simulating;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // What names the instrument's files.
 struct TQKLogIdentity
@@ -60,7 +61,9 @@ public:
     // Names the session's log and, unless the device type writes none,
     // creates it with the online header and ConfigRecords. LogFolder() and
     // LogFileName() are set even when creating failed. A previous log is closed.
-    TQKFileResult OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart, const QByteArray& ConfigRecords);
+    // The header's GPS-corrected start is CorrectedStart, or the session start.
+    TQKFileResult OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart, const QByteArray& ConfigRecords,
+        std::optional<TDateTime> CorrectedStart = std::nullopt);
     void CloseLog();
     bool IsOpen() const;
 
