@@ -49,6 +49,7 @@ public:
     static constexpr int MenuTextLength = 17;
     // Menu positions before the first comment: "SetComment" and the separator.
     static constexpr int FirstCommentPosition = 2;
+    static constexpr const char* SetCommentCaption = "SetComment           Space";
 
     // --- records and files ---
     static QByteArray CommentRecord(quint8 Kind, TDateTime Time, const QByteArray& Text);

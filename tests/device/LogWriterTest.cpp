@@ -152,6 +152,19 @@ TEST_F(LogWriterTest, FoldersThatCannotBeCreatedAreReported)
     EXPECT_FALSE(TQKLogWriter::WriteSimFile(Dir.path(), "WLM", DeviceType, Ident, Start, Config).Ok);
 }
 
+TEST_F(LogWriterTest, FilesThatCannotBeWrittenAreReported)
+{
+    // A folder stands where the simulation file would be written.
+    ASSERT_TRUE(QDir().mkpath(Dir.path() + "/Simulations/SIM_WLM 4711.qks"));
+    const TQKFileResult sim = TQKLogWriter::WriteSimFile(Dir.path(), "WLM", DeviceType, Ident, Start, Config);
+    EXPECT_FALSE(sim.Ok);
+    EXPECT_FALSE(sim.Message.isEmpty());
+    // A memory record too long for a record's length byte.
+    const TQKFileResult offline = TQKLogWriter::WriteOfflineLog(Id, Config, QByteArray(300, 'x'), 254, Start);
+    EXPECT_FALSE(offline.Ok);
+    EXPECT_FALSE(offline.Message.isEmpty());
+}
+
 TEST_F(LogWriterTest, OfflineLogHoldsOneRecordPerMemoryRecord)
 {
     Id.Simulating = true;
