@@ -57,6 +57,8 @@ public:
 
     const TQKLogHeader& Header() const { return FHeader; }
     TQKHeaderKind HeaderKind() const { return FHeader.Kind; }
+    // PC clock minus GPS time at the recording (online header), else 0.
+    double GPSTimeOffset() const { return FHeader.StartTime - FHeader.CorrectedStartTime; }
     // The header record as stored (kind, length and fields).
     QByteArray HeaderBytes() const { return FHeaderBytes; }
     // The stored configuration records (their contents, in file order).
