@@ -1,16 +1,16 @@
-// Stand-ins for the shared codecs until their implementation
-// is in the library. Removed when it is.
+// Stand-ins for the shared codecs until their implementation is in the
+// library; weak, so the library's own definitions win once they are there.
 #include "QKFunctions.h"
 
 #include <QDate>
 #include <cmath>
 #include <stdexcept>
 
-QByteArray WordToBE(quint16 W) { QByteArray r; r.append(char(W >> 8)); r.append(char(W)); return r; }
-quint8 GetByte(const QByteArray& S, int Pos) { return Pos >= 1 && Pos <= S.size() ? quint8(S[Pos - 1]) : 0; }
-quint16 GetWordBE(const QByteArray& S, int Pos) { return quint16(GetByte(S, Pos) << 8 | GetByte(S, Pos + 1)); }
-QByteArray LongToBE(qint32 I) { return WordToBE(quint16(quint32(I) >> 16)) + WordToBE(quint16(I)); }
-qint32 GetLongBE(const QByteArray& S, int Pos) { return qint32(quint32(GetWordBE(S, Pos)) << 16 | GetWordBE(S, Pos + 2)); }
+__attribute__((weak)) QByteArray WordToBE(quint16 W) { QByteArray r; r.append(char(W >> 8)); r.append(char(W)); return r; }
+__attribute__((weak)) quint8 GetByte(const QByteArray& S, int Pos) { return Pos >= 1 && Pos <= S.size() ? quint8(S[Pos - 1]) : 0; }
+__attribute__((weak)) quint16 GetWordBE(const QByteArray& S, int Pos) { return quint16(GetByte(S, Pos) << 8 | GetByte(S, Pos + 1)); }
+__attribute__((weak)) QByteArray LongToBE(qint32 I) { return WordToBE(quint16(quint32(I) >> 16)) + WordToBE(quint16(I)); }
+__attribute__((weak)) qint32 GetLongBE(const QByteArray& S, int Pos) { return qint32(quint32(GetWordBE(S, Pos)) << 16 | GetWordBE(S, Pos + 2)); }
 
 static void Split(TDateTime DT, int& Y, int& Mo, int& D, int& H, int& Mi, int& S)
 {
@@ -23,7 +23,7 @@ static void Split(TDateTime DT, int& Y, int& Mo, int& D, int& H, int& Mi, int& S
 static char Bcd(int V) { return char((V / 10) << 4 | (V % 10)); }
 static int FromBcd(quint8 B) { return (B >> 4) * 10 + (B & 15); }
 
-QByteArray DateTimeToBcd7(TDateTime DT)
+__attribute__((weak)) QByteArray DateTimeToBcd7(TDateTime DT)
 {
     int y, mo, d, h, mi, s;
     Split(DT, y, mo, d, h, mi, s);
@@ -32,7 +32,7 @@ QByteArray DateTimeToBcd7(TDateTime DT)
         r.append(Bcd(v));
     return r;
 }
-TDateTime Bcd7ToDateTime(const QByteArray& S, int Pos)
+__attribute__((weak)) TDateTime Bcd7ToDateTime(const QByteArray& S, int Pos)
 {
     const int y = FromBcd(GetByte(S, Pos + 6)) * 100 + FromBcd(GetByte(S, Pos + 5));
     const QDate d(y, FromBcd(GetByte(S, Pos + 4)), FromBcd(GetByte(S, Pos + 3)));
@@ -41,7 +41,7 @@ TDateTime Bcd7ToDateTime(const QByteArray& S, int Pos)
     return double(QDate(1899, 12, 30).daysTo(d))
         + (FromBcd(GetByte(S, Pos + 2)) * 3600 + FromBcd(GetByte(S, Pos + 1)) * 60 + FromBcd(GetByte(S, Pos))) / 86400.0;
 }
-QString FormatDateTime(const QString& Format, TDateTime DT)
+__attribute__((weak)) QString FormatDateTime(const QString& Format, TDateTime DT)
 {
     int y, mo, d, h, mi, s;
     Split(DT, y, mo, d, h, mi, s);
@@ -51,7 +51,7 @@ QString FormatDateTime(const QString& Format, TDateTime DT)
     r.replace("hh", two(h)).replace("nn", two(mi)).replace("ss", two(s));
     return r;
 }
-QString FormatFloatDot(const QString& Format, double Value)
+__attribute__((weak)) QString FormatFloatDot(const QString& Format, double Value)
 {
     const int dot = Format.indexOf('.');
     return QString::number(Value, 'f', dot < 0 ? 0 : int(Format.size() - dot - 1));
