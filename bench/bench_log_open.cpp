@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int Samples = 7 * 86400;
 constexpr int Channels = 7;
 constexpr TDateTime Start = 46000;
@@ -42,7 +41,7 @@ QByteArray FramePayload(int I)
 
 class TLogFixture
 {
-public:
+  public:
     TLogFixture()
     {
         TQKLogIdentity id;
@@ -68,7 +67,7 @@ public:
     }
     QString Path() const { return FPath; }
 
-private:
+  private:
     QTemporaryDir FDir;
     QString FPath;
 };
@@ -164,7 +163,7 @@ void BM_ReadRecordsOnly(benchmark::State& State)
         State.ResumeTiming();
     }
 }
-}
+} // namespace
 
 BENCHMARK(BM_OpenAndReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadRecordsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);

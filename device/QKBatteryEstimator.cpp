@@ -2,22 +2,21 @@
 
 #include "QKFunctions.h"
 
-namespace
-{
+namespace {
 constexpr quint8 MinStep = 2;
 constexpr quint8 MaxStep = 5;
-constexpr quint8 SpanForLevel = 14;   // samples between steps that make a level
-constexpr quint8 MaxSpan = 16;        // a longer span is no step pattern
-constexpr quint8 MaxIdleSpan = 120;   // idle samples before a level is forgotten
+constexpr quint8 SpanForLevel = 14; // samples between steps that make a level
+constexpr quint8 MaxSpan = 16;      // a longer span is no step pattern
+constexpr quint8 MaxIdleSpan = 120; // idle samples before a level is forgotten
 constexpr quint8 MaxIdleSamples = 120;
 constexpr quint8 StepsPerLevel = 3;
-constexpr quint8 LevelFindings = 3;   // a changed level is taken after this many findings in a row
+constexpr quint8 LevelFindings = 3; // a changed level is taken after this many findings in a row
 constexpr quint8 RiseCorrection = 0;
 constexpr quint8 FallCorrection = 2;
 constexpr float VoltsPerUnit = 0.1f;
-constexpr double DaysAbove = 48;      // hours
+constexpr double DaysAbove = 48; // hours
 constexpr double HoursPerDay = 24;
-}
+} // namespace
 
 void TQKBatteryEstimator::Reset()
 {
@@ -39,8 +38,8 @@ void TQKBatteryEstimator::Reset()
 
 TQKBatteryDisplay TQKBatteryEstimator::ShowBattery(quint8 VoltageByte, bool DeviceOn, double TotalCurrent)
 {
-    if (!DeviceOn && EstimatorEnabled && TotalCurrent > 0 && VoltageByte >= MinEstimateByte
-        && VoltageByte <= MaxEstimateByte)
+    if (!DeviceOn && EstimatorEnabled && TotalCurrent > 0 && VoltageByte >= MinEstimateByte &&
+        VoltageByte <= MaxEstimateByte)
         EstimateBatteryLevel(VoltageByte);
     if (DeviceOn)
         IdleCount = 0;
@@ -251,7 +250,12 @@ void TQKBatteryEstimator::AcceptBatteryLevel(int Level)
 
 QString TQKBatteryEstimator::DebugLine(quint8 B) const
 {
-    return QString(" Akku: %1 | %2 | %3 | %4 | %5").arg(B).arg(BatteryLevel).arg(BatteryState).arg(StepCount).arg(SpanCount);
+    return QString(" Akku: %1 | %2 | %3 | %4 | %5")
+        .arg(B)
+        .arg(BatteryLevel)
+        .arg(BatteryState)
+        .arg(StepCount)
+        .arg(SpanCount);
 }
 
 QString TQKBatteryEstimator::RuntimeText(double Capacity, double TotalCurrent, double Fraction, QString* Unit)

@@ -9,14 +9,14 @@
 // What the battery component shows after a sample.
 struct TQKBatteryDisplay
 {
-    bool AkkuVisible = false;  // the level is known: the symbol replaces the name
-    quint8 AkkuValue = 0;      // level bars
-    QString Voltage;           // "0.0"
+    bool AkkuVisible = false; // the level is known: the symbol replaces the name
+    quint8 AkkuValue = 0;     // level bars
+    QString Voltage;          // "0.0"
 };
 
 class TQKBatteryEstimator
 {
-public:
+  public:
     static constexpr quint8 MinEstimateByte = 85; // 8.5 V
     static constexpr quint8 MaxEstimateByte = 95; // 9.5 V
     static constexpr quint8 MaxLevel = 5;
@@ -55,7 +55,7 @@ public:
     float BatteryVoltage = 0;
     float PrevBatteryVoltage = 0;
 
-private:
+  private:
     enum TStep { NoStep, Rise, Fall };
     TStep DetectStep(quint8 B) const;
     void OnRise();

@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace
-{
-constexpr int TimePos = 6;          // 1-based position of the BCD time in a record
+namespace {
+constexpr int TimePos = 6; // 1-based position of the BCD time in a record
 constexpr int KindPos = 5;
 constexpr int BcdTimeSize = 7;
 constexpr double SecondsPerDay = 86400.0;
@@ -38,7 +37,8 @@ bool Rewrite(const QString& FileName, const QByteArray& Data)
         return false;
     const bool ok = out.write(Data) == Data.size() && out.flush() && ::fsync(out.handle()) == 0;
     out.close();
-    if (!ok || std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FileName).constData()) != 0) {
+    if (!ok ||
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FileName).constData()) != 0) {
         QFile::remove(temp);
         return false;
     }
@@ -48,10 +48,11 @@ bool Rewrite(const QString& FileName, const QByteArray& Data)
 bool Append(const QString& FileName, const QByteArray& Record, bool Create)
 {
     QFile f(FileName);
-    const auto mode = Create ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
+    const auto mode =
+        Create ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append;
     return f.open(mode) && f.write(Record) == Record.size() && f.flush() && ::fsync(f.handle()) == 0;
 }
-}
+} // namespace
 
 QByteArray TQKCommentsFile::CommentRecord(quint8 Kind, TDateTime Time, const QByteArray& Text)
 {
@@ -80,7 +81,7 @@ QString TQKCommentsFile::CommentMenuText(const QByteArray& Text)
 }
 
 std::vector<TQKCommentRecordData> TQKCommentsFile::ReadRecords(const QByteArray& Data, bool* Complete,
-    qint64* ValidEnd)
+                                                               qint64* ValidEnd)
 {
     std::vector<TQKCommentRecordData> records;
     qint64 pos = 0;
@@ -119,7 +120,7 @@ bool TQKCommentsFile::ReadFile(const QString& FileName, QByteArray& Data)
 }
 
 bool TQKCommentsFile::InsertCommentRecord(int Index, const QByteArray& Record, const QString& FileName,
-    bool CreateAllowed)
+                                          bool CreateAllowed)
 {
     QByteArray data;
     if (!QFileInfo::exists(FileName))
@@ -161,8 +162,8 @@ bool TQKCommentsFile::ReplaceCommentRecord(int Index, const QByteArray& Record, 
     return Rewrite(FileName, data.left(r.Offset) + Record + data.mid(r.Offset + r.Length));
 }
 
-bool TQKCommentsFile::WriteHeaderComment(const QString& FileName, TDateTime Time, const QByteArray& HeaderText,
-    bool CreateAllowed)
+bool TQKCommentsFile::WriteHeaderComment(const QString& FileName, TDateTime Time,
+                                         const QByteArray& HeaderText, bool CreateAllowed)
 {
     return InsertCommentRecord(0, CommentRecord(ckHeader, Time, HeaderText), FileName, CreateAllowed);
 }
@@ -187,8 +188,8 @@ QByteArray TQKCommentsFile::TemplateText(const QString& FileName)
 QString TQKCommentsFile::Caption(int Index) const
 {
     const TQKCommentMenuItem& item = FItems.at(size_t(Index));
-    return QString("%1. ").arg(Index + 1, 2, 10, QChar('0')) + FormatDateTime(CaptionTimeFormat, item.CommentTime)
-        + ' ' + item.MenuText;
+    return QString("%1. ").arg(Index + 1, 2, 10, QChar('0')) +
+           FormatDateTime(CaptionTimeFormat, item.CommentTime) + ' ' + item.MenuText;
 }
 
 int TQKCommentsFile::SampleIndexOf(TDateTime Time) const
@@ -241,7 +242,8 @@ TDateTime TQKCommentsFile::FreeCommentTime(TDateTime Time) const
     }
 }
 
-int TQKCommentsFile::NewComment(int CursorSample, int SampleCount, bool Connected, const QByteArray& DefaultText)
+int TQKCommentsFile::NewComment(int CursorSample, int SampleCount, bool Connected,
+                                const QByteArray& DefaultText)
 {
     if (!(CursorSample > 0 && CursorSample <= SampleCount))
         return 0;

@@ -15,22 +15,17 @@
 
 class TQKMessDataList;
 
-enum TQKCommentKind : quint8
-{
-    ckUser = 1,
-    ckCommError = 2,
-    ckHeader = 3
-};
+enum TQKCommentKind : quint8 { ckUser = 1, ckCommError = 2, ckHeader = 3 };
 
 // One stored record, as the walk over a file finds it.
 struct TQKCommentRecordData
 {
     quint8 Kind = 0;
     TDateTime Time = 0;
-    QByteArray TimeBcd;   // the 7 time bytes as stored
+    QByteArray TimeBcd; // the 7 time bytes as stored
     QByteArray Text;
-    qint64 Offset = 0;    // of the length field
-    qint64 Length = 0;    // the whole record
+    qint64 Offset = 0; // of the length field
+    qint64 Length = 0; // the whole record
 };
 
 // One comment of the menu (after the "SetComment" item and the separator).
@@ -38,14 +33,14 @@ struct TQKCommentMenuItem
 {
     TDateTime CommentTime = 0;
     quint8 CommentKind = 0;
-    int SampleIndex = 0;   // whole seconds from the session start, nearest
+    int SampleIndex = 0; // whole seconds from the session start, nearest
     QString MenuText;
 };
 
 class TQKCommentsFile
 {
-public:
-    static constexpr int RecordHeadSize = 12;   // length, kind, time
+  public:
+    static constexpr int RecordHeadSize = 12; // length, kind, time
     static constexpr int MenuTextLength = 17;
     // Menu positions before the first comment: "SetComment" and the separator.
     static constexpr int FirstCommentPosition = 2;
@@ -59,18 +54,19 @@ public:
     // Walks the records of Data; a length below 12 or past the end ends the
     // walk (Complete false), keeping the records before it.
     static std::vector<TQKCommentRecordData> ReadRecords(const QByteArray& Data, bool* Complete = nullptr,
-        qint64* ValidEnd = nullptr);
+                                                         qint64* ValidEnd = nullptr);
     static bool ReadFile(const QString& FileName, QByteArray& Data);
     // Index = number of comments before the new one. Inserted in the middle
     // through the ".qkt"; appended when it is the last; a missing file is
     // created only for Index 0 when CreateAllowed.
-    static bool InsertCommentRecord(int Index, const QByteArray& Record, const QString& FileName, bool CreateAllowed);
+    static bool InsertCommentRecord(int Index, const QByteArray& Record, const QString& FileName,
+                                    bool CreateAllowed);
     // Deleting the only comment deletes the file.
     static bool DeleteCommentRecord(int Index, const QString& FileName);
     static bool ReplaceCommentRecord(int Index, const QByteArray& Record, const QString& FileName);
     // The header comment of an offline log: first record of FileName, no menu item.
     static bool WriteHeaderComment(const QString& FileName, TDateTime Time, const QByteArray& HeaderText,
-        bool CreateAllowed);
+                                   bool CreateAllowed);
     // The lines of a template text file, each ending in CR LF; empty when missing.
     static QByteArray TemplateText(const QString& FileName);
 
@@ -115,7 +111,7 @@ public:
     void LoadComments();
     void ClearComments();
 
-private:
+  private:
     int SampleIndexOf(TDateTime Time) const;
     void RebuildMarks();
     void Changed();

@@ -7,17 +7,16 @@
 
 #include <QByteArray>
 
-namespace QKLog
-{
+namespace QKLog {
 // Record kinds.
 constexpr quint8 lrConfig = 1; // the header or one stored configuration reply
 constexpr quint8 lrData = 2;   // one data-frame payload (offline: 00 00 + memory record)
 constexpr quint8 lrGap = 3;    // samples without data, 32-bit big-endian
 
-constexpr int RecordHeadSize = 2;      // kind and length bytes
-constexpr int MaxRecordLength = 255;   // one length byte
+constexpr int RecordHeadSize = 2;    // kind and length bytes
+constexpr int MaxRecordLength = 255; // one length byte
 constexpr int GapRecordLength = 4;
-constexpr int OnlineHeaderLength = 19; // L of the online header
+constexpr int OnlineHeaderLength = 19;  // L of the online header
 constexpr int OfflineHeaderLength = 12; // L of the offline and simulation header
 // 0-based file offsets of the online header's fields.
 constexpr int StartTimeOffset = 2;
@@ -35,11 +34,10 @@ constexpr quint32 MaxGapSamples = 864000;
 constexpr int ProtocolFileReadSize = 1024;
 // An offline data record starts with two zero bytes before the memory record.
 constexpr int OfflineRecordPrefix = 2;
-}
+} // namespace QKLog
 
 // HeaderKind of an opened file: which form its header has.
-enum class TQKHeaderKind : int
-{
+enum class TQKHeaderKind : int {
     Offline = 1, // offline logs and simulation files (L = 12)
     Online = 2   // online logs (L = 19)
 };
@@ -47,7 +45,7 @@ enum class TQKHeaderKind : int
 struct TQKLogHeader
 {
     TQKHeaderKind Kind = TQKHeaderKind::Online;
-    TDateTime StartTime = 0;          // session start (PC time minus device clock offset)
+    TDateTime StartTime = 0; // session start (PC time minus device clock offset)
     quint16 DeviceType = 0;
     quint16 IdentNo = 0;
     TDateTime CorrectedStartTime = 0; // GPS-corrected start; online form only

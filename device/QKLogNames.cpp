@@ -3,15 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace QKLogNames
-{
-namespace
-{
+namespace QKLogNames {
+namespace {
 QString WithSlash(const QString& Folder)
 {
     return Folder.endsWith('/') ? Folder : Folder + '/';
 }
-}
+} // namespace
 
 QString InstrumentFolder(const QString& DataFolder, const QString& DeviceName, quint16 IdentNo)
 {
@@ -96,4 +94,4 @@ bool IsLogExt(const QString& Ext)
 {
     return Ext.compare(LogExt, Qt::CaseInsensitive) == 0;
 }
-}
+} // namespace QKLogNames

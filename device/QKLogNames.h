@@ -7,8 +7,7 @@
 
 #include <QString>
 
-namespace QKLogNames
-{
+namespace QKLogNames {
 inline constexpr const char* LogExt = ".qkl";
 inline constexpr const char* CommentsExt = ".qkc";
 inline constexpr const char* CommentsTempExt = ".qkt";
@@ -50,4 +49,4 @@ struct TSplitName
 TSplitName SplitFileName(const QString& Path);
 // ".qkl" in any case.
 bool IsLogExt(const QString& Ext);
-}
+} // namespace QKLogNames

@@ -9,8 +9,7 @@
 
 using namespace QKLog;
 
-namespace
-{
+namespace {
 constexpr qint64 ScanBufferSize = 1 << 20;
 constexpr qint64 MinScanBuffer = 2 * (RecordHeadSize + MaxRecordLength); // a whole record always fits
 constexpr qint64 NoLimit = -1;
@@ -18,7 +17,7 @@ constexpr qint64 NoLimit = -1;
 // Walks the records of a file through one buffer, refilled as it empties.
 class TRecordScanner
 {
-public:
+  public:
     enum TStatus { Record, End, Cut };
 
     TRecordScanner(QIODevice& Source, qint64 Start, qint64 Limit)
@@ -52,7 +51,7 @@ public:
     // Offset of the next unread byte.
     qint64 Position() const { return FOffset + FHead; }
 
-private:
+  private:
     qint64 Avail() const { return FTail - FHead; }
 
     bool Fill(qint64 Need)
@@ -83,14 +82,14 @@ private:
 
     QIODevice& FSource;
     qint64 FLimit;
-    qint64 FOffset;   // file offset of FBuf[0]
+    qint64 FOffset; // file offset of FBuf[0]
     qint64 FHead = 0;
     qint64 FTail = 0;
     bool FOk = false;
     qint64 FSize = 0;
     QByteArray FBuf;
 };
-}
+} // namespace
 
 TQKLogReader::TQKLogReader() = default;
 TQKLogReader::~TQKLogReader() = default;
@@ -214,9 +213,10 @@ TQKReplayResult TQKLogReader::ReplayLog(const TDataHandler& OnData, const TGapHa
                 OnData(data, offset);
         } else if (kind == lrGap) {
             const quint32 samples = data.size() == GapRecordLength
-                ? (quint32(quint8(data[0])) << 24) | (quint32(quint8(data[1])) << 16)
-                    | (quint32(quint8(data[2])) << 8) | quint32(quint8(data[3]))
-                : 0;
+                                        ? (quint32(quint8(data[0])) << 24) |
+                                              (quint32(quint8(data[1])) << 16) |
+                                              (quint32(quint8(data[2])) << 8) | quint32(quint8(data[3]))
+                                        : 0;
             if (data.size() != GapRecordLength || samples > MaxGapSamples) {
                 stop("A damaged gap record");
                 break;

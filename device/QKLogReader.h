@@ -20,16 +20,16 @@ struct TQKReplayResult
 {
     qint64 DataRecords = 0;
     qint64 GapRecords = 0;
-    qint64 GapSamples = 0;     // sum of the gap records' counts
-    bool Complete = true;      // false when a damaged record ended the replay
-    QString Message;           // why the replay ended early, for the operator
+    qint64 GapSamples = 0; // sum of the gap records' counts
+    bool Complete = true;  // false when a damaged record ended the replay
+    QString Message;       // why the replay ended early, for the operator
     // Samples the replay produced: one per data record plus the gaps.
     qint64 SampleCount() const { return DataRecords + GapSamples; }
 };
 
 class TQKLogReader
 {
-public:
+  public:
     // Payload is valid only during the call; FileOffset is the 0-based offset
     // of the record's kind byte (debug dumps of the first records use it).
     using TDataHandler = std::function<void(QByteArrayView Payload, qint64 FileOffset)>;
@@ -48,8 +48,8 @@ public:
     bool OpenData(const QByteArray& Data, bool IsLog);
     void Close();
 
-    QString Folder() const { return FFolder; }   // ending with "/"
-    QString FileName() const { return FName; }   // without extension
+    QString Folder() const { return FFolder; } // ending with "/"
+    QString FileName() const { return FName; } // without extension
     QString Ext() const { return FExt; }
     bool IsLog() const { return FIsLog; }
     // Why opening failed, or what was damaged in the configuration part.
@@ -78,7 +78,7 @@ public:
     // with a message; what was read before stays delivered.
     TQKReplayResult ReplayLog(const TDataHandler& OnData, const TGapHandler& OnGap);
 
-private:
+  private:
     bool ReadHead();
     void SetSource(std::unique_ptr<QIODevice> Source, bool IsLog);
 

@@ -8,8 +8,7 @@
 
 using namespace QKLog;
 
-namespace
-{
+namespace {
 constexpr qint64 TickWrap = qint64(1) << 32;
 
 void AppendRecord(QByteArray& Out, quint8 Kind, const QByteArray& Data)
@@ -20,8 +19,8 @@ void AppendRecord(QByteArray& Out, quint8 Kind, const QByteArray& Data)
     Out.append(Data.constData(), length);
 }
 
-QByteArray OfflineLogBytes(const TQKLogIdentity& Id, const QByteArray& ConfigRecords, const QByteArray& MemoryData,
-    int RecordSize, TDateTime StartTime)
+QByteArray OfflineLogBytes(const TQKLogIdentity& Id, const QByteArray& ConfigRecords,
+                           const QByteArray& MemoryData, int RecordSize, TDateTime StartTime)
 {
     TQKLogHeader header;
     header.Kind = TQKHeaderKind::Offline;
@@ -42,7 +41,7 @@ QByteArray OfflineLogBytes(const TQKLogIdentity& Id, const QByteArray& ConfigRec
     }
     return out;
 }
-}
+} // namespace
 
 TQKLogWriter::~TQKLogWriter()
 {
@@ -50,7 +49,8 @@ TQKLogWriter::~TQKLogWriter()
 }
 
 TQKFileResult TQKLogWriter::OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart,
-    const QByteArray& ConfigRecords, std::optional<TDateTime> CorrectedStart)
+                                          const QByteArray& ConfigRecords,
+                                          std::optional<TDateTime> CorrectedStart)
 {
     std::lock_guard lock(FMutex);
     FFile.reset();
@@ -144,8 +144,8 @@ bool TQKLogWriter::RewriteCorrectedStart()
     if (!FGPSTimePending.exchange(false))
         return true;
     const qint64 end = FFile->size();
-    const bool ok = FFile->seek(CorrectedStartOffset)
-        && FFile->write(DateTimeToBcd7(FCorrectedStart.load())) == BcdTimeSize && FFile->seek(end);
+    const bool ok = FFile->seek(CorrectedStartOffset) &&
+                    FFile->write(DateTimeToBcd7(FCorrectedStart.load())) == BcdTimeSize && FFile->seek(end);
     if (!ok)
         SetError("Cannot write the corrected start time into " + FFile->fileName());
     return ok;
@@ -165,7 +165,7 @@ bool TQKLogWriter::FlushLog(const QByteArrayList& Payloads)
 }
 
 bool TQKLogWriter::FlushLog(const std::function<QByteArray(int)>& RingEntry, int RingSize, int& FlushIndex,
-    int WriteIndex)
+                            int WriteIndex)
 {
     QByteArrayList payloads;
     if (RingSize <= 0 || !(WriteIndex >= 0 && WriteIndex < RingSize))
@@ -211,8 +211,8 @@ TQKFileResult TQKLogWriter::WriteWholeFile(const QString& FileName, const QByteA
 }
 
 TQKFileResult TQKLogWriter::WriteOfflineLog(const TQKLogIdentity& Id, const QByteArray& ConfigRecords,
-    const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
-    const std::function<void(const QString&)>& BeforeWrite)
+                                            const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
+                                            const std::function<void(const QString&)>& BeforeWrite)
 {
     const QString folder = QKLogNames::OfflineFolder(Id.DataFolder, Id.DeviceName, Id.IdentNo);
     TQKFileResult r;
@@ -225,15 +225,16 @@ TQKFileResult TQKLogWriter::WriteOfflineLog(const TQKLogIdentity& Id, const QByt
         r.Message = "Cannot create the folder " + folder + "; the offline log was not written";
         return r;
     }
-    const QString name = QKLogNames::FirstFreeLogName(folder,
-        QKLogNames::LogBaseName(Id.DeviceName, Id.IdentNo, StartTime));
+    const QString name =
+        QKLogNames::FirstFreeLogName(folder, QKLogNames::LogBaseName(Id.DeviceName, Id.IdentNo, StartTime));
     if (BeforeWrite)
         BeforeWrite(folder + name + QKLogNames::CommentsExt);
     return WriteWholeFile(folder + name + QKLogNames::LogExt,
-        OfflineLogBytes(Id, ConfigRecords, MemoryData, RecordSize, StartTime));
+                          OfflineLogBytes(Id, ConfigRecords, MemoryData, RecordSize, StartTime));
 }
 
-QByteArray TQKLogWriter::ConfigRecordsFromCoefficients(TQKConfigSource& Config, const QByteArray& CoefficientBytes)
+QByteArray TQKLogWriter::ConfigRecordsFromCoefficients(TQKConfigSource& Config,
+                                                       const QByteArray& CoefficientBytes)
 {
     QByteArray bytes = CoefficientBytes;
     QByteArray records = Config.DeviceConfigRecord();
@@ -243,24 +244,29 @@ QByteArray TQKLogWriter::ConfigRecordsFromCoefficients(TQKConfigSource& Config, 
 }
 
 TQKFileResult TQKLogWriter::WriteOfflineLogWithConfig(const TQKLogIdentity& Id, TQKConfigSource& Config,
-    const QByteArray& CoefficientBytes, const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
-    const std::function<void(const QString&)>& BeforeWrite)
+                                                      const QByteArray& CoefficientBytes,
+                                                      const QByteArray& MemoryData, int RecordSize,
+                                                      TDateTime StartTime,
+                                                      const std::function<void(const QString&)>& BeforeWrite)
 {
     // Without coefficient bytes the present configuration is stored, so the
     // file can still be opened and its components built.
-    const QByteArray config = CoefficientBytes.isEmpty() ? Config.ConfigRecords()
-                                                         : ConfigRecordsFromCoefficients(Config, CoefficientBytes);
+    const QByteArray config = CoefficientBytes.isEmpty()
+                                  ? Config.ConfigRecords()
+                                  : ConfigRecordsFromCoefficients(Config, CoefficientBytes);
     return WriteOfflineLog(Id, config, MemoryData, RecordSize, StartTime, BeforeWrite);
 }
 
 bool TQKLogWriter::OfflineLogExists(const TQKLogIdentity& Id, const QString& TimeText)
 {
-    return QFileInfo::exists(QKLogNames::OfflineFolder(Id.DataFolder, Id.DeviceName, Id.IdentNo) + Id.DeviceName + '_'
-        + QString::number(Id.IdentNo) + '_' + TimeText + QKLogNames::LogExt);
+    return QFileInfo::exists(QKLogNames::OfflineFolder(Id.DataFolder, Id.DeviceName, Id.IdentNo) +
+                             Id.DeviceName + '_' + QString::number(Id.IdentNo) + '_' + TimeText +
+                             QKLogNames::LogExt);
 }
 
-TQKFileResult TQKLogWriter::WriteSimFile(const QString& DataFolder, const QString& ShortName, quint16 DeviceType,
-    quint16 IdentNo, TDateTime SessionStart, const QByteArray& ConfigRecords)
+TQKFileResult TQKLogWriter::WriteSimFile(const QString& DataFolder, const QString& ShortName,
+                                         quint16 DeviceType, quint16 IdentNo, TDateTime SessionStart,
+                                         const QByteArray& ConfigRecords)
 {
     const QString folder = QKLogNames::SimFolder(DataFolder);
     if (!QKLogNames::EnsureFolder(folder)) {
@@ -274,5 +280,6 @@ TQKFileResult TQKLogWriter::WriteSimFile(const QString& DataFolder, const QStrin
     header.DeviceType = DeviceType;
     header.IdentNo = IdentNo;
     header.SimFlag = true;
-    return WriteWholeFile(QKLogNames::SimFileName(DataFolder, ShortName, IdentNo), header.Encode() + ConfigRecords);
+    return WriteWholeFile(QKLogNames::SimFileName(DataFolder, ShortName, IdentNo),
+                          header.Encode() + ConfigRecords);
 }

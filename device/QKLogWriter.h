@@ -21,7 +21,7 @@
 struct TQKLogIdentity
 {
     QString DataFolder;
-    QString DeviceName;   // ShortName, "SIM_" + ShortName in simulation
+    QString DeviceName; // ShortName, "SIM_" + ShortName in simulation
     quint16 DeviceType = 0;
     quint16 IdentNo = 0;
     bool Simulating = false; // the simulator stands in for the instrument
@@ -30,8 +30,8 @@ struct TQKLogIdentity
 struct TQKFileResult
 {
     bool Ok = false;
-    QString FileName;   // the file written (full path), when one was named
-    QString Message;    // what failed, for the operator
+    QString FileName; // the file written (full path), when one was named
+    QString Message;  // what failed, for the operator
 };
 
 // The device's configuration as the offline writer with coefficients needs
@@ -40,7 +40,7 @@ struct TQKFileResult
 // or the component's stored ConfigText.
 class TQKConfigSource
 {
-public:
+  public:
     virtual ~TQKConfigSource() = default;
     virtual QByteArray ConfigRecords() const = 0; // the present configuration
     virtual QByteArray DeviceConfigRecord() const = 0;
@@ -52,7 +52,7 @@ public:
 
 class TQKLogWriter
 {
-public:
+  public:
     TQKLogWriter() = default;
     ~TQKLogWriter();
     TQKLogWriter(const TQKLogWriter&) = delete;
@@ -62,8 +62,9 @@ public:
     // creates it with the online header and ConfigRecords. LogFolder() and
     // LogFileName() are set even when creating failed. A previous log is closed.
     // The header's GPS-corrected start is CorrectedStart, or the session start.
-    TQKFileResult OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart, const QByteArray& ConfigRecords,
-        std::optional<TDateTime> CorrectedStart = std::nullopt);
+    TQKFileResult OpenOnlineLog(const TQKLogIdentity& Id, TDateTime SessionStart,
+                                const QByteArray& ConfigRecords,
+                                std::optional<TDateTime> CorrectedStart = std::nullopt);
     void CloseLog();
     bool IsOpen() const;
 
@@ -81,7 +82,8 @@ public:
     bool FlushLog(const QByteArrayList& Payloads);
     // The same for ring slots FlushIndex .. WriteIndex-1 (wrapping after
     // RingSize-1); FlushIndex is advanced to WriteIndex.
-    bool FlushLog(const std::function<QByteArray(int)>& RingEntry, int RingSize, int& FlushIndex, int WriteIndex);
+    bool FlushLog(const std::function<QByteArray(int)>& RingEntry, int RingSize, int& FlushIndex,
+                  int WriteIndex);
 
     // Samples missed between two ticks: elapsed ms div Interval, one wrap of a
     // 32-bit tick counter counted when WrapCount > 0; at most MaxGapSamples.
@@ -97,26 +99,30 @@ public:
     // BeforeWrite (may be empty) gets the ".qkc" path before the ".qkl" is
     // written, for the header comment.
     static TQKFileResult WriteOfflineLog(const TQKLogIdentity& Id, const QByteArray& ConfigRecords,
-        const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
-        const std::function<void(const QString&)>& BeforeWrite = {});
+                                         const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
+                                         const std::function<void(const QString&)>& BeforeWrite = {});
     // The same with the configuration rebuilt from coefficient bytes read out
     // of the memory; empty CoefficientBytes keep the present configuration.
-    static TQKFileResult WriteOfflineLogWithConfig(const TQKLogIdentity& Id, TQKConfigSource& Config,
-        const QByteArray& CoefficientBytes, const QByteArray& MemoryData, int RecordSize, TDateTime StartTime,
-        const std::function<void(const QString&)>& BeforeWrite = {});
-    static QByteArray ConfigRecordsFromCoefficients(TQKConfigSource& Config, const QByteArray& CoefficientBytes);
+    static TQKFileResult
+    WriteOfflineLogWithConfig(const TQKLogIdentity& Id, TQKConfigSource& Config,
+                              const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                              int RecordSize, TDateTime StartTime,
+                              const std::function<void(const QString&)>& BeforeWrite = {});
+    static QByteArray ConfigRecordsFromCoefficients(TQKConfigSource& Config,
+                                                    const QByteArray& CoefficientBytes);
     // The offline log named with TimeText ("yyyy-mm-dd_hh-nn-ss"), without suffix, exists.
     static bool OfflineLogExists(const TQKLogIdentity& Id, const QString& TimeText);
 
     // Simulation file "Simulations/SIM_<ShortName> <Ident>.qks": offline header
     // with the simulation flag, then ConfigRecords. Replaces an existing file.
     static TQKFileResult WriteSimFile(const QString& DataFolder, const QString& ShortName, quint16 DeviceType,
-        quint16 IdentNo, TDateTime SessionStart, const QByteArray& ConfigRecords);
+                                      quint16 IdentNo, TDateTime SessionStart,
+                                      const QByteArray& ConfigRecords);
 
     // Writes Data as the new content of FileName through a temporary file.
     static TQKFileResult WriteWholeFile(const QString& FileName, const QByteArray& Data);
 
-private:
+  private:
     bool WriteAndSync(const QByteArray& Bytes);
     bool RewriteCorrectedStart();
     void SetError(const QString& Message);

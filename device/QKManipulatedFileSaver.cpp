@@ -7,8 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace
-{
+namespace {
 constexpr qint64 CopyChunk = 1 << 20;
 
 void SetMessage(QString* Message, const QString& Text)
@@ -25,7 +24,7 @@ void CopyBeside(const QString& FromBase, const QString& ToBase, const char* Ext)
     if (QFileInfo::exists(from) && !QFileInfo::exists(to))
         QFile::copy(from, to);
 }
-}
+} // namespace
 
 QString TQKManipulatedFileSaver::NewFileName(const TQKManipulatedFile& File)
 {
@@ -35,7 +34,7 @@ QString TQKManipulatedFileSaver::NewFileName(const TQKManipulatedFile& File)
 }
 
 bool TQKManipulatedFileSaver::WriteCopy(const QString& Source, const QString& Target,
-    const QByteArray& NewConfigRecords, QString* Message)
+                                        const QByteArray& NewConfigRecords, QString* Message)
 {
     TQKLogReader reader;
     if (!reader.Open(Source)) {
@@ -48,8 +47,8 @@ bool TQKManipulatedFileSaver::WriteCopy(const QString& Source, const QString& Ta
         SetMessage(Message, "Cannot copy " + Source + " to " + Target);
         return false;
     }
-    bool ok = out.write(reader.HeaderBytes()) == reader.HeaderBytes().size()
-        && out.write(NewConfigRecords) == NewConfigRecords.size();
+    bool ok = out.write(reader.HeaderBytes()) == reader.HeaderBytes().size() &&
+              out.write(NewConfigRecords) == NewConfigRecords.size();
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(CopyChunk);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
@@ -63,7 +62,9 @@ bool TQKManipulatedFileSaver::WriteCopy(const QString& Source, const QString& Ta
 }
 
 TQKSaveResult TQKManipulatedFileSaver::SaveManipulatedFile(TQKManipulatedFile& File,
-    const QByteArray& NewConfigRecords, const std::function<TQKSaveAnswer()>& Ask, QString* Message)
+                                                           const QByteArray& NewConfigRecords,
+                                                           const std::function<TQKSaveAnswer()>& Ask,
+                                                           QString* Message)
 {
     if (!File.FileModified)
         return TQKSaveResult::NotModified;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 constexpr double Current = 9.8;
 
 // Feeds idle samples of the given bytes.
@@ -34,7 +33,7 @@ TEST(BatteryEstimator, RiseAfterAFallAcceptsTheLevelOnlyWithinTheSpan)
 {
     struct Case
     {
-        int Samples;   // samples of 90 after the fall
+        int Samples; // samples of 90 after the fall
         bool Accepted;
     };
     const Case cases[] = {{7, false}, {8, true}, {9, true}, {11, true}, {12, false}, {20, false}};
@@ -68,10 +67,8 @@ TEST(BatteryEstimator, ShownVoltageAndWhenItEstimates)
         {120, false, Current, "12.0", 0}, // outside 8.5 .. 9.5 V
         {90, true, Current, "9.0", 0},    // LED on: no estimation
         {90, false, 0, "9.0", 0},         // no current drawn
-        {90, false, Current, "9.0", 1},
-        {85, false, Current, "8.5", 1},
-        {95, false, Current, "9.5", 1},
-        {84, false, Current, "8.4", 0},
+        {90, false, Current, "9.0", 1},   {85, false, Current, "8.5", 1},
+        {95, false, Current, "9.5", 1},   {84, false, Current, "8.4", 0},
     };
     for (const Case& c : cases) {
         TQKBatteryEstimator e;
@@ -108,12 +105,7 @@ TEST(BatteryEstimator, ChangedLevelNeedsThreeFindingsInARow)
         int Level;
     };
     const Case cases[] = {
-        {{2}, 2},
-        {{2, 7}, 2},
-        {{2, 4, 4}, 2},
-        {{2, 4, 4, 4}, 4},
-        {{2, 4, 3, 4, 4}, 2},
-        {{2, 9, 9, 9}, 5},
+        {{2}, 2}, {{2, 7}, 2}, {{2, 4, 4}, 2}, {{2, 4, 4, 4}, 4}, {{2, 4, 3, 4, 4}, 2}, {{2, 9, 9, 9}, 5},
     };
     for (const Case& c : cases) {
         TQKBatteryEstimator e;
@@ -193,4 +185,4 @@ TEST(BatteryRuntime, HoursDaysAndNoCurrent)
         EXPECT_EQ(unit, c.Unit);
     }
 }
-}
+} // namespace

@@ -8,8 +8,7 @@
 
 using namespace LogLayout;
 
-namespace
-{
+namespace {
 constexpr double Second = 1 / 86400.0;
 
 struct TWalked
@@ -25,7 +24,8 @@ std::vector<TWalked> Walk(const QByteArray& F)
     std::vector<TWalked> r;
     int pos = 0;
     while (pos + 12 <= F.size()) {
-        const int length = quint8(F[pos]) << 24 | quint8(F[pos + 1]) << 16 | quint8(F[pos + 2]) << 8 | quint8(F[pos + 3]);
+        const int length =
+            quint8(F[pos]) << 24 | quint8(F[pos + 1]) << 16 | quint8(F[pos + 2]) << 8 | quint8(F[pos + 3]);
         if (length < 12 || pos + length > F.size())
             break;
         r.push_back({quint8(F[pos + 4]), F.mid(pos + 5, 7), F.mid(pos + 12, length - 12)});
@@ -36,7 +36,7 @@ std::vector<TWalked> Walk(const QByteArray& F)
 
 class CommentsFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
@@ -76,7 +76,8 @@ TEST_F(CommentsFileTest, HeaderAndCommunicationErrorRecordsFollowTheLayout)
 {
     const QByteArray header = "Ship:\t\t\r\nCruise:\t\t\r\n";
     EXPECT_EQ(C.AddHeaderComment(File, header), 1);
-    const int number = C.AddComment("Communication Error at 2026-05-04 10:01:05", File, ckCommError, Start + 65 * Second);
+    const int number =
+        C.AddComment("Communication Error at 2026-05-04 10:01:05", File, ckCommError, Start + 65 * Second);
     EXPECT_EQ(number, 2);
     const QByteArray f = ReadAll(File);
     const auto records = Walk(f);
@@ -114,7 +115,7 @@ TEST_F(CommentsFileTest, CommentsOutOfOrderAreInsertedByTime)
     EXPECT_EQ(records[2].Text, "fifteen");
     EXPECT_EQ(records[3].Text, "twenty");
     EXPECT_EQ(Captions(), (QStringList{"01. 2026-05-04 10:00:05 five", "02. 2026-05-04 10:00:10 ten",
-                              "03. 2026-05-04 10:00:15 fifteen", "04. 2026-05-04 10:00:20 twenty"}));
+                                       "03. 2026-05-04 10:00:15 fifteen", "04. 2026-05-04 10:00:20 twenty"}));
     EXPECT_EQ(C.Items()[2].SampleIndex, 15);
     const std::vector<double> marks = MarkTimes();
     ASSERT_EQ(marks.size(), 4u);
@@ -189,11 +190,12 @@ TEST_F(CommentsFileTest, NewCommentsWithinOneSecondGetTheNextFreeSecond)
     };
     EXPECT_EQ(C.NewComment(0, 10, false, "Comment:"), 0); // no sample under the cursor
     EXPECT_EQ(C.NewComment(11, 10, false, "Comment:"), 0);
-    EXPECT_EQ(C.NewComment(4, 10, true, "Comment:"), 1);  // connected: the newest sample
+    EXPECT_EQ(C.NewComment(4, 10, true, "Comment:"), 1); // connected: the newest sample
     EXPECT_EQ(C.NewComment(4, 10, true, "Comment:"), 2);
     EXPECT_EQ(C.NewComment(4, 10, false, "Comment:"), 1); // the cursor sample
-    EXPECT_EQ(Captions(), (QStringList{"01. 2026-05-04 10:00:04 Comment:typed", "02. 2026-05-04 10:00:10 Comment:typed",
-                              "03. 2026-05-04 10:00:11 Comment:typed"}));
+    EXPECT_EQ(Captions(),
+              (QStringList{"01. 2026-05-04 10:00:04 Comment:typed", "02. 2026-05-04 10:00:10 Comment:typed",
+                           "03. 2026-05-04 10:00:11 Comment:typed"}));
     const auto records = Walk(ReadAll(File));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[2].Time, Bcd7(2026, 5, 4, 10, 0, 11));
@@ -247,7 +249,7 @@ TEST(CommentsRecords, DamagedRecordsEndTheWalkKeepingTheFirst)
         QByteArray Tail;
     };
     const Case cases[] = {
-        {Bytes({0, 0, 0, 11, 1, 0, 0, 0, 1, 1, 0, 20})},     // shorter than its head
+        {Bytes({0, 0, 0, 11, 1, 0, 0, 0, 1, 1, 0, 20})},      // shorter than its head
         {Bytes({0, 0, 0, 40, 1, 0, 0, 0, 1, 1, 0, 20, 'x'})}, // past the end
         {Bytes({0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 1, 1, 0, 20})},
         {Bytes({0, 0, 0})},
@@ -280,4 +282,4 @@ TEST_F(CommentsFileTest, ClearEmptiesMenuAndMarksButNotTheFile)
     C.LoadComments();
     EXPECT_EQ(C.Count(), 1);
 }
-}
+} // namespace

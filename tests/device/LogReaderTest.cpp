@@ -8,8 +8,7 @@
 
 using namespace LogLayout;
 
-namespace
-{
+namespace {
 struct TReplayed
 {
     std::vector<QByteArray> Data;
@@ -21,13 +20,13 @@ TReplayed Replay(TQKLogReader& R)
 {
     TReplayed t;
     t.Result = R.ReplayLog([&](QByteArrayView P, qint64) { t.Data.push_back(P.toByteArray()); },
-        [&](quint32 N) { t.Gaps.push_back(N); });
+                           [&](quint32 N) { t.Gaps.push_back(N); });
     return t;
 }
 
 class LogReaderTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
@@ -129,8 +128,8 @@ TEST_F(LogReaderTest, DamagedGapRecordEndsTheReplayKeepingWhatWasRead)
         size_t Gaps;
     };
     const Case cases[] = {
-        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x00}), 1},  // 864000: the longest allowed
-        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0},  // one more: corrupt
+        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x00}), 1}, // 864000: the longest allowed
+        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0}, // one more: corrupt
         {Bytes({3, 4, 0xFF, 0xFF, 0xFF, 0xFF}), 0},
         {Bytes({3, 3, 0, 0, 1}), 0},
     };
@@ -154,8 +153,11 @@ TEST_F(LogReaderTest, ExtensionDecidesReplayWhateverItsCaseOrLength)
         const char* Ext;
         bool IsLog;
     };
-    const Case cases[] = {{"X.QKL", ".QKL", true}, {"X.qkl", ".qkl", true}, {"X.qkpx", ".qkpx", false},
-        {"X.qkp", ".qkp", false}, {"Y.2.qks", ".qks", false}};
+    const Case cases[] = {{"X.QKL", ".QKL", true},
+                          {"X.qkl", ".qkl", true},
+                          {"X.qkpx", ".qkpx", false},
+                          {"X.qkp", ".qkp", false},
+                          {"Y.2.qks", ".qks", false}};
     for (const Case& c : cases) {
         const QString path = Dir.path() + "/" + c.Name;
         ASSERT_TRUE(WriteAll(path, file));
@@ -199,8 +201,8 @@ TEST_F(LogReaderTest, ShortOrOddHeadersReadAsZeros)
 
     // A header length of 15: the records start right behind it.
     TQKLogReader odd;
-    ASSERT_TRUE(odd.OpenData(Bytes({1, 15}) + QByteArray(15, '\0') + ConfigRecord(Bytes({0, 0, 7})) + Bytes({2, 1, 5}),
-        true));
+    ASSERT_TRUE(odd.OpenData(
+        Bytes({1, 15}) + QByteArray(15, '\0') + ConfigRecord(Bytes({0, 0, 7})) + Bytes({2, 1, 5}), true));
     EXPECT_EQ(odd.HeaderKind(), TQKHeaderKind::Offline);
     EXPECT_EQ(odd.ReplayReply(Bytes({0, 0})), Bytes({0, 0, 7}));
     EXPECT_EQ(Replay(odd).Data, std::vector<QByteArray>{Bytes({5})});
@@ -229,7 +231,7 @@ TEST_F(LogReaderTest, OfflineLogAndSimulationFileReadBack)
 
 class LogSaveTest : public LogReaderTest
 {
-protected:
+  protected:
     TQKManipulatedFile Opened(const QString& Path)
     {
         const QFileInfo info(Path);
@@ -248,14 +250,16 @@ TEST_F(LogSaveTest, CopyHoldsNewConfigurationAndTheOldRecords)
 {
     const QString path = WriteSession();
     ASSERT_TRUE(WriteAll(path.chopped(4) + ".qkc", "comments"));
-    const std::vector<QByteArray> newReplies = {Replies[0], Bytes({0, 110, 0x0B, 9, 9, 1, 2, 3, 4, 5, 6}), Replies[2]};
+    const std::vector<QByteArray> newReplies = {Replies[0], Bytes({0, 110, 0x0B, 9, 9, 1, 2, 3, 4, 5, 6}),
+                                                Replies[2]};
     QByteArray newConfig;
     for (const QByteArray& r : newReplies)
         newConfig += ConfigRecord(r);
     TQKManipulatedFile f = Opened(path);
     QString message;
-    ASSERT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(f, newConfig, [] { return TQKSaveAnswer::Save; }, &message),
-        TQKSaveResult::Saved)
+    ASSERT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(
+                  f, newConfig, [] { return TQKSaveAnswer::Save; }, &message),
+              TQKSaveResult::Saved)
         << message.toStdString();
     EXPECT_FALSE(f.FileModified);
     EXPECT_EQ(f.LogFileName, "TRV_301_2026-03-01_06-00-00_1");
@@ -289,21 +293,22 @@ TEST_F(LogSaveTest, AnswersAndFailures)
     const QString path = WriteSession();
     TQKManipulatedFile f = Opened(path);
     EXPECT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(f, Config, [] { return TQKSaveAnswer::Cancel; }),
-        TQKSaveResult::Cancelled);
+              TQKSaveResult::Cancelled);
     EXPECT_TRUE(f.FileModified);
 
     // Nothing to copy: a failure, and the change is not forgotten.
     TQKManipulatedFile gone = f;
     gone.LogFileName = "missing";
     QString message;
-    EXPECT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(gone, Config, {}, &message), TQKSaveResult::Failed);
+    EXPECT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(gone, Config, {}, &message),
+              TQKSaveResult::Failed);
     EXPECT_TRUE(gone.FileModified);
     EXPECT_FALSE(message.isEmpty());
 
     EXPECT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(f, Config, [] { return TQKSaveAnswer::DontSave; }),
-        TQKSaveResult::Discarded);
+              TQKSaveResult::Discarded);
     EXPECT_FALSE(f.FileModified);
     EXPECT_EQ(TQKManipulatedFileSaver::SaveManipulatedFile(f, Config, {}), TQKSaveResult::NotModified);
     EXPECT_FALSE(QFileInfo::exists(f.LogFolder + f.LogFileName + "_1.qkl"));
 }
-}
+} // namespace

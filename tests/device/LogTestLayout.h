@@ -11,8 +11,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-namespace LogLayout
-{
+namespace LogLayout {
 struct TRawRecord
 {
     quint8 Kind = 0;
@@ -86,4 +85,4 @@ inline QByteArray ConfigRecord(const QByteArray& Reply)
 {
     return Bytes({1, int(Reply.size())}) + Reply;
 }
-}
+} // namespace LogLayout

@@ -8,14 +8,13 @@
 
 using namespace LogLayout;
 
-namespace
-{
+namespace {
 constexpr quint16 DeviceType = 7;
 constexpr quint16 Ident = 4711;
 
 class LogWriterTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
@@ -23,7 +22,8 @@ protected:
         Id.DeviceName = "WLM";
         Id.DeviceType = DeviceType;
         Id.IdentNo = Ident;
-        Config = ConfigRecord(Bytes({0, 0, 0x0A, 0, 7, 0x12, 0x67})) + ConfigRecord(Bytes({0, 110, 0x0B, 1, 2, 3}));
+        Config = ConfigRecord(Bytes({0, 0, 0x0A, 0, 7, 0x12, 0x67})) +
+                 ConfigRecord(Bytes({0, 110, 0x0B, 1, 2, 3}));
     }
 
     QByteArray Payload(int I) const
@@ -64,8 +64,8 @@ TEST_F(LogWriterTest, OnlineLogHoldsHeaderConfigurationAndBatchesOfFrames)
     ASSERT_TRUE(w.WriteGapRecord(12));
     const QByteArray file = ReadAll(path);
 
-    const QByteArray header = Bytes({1, 19}) + Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0, 7, 0x12, 0x67})
-        + Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0});
+    const QByteArray header = Bytes({1, 19}) + Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0, 7, 0x12, 0x67}) +
+                              Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0});
     ASSERT_EQ(file.left(21), header);
     EXPECT_EQ(file.mid(21, Config.size()), Config);
 
@@ -193,7 +193,7 @@ TEST_F(LogWriterTest, OfflineLogHoldsOneRecordPerMemoryRecord)
 
 class FakeConfig : public TQKConfigSource
 {
-public:
+  public:
     QByteArray ConfigRecords() const override { return "present"; }
     QByteArray DeviceConfigRecord() const override { return "dev|"; }
     int ComponentCount() const override { return 3; }
@@ -212,7 +212,8 @@ TEST_F(LogWriterTest, OfflineLogWithConfigurationFromCoefficients)
     FakeConfig config;
     const TQKFileResult r = TQKLogWriter::WriteOfflineLogWithConfig(Id, config, "1122", "ABCD", 4, Start);
     ASSERT_TRUE(r.Ok);
-    EXPECT_EQ(ReadAll(r.FileName).mid(14), QByteArray("dev|cal11|text|cal22|") + Bytes({2, 6, 0, 0}) + "ABCD");
+    EXPECT_EQ(ReadAll(r.FileName).mid(14),
+              QByteArray("dev|cal11|text|cal22|") + Bytes({2, 6, 0, 0}) + "ABCD");
     // Without coefficient bytes the present configuration is kept.
     const TQKFileResult empty = TQKLogWriter::WriteOfflineLogWithConfig(Id, config, {}, "ABCD", 4, Start);
     ASSERT_TRUE(empty.Ok);
@@ -226,7 +227,8 @@ TEST_F(LogWriterTest, SimulationFileHoldsHeaderAndConfiguration)
     const TQKFileResult r = TQKLogWriter::WriteSimFile(Dir.path(), "WLM", DeviceType, Ident, Start, Config);
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.FileName, path);
-    EXPECT_EQ(ReadAll(path), Bytes({1, 12}) + Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0, 7, 0x12, 0x67, 1}) + Config);
+    EXPECT_EQ(ReadAll(path),
+              Bytes({1, 12}) + Bcd7(2026, 12, 15, 18, 20, 13) + Bytes({0, 7, 0x12, 0x67, 1}) + Config);
     EXPECT_EQ(QKLogNames::SimEntry("WLM", Ident), "WLM 4711");
 }
 
@@ -242,12 +244,13 @@ TEST(LogGapSamples, ElapsedTicksBecomeSamples)
     const GapCase cases[] = {
         {1000, 13000, 0, 1000, 12},
         {1000, 13999, 0, 1000, 12},
-        {5000, 1000, 0, 1000, 0},                     // clock went back
-        {(qint64(1) << 32) - 2000, 10000, 1, 1000, 12}, // 32-bit tick wrap
+        {5000, 1000, 0, 1000, 0},                        // clock went back
+        {(qint64(1) << 32) - 2000, 10000, 1, 1000, 12},  // 32-bit tick wrap
         {0, qint64(30) * 86400 * 1000, 0, 1000, 864000}, // bounded
         {0, 5000, 0, 0, 0},
     };
     for (const GapCase& c : cases)
-        EXPECT_EQ(TQKLogWriter::GapSamples(c.Last, c.Now, c.Wrap, c.Interval), c.Expected) << c.Last << " " << c.Now;
+        EXPECT_EQ(TQKLogWriter::GapSamples(c.Last, c.Now, c.Wrap, c.Interval), c.Expected)
+            << c.Last << " " << c.Now;
 }
-}
+} // namespace
