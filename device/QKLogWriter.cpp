@@ -168,7 +168,8 @@ bool TQKLogWriter::FlushLog(const std::function<QByteArray(int)>& RingEntry, int
                             int WriteIndex)
 {
     QByteArrayList payloads;
-    if (RingSize <= 0 || !(WriteIndex >= 0 && WriteIndex < RingSize))
+    if (RingSize <= 0 || !(WriteIndex >= 0 && WriteIndex < RingSize) ||
+        !(FlushIndex >= 0 && FlushIndex < RingSize))
         return false;
     while (FlushIndex != WriteIndex) {
         payloads.append(RingEntry(FlushIndex));
