@@ -52,7 +52,7 @@ class TQKLogReader
     QString FileName() const { return FName; } // without extension
     QString Ext() const { return FExt; }
     bool IsLog() const { return FIsLog; }
-    // Why opening failed, or what was damaged in the configuration part.
+    // Why opening failed, or what was damaged among the configuration records.
     QString Message() const { return FMessage; }
 
     const TQKLogHeader& Header() const { return FHeader; }
