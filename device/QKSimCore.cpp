@@ -1,5 +1,6 @@
 #include "QKSimCore.h"
 
+#include "QKCommandCodes.h"
 #include "QKSimChannels.h"
 
 #include <cmath>
@@ -8,24 +9,13 @@
 
 namespace {
 
-// deck-unit codes answered whatever the address
-constexpr quint8 CodeStartData = 14;
-constexpr quint8 CodeStartDataReply = 15;
-constexpr quint8 CodeStopData = 16;
-constexpr quint8 CodeStopDataReply = 17;
-constexpr quint8 CodeRepeatFrame = 18;
-constexpr quint8 CodeDataFrame = 19;
-constexpr quint8 CodeRepeatedFrame = 21;
-constexpr quint8 CodeIdentify = 0;
-constexpr quint8 CodeIdentifyReply = 1;
+// replies of the deck unit
+constexpr quint8 rcStartData = cmdStartData + 1;
+constexpr quint8 rcStopData = cmdEndSession + 1;
+constexpr quint8 rcRepeatedFrame = 21;
+constexpr quint8 rcIdentify = 1;
 constexpr quint16 MaxDeviceAddress = 16;
 
-// status bits of the periodic frame
-constexpr quint8 StDeviceOn = 0x01;
-constexpr quint8 StProgramRunning = 0x08;
-constexpr quint8 StRecording = 0x10;
-constexpr quint8 StMemoryChanged = 0x20;
-constexpr quint8 StDepthUnitMetres = 0x80;
 // device type 15
 constexpr quint8 SfTripMotor = 0x01;
 constexpr quint8 SfPumpMotor = 0x02;
@@ -180,20 +170,20 @@ QByteArray TQKSimCore::HandleCommand(const QByteArray& Frame, TDateTime Now)
     const quint16 Address = GetWordBE(P, 1);
     const quint8 Code = GetByte(P, 3);
     QByteArray Reply;
-    if (Code == CodeStartData) {
+    if (Code == cmdStartData) {
         DataRunning = true;
-        Reply = SimReplyHead(0, CodeStartDataReply);
-    } else if (Code == CodeStopData) {
+        Reply = SimReplyHead(0, rcStartData);
+    } else if (Code == cmdEndSession) {
         DataRunning = false;
-        Reply = SimReplyHead(0, CodeStopDataReply);
-    } else if (Code == CodeRepeatFrame) {
+        Reply = SimReplyHead(0, rcStopData);
+    } else if (Code == cmdRepeatData) {
         // the instrument answers a repeat request with the last data frame
         Reply = LastDataFrame.isEmpty() ? BuildDataFrame(0, FrameCount, false) : LastDataFrame;
-        Reply[2] = static_cast<char>(CodeRepeatedFrame);
-    } else if (Address == 0 && Code == CodeIdentify) {
-        Reply = SimReplyHead(0, CodeIdentifyReply) + SimConfig.SimIdent;
-    } else if (Address >= 1 && Address <= MaxDeviceAddress && Code == CodeIdentify) {
-        Reply = SimConfig.SimAddress + QByteArray(1, static_cast<char>(CodeIdentifyReply)) + SimConfig.SimCompList;
+        Reply[2] = static_cast<char>(rcRepeatedFrame);
+    } else if (Address == 0 && Code == cmdIdentify) {
+        Reply = SimReplyHead(0, rcIdentify) + SimConfig.SimIdent;
+    } else if (Address >= 1 && Address <= MaxDeviceAddress && Code == cmdIdentify) {
+        Reply = SimConfig.SimAddress + QByteArray(1, static_cast<char>(rcIdentify)) + SimConfig.SimCompList;
     } else if (Address != 0 && SimConfig.SimCompTypes.contains(Address)) {
         Reply = ComponentReply(Address, Code, P, Now);
     }
@@ -216,22 +206,22 @@ quint8 TQKSimCore::NextStatus()
 {
     if (SimConfig.SimDeviceType == InjectionSampler)
         return StatusOfType15();
-    quint8 S = StDepthUnitMetres;
+    quint8 S = msDepthUnitMetres;
     if (SimProgramActive)
-        S |= StProgramRunning;
+        S |= msProgramRunning;
     if (SimRecording)
-        S |= StRecording;
+        S |= msRecording;
     if (FillSpeed != 0)
-        S |= StDeviceOn;
+        S |= msDeviceOn;
     if (FrameCount == MemoryChangedFrame) {
-        S |= StMemoryChanged;
+        S |= msMemoryChanged;
         MeasuringCycle = MeasuringCycleAfterChange;
     }
     // the release of 104 reports its motor until the countdown runs out; the
     // end of a trip leaves the filling's share of the same bit alone
     if (TripCountdown > 1) {
         --TripCountdown;
-        S |= StDeviceOn;
+        S |= msDeviceOn;
     } else if (TripCountdown == 1) {
         if (TripCounter < 0xFF)
             ++TripCounter;
@@ -368,7 +358,7 @@ QByteArray TQKSimCore::BuildDataFrame(quint8 S, qint64 N, bool Advance)
 {
     const qint64 Battery = SimWave(0.8, 15, 5, N) + 80;
     QByteArray F = SimConfig.SimAddress;
-    F.append(static_cast<char>(CodeDataFrame));
+    F.append(static_cast<char>(cmdDataFrame));
     F.append(static_cast<char>(S));
     F.append(static_cast<char>(Battery));
     F.append(QByteArray(SimConfig.SimRecordSize, '\0'));

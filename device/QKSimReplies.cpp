@@ -1,39 +1,20 @@
 // The simulated instrument's answer to every component command.
 #include "QKSimCore.h"
 
+#include "QKCommandCodes.h"
 #include "QKSimChannels.h"
 
 namespace {
 
-// command codes shared by the components
-constexpr quint8 CodeGetInfo = 0x00;
-constexpr quint8 CodeGetState = 0x02;
-constexpr quint8 CodeGetCoefficient = 0x04;
-constexpr quint8 CodeCoefficientReply = 0x05;
-constexpr quint8 CodeSetCoefficient = 0x06;
-constexpr quint8 CodeSetRange = 0x07;
-constexpr quint8 CodeRangeReply = 0x08;
-constexpr quint8 CodeGetParameter = 0x09;
-constexpr quint8 CodeParameterReply = 0x0A;
-constexpr quint8 CodeSetParameter = 0x0B;
-constexpr quint8 CodeGetRange = 0x14;
-constexpr quint8 CodeSetState = 0x16;
-constexpr quint8 CodeGetSamplerSetting = 0x17;
-constexpr quint8 CodeSamplerSettingReply = 0x18;
-constexpr quint8 CodeSetSamplerSetting = 0x19;
-constexpr quint8 CodeInfoReply = 0x01;
-constexpr quint8 CodeStateReply = 0x03;
-// the type-specific codes 0x80 and above; each is answered with the next code
-constexpr quint8 Code80 = 0x80;
-constexpr quint8 Code81 = 0x81;
-constexpr quint8 Code82 = 0x82;
-constexpr quint8 Code83 = 0x83;
-constexpr quint8 Code84 = 0x84;
-constexpr quint8 Code85 = 0x85;
-constexpr quint8 Code86 = 0x86;
-constexpr quint8 Code87 = 0x87;
-constexpr quint8 Code88 = 0x88;
-constexpr quint8 Code8A = 0x8A;
+// reply codes that follow their request code
+constexpr quint8 rcRange = cmdSetRange + 1;
+constexpr quint8 rcParameter = cmdGetParameter + 1;
+constexpr quint8 rcSamplerSetting = cmdGetSamplerSetting + 1;
+// answers to the per-kind codes from 0x80
+constexpr quint8 rcAction = 0x81;
+constexpr quint8 rcReadMemoryBlock = cmdReadMemoryBlock + 1;
+constexpr quint8 rcRecordingOn = cmdRecordingOn + 1;
+constexpr quint8 rcRecordingOff = cmdRecordingOff + 1;
 
 constexpr quint8 ZeroPressureIndex = 6;
 constexpr quint8 TripSteps = 3;
@@ -73,11 +54,11 @@ QByteArray TQKSimCore::ComponentReply(quint16 Type, quint8 Code, const QByteArra
         return FileMemoryReply(Code, P);
     if (TQKSimMemory::IsProtocolMemory(Type))
         return ProtocolMemoryReply(Type, Code, P);
-    if (SimScheduleKind(Type) != TQKSimScheduleKind::None && (Code == CodeGetParameter || Code == CodeSetParameter))
+    if (SimScheduleKind(Type) != TQKSimScheduleKind::None && (Code == cmdGetParameter || Code == cmdSetParameter))
         return ScheduleReply(Type, Code, P);
-    if (Code == CodeGetInfo)
+    if (Code == cmdGetInfo)
         return InfoReply(Type);
-    if ((Code == CodeGetCoefficient || Code == CodeSetCoefficient) && Coefficients.count(Type))
+    if ((Code == cmdGetCoefficient || Code == cmdSetCoefficient) && Coefficients.count(Type))
         return CoefficientReply(Type, Code, P);
     if (Type == 162)
         return SamplerReply(Type, Code, P);
@@ -92,11 +73,11 @@ QByteArray TQKSimCore::ComponentReply(quint16 Type, quint8 Code, const QByteArra
 QByteArray TQKSimCore::InfoReply(quint16 Type)
 {
     if (Type == 129)
-        return SimReplyHead(Type, CodeInfoReply) + WordToBE(FillTime);
+        return SimReplyHead(Type, rcInfo) + WordToBE(FillTime);
     if (Type == 148) {
         // every information query selects the first member again
         SelectedMember = 1;
-        return SimReplyHead(Type, CodeInfoReply) + SimConfig.MemberList;
+        return SimReplyHead(Type, rcInfo) + SimConfig.MemberList;
     }
     const TQKSimChannelRow* Row = FindSimChannel(Type);
     if (!Row)
@@ -104,7 +85,7 @@ QByteArray TQKSimCore::InfoReply(quint16 Type)
     const TQKSimComp* C = SimConfig.FirstWithInfo(Type);
     QByteArray Data = C ? C->Info.left(Row->InfoLength) : QByteArray();
     Data.append(QByteArray(Row->InfoLength - Data.size(), '\0'));
-    return SimReplyHead(Type, CodeInfoReply) + Data;
+    return SimReplyHead(Type, rcInfo) + Data;
 }
 
 QByteArray TQKSimCore::CoefficientReply(quint16 Type, quint8 Code, const QByteArray& P)
@@ -112,25 +93,25 @@ QByteArray TQKSimCore::CoefficientReply(quint16 Type, quint8 Code, const QByteAr
     std::vector<float>& Coef = Coefficients[Type];
     // 107 and 108 keep one coefficient and answer for it whatever was asked
     const bool Single = Type == 107 || Type == 108;
-    if (!HasIndex(P) || (Code == CodeSetCoefficient && !HasSingle(P)))
+    if (!HasIndex(P) || (Code == cmdSetCoefficient && !HasSingle(P)))
         return {};
     const quint8 Index = Single ? 0 : GetByte(P, 4);
     if (!(Index < Coef.size()))
         return {};
-    if (Code == CodeSetCoefficient)
+    if (Code == cmdSetCoefficient)
         Coef[Index] = GetSingleBE(P, 5);
-    return SimReplyHead(Type, CodeCoefficientReply) + Byte(Index) + SingleToBE(Coef[Index]);
+    return SimReplyHead(Type, rcCoefficient) + Byte(Index) + SingleToBE(Coef[Index]);
 }
 
 QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
     switch (Type) {
     case 104:
-        if (Code == Code80) {
+        if (Code == cmdAction) {
             TripCountdown = TripSteps;
-            return SimReplyHead(Type, Code81);
+            return SimReplyHead(Type, rcAction);
         }
-        if (Code == Code82 || Code == Code84) {
+        if (Code == cmdHalfStep || Code == cmdResetCounter) {
             // the counter becomes 0 on the next second
             TripCountdown = 1;
             CounterReset = true;
@@ -138,51 +119,51 @@ QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByte
         }
         return {};
     case 105:
-        if (Code == Code80)
-            return SimReplyHead(Type, Code81) + DateTimeToBcd7(SimClock);
-        if (Code == Code82 && P.size() >= 10) {
+        if (Code == cmdGetClock)
+            return SimReplyHead(Type, rcAction) + DateTimeToBcd7(SimClock);
+        if (Code == cmdSetClock && P.size() >= 10) {
             // the simulated clock does not run: it keeps the time it was set to
             SimClock = Bcd7ToDateTime(P, 4);
-            return SimReplyHead(Type, Code83) + P.mid(3, 7);
+            return SimReplyHead(Type, cmdSetClock + 1) + P.mid(3, 7);
         }
         return {};
     case 106: case 131: case 135:
-        if (Code == Code80) {
+        if (Code == cmdZeroPressure) {
             // zeroing stores 0.0 as the offset coefficient and reports it
             std::vector<float>& Coef = Coefficients[Type];
             if (ZeroPressureIndex < Coef.size())
                 Coef[ZeroPressureIndex] = 0.0f;
-            return SimReplyHead(Type, CodeCoefficientReply) + Byte(ZeroPressureIndex) + SingleToBE(0.0f);
+            return SimReplyHead(Type, rcCoefficient) + Byte(ZeroPressureIndex) + SingleToBE(0.0f);
         }
         return {};
     case 108: case 134: case 136:
-        if (Code == Code80) {
+        if (Code == cmdResetVolume) {
             VolumeTotals[Type] = 0;
-            return SimReplyHead(Type, Code81);
+            return SimReplyHead(Type, rcAction);
         }
         return {};
     case 115: case 116: case 117: case 142: case 143:
-        if (Code == CodeSetRange && HasIndex(P))
+        if (Code == cmdSetRange && HasIndex(P))
             RangeSettings[Type] = GetByte(P, 4);
-        if (Code == CodeGetRange || (Code == CodeSetRange && HasIndex(P)))
-            return SimReplyHead(Type, CodeRangeReply) + Byte(RangeSettings[Type]);
+        if (Code == cmdGetRange || (Code == cmdSetRange && HasIndex(P)))
+            return SimReplyHead(Type, rcRange) + Byte(RangeSettings[Type]);
         return {};
     case 130:
-        if (Code == Code80 || Code == Code82 || Code == Code84) {
-            FillSpeed = Code == Code80 ? FillRate : Code == Code82 ? -FillRate : 0;
+        if (Code == cmdFillSampler || Code == cmdEmptySampler || Code == cmdStopFilling) {
+            FillSpeed = Code == cmdFillSampler ? FillRate : Code == cmdEmptySampler ? -FillRate : 0;
             return SimReplyHead(Type, Code + 1);
         }
         return {};
     case 138:
-        if (Code == Code82 && HasIndex(P))
+        if (Code == cmdSetAveraging && HasIndex(P))
             MeasuringCycle = GetByte(P, 4);
-        if (Code == Code80 || (Code == Code82 && HasIndex(P)))
-            return SimReplyHead(Type, Code81) + Byte(MeasuringCycle);
+        if (Code == cmdGetAveraging || (Code == cmdSetAveraging && HasIndex(P)))
+            return SimReplyHead(Type, rcAction) + Byte(MeasuringCycle);
         return {};
     case 151:
-        if (Code == Code80 || Code == Code81) {
-            const quint8 Index = Code == Code80 ? 0 : 2;
-            return SimReplyHead(Type, CodeCoefficientReply) + Byte(Index) + SingleToBE(Coefficients[Type][Index]);
+        if (Code == cmdZeroPitch || Code == cmdZeroRoll) {
+            const quint8 Index = Code == cmdZeroPitch ? 0 : 2;
+            return SimReplyHead(Type, rcCoefficient) + Byte(Index) + SingleToBE(Coefficients[Type][Index]);
         }
         return {};
     default:
@@ -195,26 +176,26 @@ QByteArray TQKSimCore::DataMemoryReply(quint16 Type, quint8 Code, const QByteArr
     TQKSimDataMemory& M = Memory.Data(Type);
     const bool Records = Type == 132 || Type == 133 || Type == 146;
     switch (Code) {
-    case CodeGetInfo:
+    case cmdGetInfo:
         // the information query of a recording memory switches recording on
         if (Records)
             SimRecording = true;
-        return SimReplyHead(Type, CodeInfoReply) + Long(M.Size) + WordToBE(static_cast<quint16>(M.BlockSize));
-    case Code80:
-        return SimReplyHead(Type, Code81) + Long(M.Used);
-    case Code82:
+        return SimReplyHead(Type, rcInfo) + Long(M.Size) + WordToBE(static_cast<quint16>(M.BlockSize));
+    case cmdGetMemoryUsed:
+        return SimReplyHead(Type, rcAction) + Long(M.Used);
+    case cmdClearMemory:
         // answers zero used bytes, yet nothing is cleared
-        return SimReplyHead(Type, Code81) + Long(0);
-    case Code83: {
+        return SimReplyHead(Type, rcAction) + Long(0);
+    case cmdReadMemoryBlock: {
         QByteArray Block;
         if (Type == 133 || P.size() < 7)
             return {};
         const quint32 A = static_cast<quint32>(GetLongBE(P, 4));
         if (!Memory.ReadDataBlock(Type, A, Block))
             return {};
-        return SimReplyHead(Type, Code84) + P.mid(3, 4) + Block;
+        return SimReplyHead(Type, rcReadMemoryBlock) + P.mid(3, 4) + Block;
     }
-    case Code85:
+    case cmdRecordingOn:
         if (!Records)
             return {};
         if (Type == 132)
@@ -222,12 +203,12 @@ QByteArray TQKSimCore::DataMemoryReply(quint16 Type, quint8 Code, const QByteArr
         else if (Type == 133)
             Memory.StartRecording133(SimConfig.SimRecordSize);
         SimRecording = true;
-        return SimReplyHead(Type, Code86);
-    case Code87:
+        return SimReplyHead(Type, rcRecordingOn);
+    case cmdRecordingOff:
         if (!Records)
             return {};
         SimRecording = false;
-        return SimReplyHead(Type, Code88);
+        return SimReplyHead(Type, rcRecordingOff);
     default:
         return {};
     }
@@ -237,25 +218,25 @@ QByteArray TQKSimCore::FileMemoryReply(quint8 Code, const QByteArray& P)
 {
     constexpr quint16 Type = 139;
     switch (Code) {
-    case CodeGetInfo:
-        return SimReplyHead(Type, CodeInfoReply) + WordToBE(TQKSimMemory::FileCount) +
+    case cmdGetInfo:
+        return SimReplyHead(Type, rcInfo) + WordToBE(TQKSimMemory::FileCount) +
                WordToBE(TQKSimMemory::FileSize) + WordToBE(TQKSimMemory::BlockSize);
-    case Code80:
+    case cmdDeleteAllFiles:
         Memory.EraseFiles();
-        return SimReplyHead(Type, Code81);
-    case Code82: {
+        return SimReplyHead(Type, rcAction);
+    case cmdDeleteFile: {
         if (P.size() < 5)
             return {};
         const quint16 FileNo = GetWordBE(P, 4);
         if (!Memory.EraseFile(FileNo))
             return {};
-        return SimReplyHead(Type, Code83) + WordToBE(FileNo);
+        return SimReplyHead(Type, cmdDeleteFile + 1) + WordToBE(FileNo);
     }
-    case Code84: {
+    case cmdReadFileBlock: {
         QByteArray Block;
         if (P.size() < 7 || !Memory.ReadFileBlock(static_cast<quint32>(GetLongBE(P, 4)), Block))
             return {};
-        return SimReplyHead(Type, Code85) + P.mid(3, 4) + Block;
+        return SimReplyHead(Type, cmdReadFileBlock + 1) + P.mid(3, 4) + Block;
     }
     default:
         return {};
@@ -265,17 +246,17 @@ QByteArray TQKSimCore::FileMemoryReply(quint8 Code, const QByteArray& P)
 QByteArray TQKSimCore::ProtocolMemoryReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
     switch (Code) {
-    case CodeGetInfo:
-        return SimReplyHead(Type, CodeInfoReply) + WordToBE(ProtocolRecordCount) +
+    case cmdGetInfo:
+        return SimReplyHead(Type, rcInfo) + WordToBE(ProtocolRecordCount) +
                WordToBE(static_cast<quint16>(TQKSimMemory::ProtocolRecordSize(Type))) +
                WordToBE(TQKSimMemory::BlockSize);
-    case Code80:
+    case cmdClearProtocol:
         Memory.EraseProtocol(Type);
-        return SimReplyHead(Type, Code81);
-    case Code84:
+        return SimReplyHead(Type, rcAction);
+    case cmdReadProtocolBlock:
         if (P.size() < 7)
             return {};
-        return SimReplyHead(Type, Code85) + P.mid(3, 4) +
+        return SimReplyHead(Type, cmdReadProtocolBlock + 1) + P.mid(3, 4) +
                Memory.ReadProtocolBlock(Type, static_cast<quint32>(GetLongBE(P, 4)));
     default:
         return {};
@@ -286,13 +267,13 @@ QByteArray TQKSimCore::ScheduleReply(quint16 Type, quint8 Code, const QByteArray
 {
     const TQKSimScheduleKind Kind = SimScheduleKind(Type);
     const int EntryLength = Kind == TQKSimScheduleKind::DateTime ? 7 : Kind == TQKSimScheduleKind::Pressure ? 4 : 3;
-    if (!HasIndex(P) || (Code == CodeSetParameter && P.size() < 4 + EntryLength))
+    if (!HasIndex(P) || (Code == cmdSetParameter && P.size() < 4 + EntryLength))
         return {};
     const quint8 Index = GetByte(P, 4);
     if (!(Index < SimScheduleEntries))
         return {};
     TQKSimScheduleEntry& E = Schedules[Type][Index];
-    if (Code == CodeSetParameter) {
+    if (Code == cmdSetParameter) {
         if (Kind == TQKSimScheduleKind::DateTime)
             E.Time = Bcd7ToDateTime(P, 5);
         else if (Kind == TQKSimScheduleKind::Pressure)
@@ -309,41 +290,41 @@ QByteArray TQKSimCore::ScheduleReply(quint16 Type, quint8 Code, const QByteArray
         Entry = SingleToBE(E.Pressure);
     else
         Entry = WordToBE(E.Word) + Byte(E.Byte);
-    return SimReplyHead(Type, CodeParameterReply) + Byte(Index) + Entry;
+    return SimReplyHead(Type, rcParameter) + Byte(Index) + Entry;
 }
 
 QByteArray TQKSimCore::ProgramReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
-    const bool IsParameter = Code == CodeGetParameter || Code == CodeSetParameter;
-    const bool Set = Code == CodeSetParameter;
-    if ((Code == Code80 || Code == Code82) && (Type == 129 || (Type >= 159 && Type <= 161) || Type == 166)) {
-        SimProgramActive = Code == Code80;
+    const bool IsParameter = Code == cmdGetParameter || Code == cmdSetParameter;
+    const bool Set = Code == cmdSetParameter;
+    if ((Code == cmdProgramStart || Code == cmdProgramStop) && (Type == 129 || (Type >= 159 && Type <= 161) || Type == 166)) {
+        SimProgramActive = Code == cmdProgramStart;
         if (Type == 129)
             FillSpeed = SimProgramActive ? ProgramFillRate : 0;
         return SimReplyHead(Type, Code + 1);
     }
     switch (Type) {
     case 129:
-        if (Code == CodeGetState)
-            return SimReplyHead(Type, CodeStateReply) + Byte(SimProgramActive ? 1 : 0);
+        if (Code == cmdGetState)
+            return SimReplyHead(Type, rcState) + Byte(SimProgramActive ? 1 : 0);
         if (IsParameter && HasIndex(P) && GetByte(P, 4) <= 1 && (!Set || HasSingle(P))) {
             const quint8 I = GetByte(P, 4);
             if (Set)
                 Params129[I] = GetSingleBE(P, 5);
-            return SimReplyHead(Type, CodeParameterReply) + Byte(I) + SingleToBE(Params129[I]);
+            return SimReplyHead(Type, rcParameter) + Byte(I) + SingleToBE(Params129[I]);
         }
         return {};
     case 148:
-        if (Code == CodeSetState && HasIndex(P))
+        if (Code == cmdSetState && HasIndex(P))
             SelectedMember = GetByte(P, 4);
-        if (Code == CodeGetState || (Code == CodeSetState && HasIndex(P)))
-            return SimReplyHead(Type, CodeStateReply) + Byte(SelectedMember);
+        if (Code == cmdGetState || (Code == cmdSetState && HasIndex(P)))
+            return SimReplyHead(Type, rcState) + Byte(SelectedMember);
         return {};
     case 153:
         if (Set && P.size() >= 8)
             Times153 = P.mid(4, 4);
-        if (Code == CodeGetParameter || (Set && P.size() >= 8))
-            return SimReplyHead(Type, CodeParameterReply) + Byte(0) + Times153;
+        if (Code == cmdGetParameter || (Set && P.size() >= 8))
+            return SimReplyHead(Type, rcParameter) + Byte(0) + Times153;
         return {};
     case 159:
     case 161:
@@ -351,7 +332,7 @@ QByteArray TQKSimCore::ProgramReply(quint16 Type, quint8 Code, const QByteArray&
             float& V = Type == 159 ? Param159 : Param161;
             if (Set)
                 V = GetSingleBE(P, 5);
-            return SimReplyHead(Type, CodeParameterReply) + Byte(0) + SingleToBE(V);
+            return SimReplyHead(Type, rcParameter) + Byte(0) + SingleToBE(V);
         }
         return {};
     case 160:
@@ -359,20 +340,20 @@ QByteArray TQKSimCore::ProgramReply(quint16 Type, quint8 Code, const QByteArray&
             const quint8 I = GetByte(P, 4);
             if (Set)
                 Params160[I] = GetWordBE(P, 5);
-            return SimReplyHead(Type, CodeParameterReply) + Byte(I) + WordToBE(Params160[I]);
+            return SimReplyHead(Type, rcParameter) + Byte(I) + WordToBE(Params160[I]);
         }
         return {};
     case 163:
     case 165:
     case 169:
-        if (Code == CodeSetState && HasIndex(P))
+        if (Code == cmdSetState && HasIndex(P))
             ProgramStates[Type] = GetByte(P, 4);
-        if (Code == CodeGetState || (Code == CodeSetState && HasIndex(P)))
-            return SimReplyHead(Type, CodeStateReply) + Byte(ProgramStates[Type]);
+        if (Code == cmdGetState || (Code == cmdSetState && HasIndex(P)))
+            return SimReplyHead(Type, rcState) + Byte(ProgramStates[Type]);
         return {};
     case 166:
-        if (Code == CodeGetState)
-            return SimReplyHead(Type, CodeStateReply) + Byte(SimProgramActive ? 1 : 0);
+        if (Code == cmdGetState)
+            return SimReplyHead(Type, rcState) + Byte(SimProgramActive ? 1 : 0);
         return {};
     default:
         return {};
@@ -381,17 +362,17 @@ QByteArray TQKSimCore::ProgramReply(quint16 Type, quint8 Code, const QByteArray&
 
 QByteArray TQKSimCore::SamplerReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
-    if (Code == CodeSetState && HasIndex(P))
+    if (Code == cmdSetState && HasIndex(P))
         SamplerState = GetByte(P, 4);
-    if (Code == CodeGetState || (Code == CodeSetState && HasIndex(P)))
-        return SimReplyHead(Type, CodeStateReply) + Byte(SamplerState);
-    if ((Code == CodeGetSamplerSetting || Code == CodeSetSamplerSetting) && HasIndex(P)) {
+    if (Code == cmdGetState || (Code == cmdSetState && HasIndex(P)))
+        return SimReplyHead(Type, rcState) + Byte(SamplerState);
+    if ((Code == cmdGetSamplerSetting || Code == cmdSetSamplerSetting) && HasIndex(P)) {
         const quint8 I = GetByte(P, 4);
-        if (!(I < SimSamplerSettings) || (Code == CodeSetSamplerSetting && !HasSingle(P)))
+        if (!(I < SimSamplerSettings) || (Code == cmdSetSamplerSetting && !HasSingle(P)))
             return {};
-        if (Code == CodeSetSamplerSetting)
+        if (Code == cmdSetSamplerSetting)
             SamplerSettings[I] = GetSingleBE(P, 5);
-        return SimReplyHead(Type, CodeSamplerSettingReply) + Byte(I) + SingleToBE(SamplerSettings[I]);
+        return SimReplyHead(Type, rcSamplerSetting) + Byte(I) + SingleToBE(SamplerSettings[I]);
     }
     return {};
 }
@@ -399,28 +380,28 @@ QByteArray TQKSimCore::SamplerReply(quint16 Type, quint8 Code, const QByteArray&
 QByteArray TQKSimCore::MotorReply(quint16 Type, quint8 Code)
 {
     if (Type == 157) {
-        if (Code == Code80 || Code == Code8A) {
+        if (Code == cmdPumpHalfStep || Code == cmdPumpCounterReset) {
             PumpReset = true;
             return SimReplyHead(Type, Code + 1);
         }
-        if (Code == Code82 || Code == Code84 || Code == Code86 || Code == Code88) {
+        if (Code == cmdTripHalfStep || Code == cmdTripStepUp || Code == cmdTripStepDown || Code == cmdTripCounterReset) {
             TripReset = true;
             return SimReplyHead(Type, Code + 1);
         }
         return {};
     }
     switch (Code) {
-    case Code80:
+    case cmdOpenBallValve:
         TripTarget = 0;
         break;
-    case Code82:
+    case cmdCloseBallValve:
         TripTarget = 2 * SamplerRange();
         break;
-    case Code84:
+    case cmdStartFlushing:
         // the flushing cycle starts
         MotorPhase = 1;
         break;
-    case Code86:
+    case cmdStopValveAction:
         // the valve stops where it is
         TripTarget = TripPos;
         break;

@@ -1,3 +1,4 @@
+#include "QKCommandCodes.h"
 #include "SimTestFiles.h"
 
 #include <cmath>
@@ -238,4 +239,15 @@ TEST(SimRepeat, RepeatsTheLastFrameWithCode21AndMovesNothing)
     EXPECT_EQ(Ask(Core, 0, 18), Expected);
     EXPECT_EQ(Core.VolumeTotals[108], Volume);
     EXPECT_EQ(Core.FrameCount, 3);
+}
+
+TEST(SimChannels, DataWidthsAgreeWithTheCommandCodeTable)
+{
+    for (const TCompTypeLayout& L : CompTypeLayouts) {
+        if (L.DataBytes == 0)
+            continue;
+        const TQKSimChannelRow* Row = FindSimChannel(L.Type);
+        ASSERT_NE(Row, nullptr) << L.Type;
+        EXPECT_EQ(Row->Width, L.DataBytes) << L.Type;
+    }
 }
