@@ -10,7 +10,6 @@ constexpr qint64 DataMemorySize = 1048576;
 constexpr qint64 LargeDataMemorySize = 16777216;
 constexpr int MinHeader = 11; // end address and start time
 constexpr char Filler = '\xFF';
-constexpr int FileEntrySize = 8;
 constexpr int FileEntries = 500;
 constexpr int ProtocolErasedRecords = 28;
 constexpr TDateTime ProtocolBaseDay = 3900.0;
