@@ -65,7 +65,8 @@ bool TakeInfoReply(TQKSimConfig& C, quint16 Type, const QByteArray& Data, QStrin
     Comp->Info = Data;
     Comp->Pos1 = GetByte(Data, 1);
     Comp->Pos2 = GetByte(Data, 2);
-    if (Type == 104)
+    // the counter answers for the first release of the list, as the information reply does
+    if (Type == 104 && C.FirstWithInfo(104) == Comp)
         C.TripCountMax = GetByte(Data, 2);
     if (Type == 148) {
         if (Data.size() + 3 > MaxReplyPayload) {

@@ -303,6 +303,9 @@ bool TQKSimMemory::ReadDataBlock(quint16 Type, quint32 A, QByteArray& Block) con
 
 void TQKSimMemory::StartRecording132(int RecordSize, TDateTime Now)
 {
+    // without data channels there is nothing to record and no header size
+    if (RecordSize <= 0)
+        return;
     TQKSimDataMemory& M = DataMemories[132];
     // the previous open block gets its end address, so a read-out can step over it
     const qint64 Offset = M.OpenStart - 1;

@@ -154,3 +154,12 @@ TEST(SimFileReader, MissingFileIsReportedNotLoaded)
     EXPECT_FALSE(LoadSimFileFromPath("/nonexistent/none.qks", C, Message));
     EXPECT_FALSE(Message.isEmpty());
 }
+
+TEST(SimFileReader, TripCountMaxComesFromTheFirstRelease)
+{
+    TQKSimConfig C;
+    QString Message;
+    ASSERT_TRUE(LoadSimFile(TSimFileBuilder().Comp(104, Bytes({6, 4})).Comp(104, Bytes({7, 9})).Bytes(), C, Message));
+    EXPECT_EQ(C.TripCountMax, 4);
+    EXPECT_EQ(C.SimRecordSize, 2);
+}
