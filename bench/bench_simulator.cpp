@@ -17,7 +17,8 @@ QByteArray Record(const QByteArray& Payload)
 // An instrument with twenty channels of 2 bytes and the recording memory 132.
 QByteArray SimFile()
 {
-    QByteArray F = QByteArray("\x01\x0C", 2) + DateTimeToBcd7(45000) + WordToBE(1) + WordToBE(42) + QByteArray(1, '\x01');
+    QByteArray F = QByteArray("\x01\x0C", 2) + DateTimeToBcd7(45000) + WordToBE(1) + WordToBE(42) +
+                   QByteArray(1, '\x01');
     QByteArray List;
     QByteArray Comps;
     for (int K = 0; K < 20; ++K) {

@@ -100,8 +100,8 @@ VELMORA_WEAK QByteArray DateTimeToBcd7(TDateTime DT)
 
 VELMORA_WEAK TDateTime Bcd7ToDateTime(const QByteArray& S, int Pos)
 {
-    const QDate D(FromBcd(GetByte(S, Pos + 6)) * 100 + FromBcd(GetByte(S, Pos + 5)), FromBcd(GetByte(S, Pos + 4)),
-                  FromBcd(GetByte(S, Pos + 3)));
+    const QDate D(FromBcd(GetByte(S, Pos + 6)) * 100 + FromBcd(GetByte(S, Pos + 5)),
+                  FromBcd(GetByte(S, Pos + 4)), FromBcd(GetByte(S, Pos + 3)));
     const QTime T(FromBcd(GetByte(S, Pos + 2)), FromBcd(GetByte(S, Pos + 1)), FromBcd(GetByte(S, Pos)));
     if (!D.isValid() || !T.isValid())
         return 0.0;

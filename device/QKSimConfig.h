@@ -19,7 +19,7 @@ struct TQKSimComp
 
 struct TQKSimConfig
 {
-    QByteArray SimIdent = QByteArray(4, '\0'); // device type and ident number, big-endian words
+    QByteArray SimIdent = QByteArray(4, '\0');   // device type and ident number, big-endian words
     QByteArray SimAddress = QByteArray(2, '\0'); // the device type as two bytes
     quint16 SimDeviceType = 0;
     QByteArray SimCompList;        // two bytes per component

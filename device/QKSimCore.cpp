@@ -380,7 +380,9 @@ void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool 
     case 104:
         PutByte(F, P4, TripCounter);
         break;
-    case 106: case 131: case 135:
+    case 106:
+    case 131:
+    case 135:
         PutWord(F, P4, Word(SimWave(0.3, -20.2, 22000, N)));
         PutWord(F, P5, 40000);
         break;
@@ -388,7 +390,9 @@ void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool 
         PutByte(F, P4, static_cast<quint8>(SimWave(0.8, 15, 49, N)));
         PutWord(F, P5, Word(SimWave(0.15, 30, 32000, N)));
         break;
-    case 108: case 134: case 136:
+    case 108:
+    case 134:
+    case 136:
         PutByte(F, P4, static_cast<quint8>(SimWave(0.8, C.Type == 136 ? 25 : 15, 49, N)));
         PutWord(F, P5, VolumeTotals[C.Type]);
         break;
@@ -398,10 +402,13 @@ void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool 
     case 110:
         PutWord(F, P4, Word(SimWave(1.4, 15, 13000, N)));
         break;
-    case 111: case 171:
+    case 111:
+    case 171:
         PutWord(F, P4, Word(SimWave(0.9, 22, 10000, N)));
         break;
-    case 112: case 137: case 147:
+    case 112:
+    case 137:
+    case 147:
         PutWord(F, P4, Word(SimWave(0.2, 12, 30000, N)));
         break;
     case 113:
@@ -410,7 +417,11 @@ void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool 
     case 114:
         PutWord(F, P4, Word(SimWave(0.7, 11, 32000, N)));
         break;
-    case 115: case 116: case 117: case 142: case 143: {
+    case 115:
+    case 116:
+    case 117:
+    case 142:
+    case 143: {
         const TRangedWord R = RangedWord(C.Type, RangeSettings[C.Type], SimWave(0.3, 11, 3000, N));
         const quint8 Range = R.Range != 0 ? R.Range : LastRanges[Index];
         if (Advance)
@@ -433,7 +444,8 @@ void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool 
     case 141:
         PutWord(F, P4, Word(SimWave(0.44, 19, 10000, N)));
         break;
-    case 144: case 154:
+    case 144:
+    case 154:
         PutWord(F, P4, Word(SimWave(0.15, 7, 15000, N)));
         PutWord(F, P5, 8000);
         break;

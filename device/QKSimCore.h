@@ -15,7 +15,7 @@
 
 class TQKSimCore
 {
-public:
+  public:
     TQKSimCore();
 
     // Takes over what a simulation file supplies; Now is the time of loading
@@ -54,14 +54,14 @@ public:
 
     std::map<quint16, std::vector<float>> Coefficients;
     std::map<quint16, quint8> RangeSettings; // 115, 116, 117, 142, 143
-    quint8 MeasuringCycle = 20;               // 138
+    quint8 MeasuringCycle = 20;              // 138
     std::array<float, SimSamplerSettings> SamplerSettings{};
-    quint8 SamplerState = 66;                 // 162
+    quint8 SamplerState = 66; // 162
     std::map<quint16, TQKSimSchedule> Schedules;
-    quint16 FillTime = 100;                   // 129
+    quint16 FillTime = 100; // 129
     std::array<float, 2> Params129{0.5f, 100.0f};
-    quint8 SelectedMember = 1;                // 148
-    QByteArray Times153;                      // BCD hour, minute; binary hour, minute
+    quint8 SelectedMember = 1; // 148
+    QByteArray Times153;       // BCD hour, minute; binary hour, minute
     float Param159 = 100.0f;
     float Param161 = 10.0f;
     std::array<quint16, 2> Params160{0, 0};
@@ -83,7 +83,7 @@ public:
     // Status byte of the next periodic frame (moves trip, filling and motors).
     quint8 NextStatus();
 
-private:
+  private:
     TQKSimConfig SimConfig;
     std::vector<quint8> LastRanges; // per listed component: the range byte keeps its last value
 

@@ -7,8 +7,8 @@ const std::vector<float> Pressure106 = {-5153.26f, 0.23568f, -1.1256e-7f, 0.0f, 
 
 std::vector<float> Oxygen(int Count)
 {
-    std::vector<float> C = {0.0f, 1.0f, 0.0f, 0.0f, 0.05f, 0.004f, 0.0f, 0.0f, 1.0f, 0.0f,
-                            0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<float> C = {0.0f, 1.0f, 0.0f, 0.0f, 0.05f, 0.004f, 0.0f, 0.0f, 1.0f,
+                            0.0f, 0.0f, 0.0f, 0.0f, 1.0f,  0.0f,   0.0f, 0.0f};
     C.resize(static_cast<size_t>(Count));
     return C;
 }
@@ -18,11 +18,23 @@ std::vector<float> Oxygen(int Count)
 TQKSimScheduleKind SimScheduleKind(quint16 Type)
 {
     switch (Type) {
-    case 119: case 120: case 121: case 122:
+    case 119:
+    case 120:
+    case 121:
+    case 122:
         return TQKSimScheduleKind::DateTime;
-    case 125: case 126: case 127: case 163: case 165: case 166: case 169:
+    case 125:
+    case 126:
+    case 127:
+    case 163:
+    case 165:
+    case 166:
+    case 169:
         return TQKSimScheduleKind::Pressure;
-    case 149: case 150: case 167: case 184:
+    case 149:
+    case 150:
+    case 167:
+    case 184:
         return TQKSimScheduleKind::WordByte;
     default:
         return TQKSimScheduleKind::None;

@@ -92,7 +92,8 @@ bool CheckPositions(const TQKSimConfig& C, QString& Message)
         const TQKSimChannelRow* Row = FindSimChannel(Comp.Type);
         if (!ItemFits(Comp.Pos1, Row->Item1Width, C.SimRecordSize) ||
             !ItemFits(Comp.Pos2, Row->Item2Width, C.SimRecordSize)) {
-            Message = "The data position of component " + TypeText(Comp.Type) + " lies outside the data frame.";
+            Message =
+                "The data position of component " + TypeText(Comp.Type) + " lies outside the data frame.";
             return false;
         }
     }
@@ -165,7 +166,8 @@ bool LoadSimFile(const QByteArray& Bytes, TQKSimConfig& Config, QString& Message
     C.SimAddress = Bytes.mid(HeaderTypePos - 1, 2);
     C.SimDeviceType = GetWordBE(Bytes, HeaderTypePos);
     if (C.SimDeviceType > MaxDeviceType) {
-        Message = "The simulation file names an unknown device type " + QString::number(C.SimDeviceType) + ".";
+        Message =
+            "The simulation file names an unknown device type " + QString::number(C.SimDeviceType) + ".";
         return false;
     }
     const int DevicePos = HeaderLength + 3;

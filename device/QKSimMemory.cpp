@@ -81,7 +81,8 @@ qint64 SimHeaderLength(int R, int MinLength)
     return ((MinLength + R - 1) / R) * static_cast<qint64>(R);
 }
 
-QByteArray SimBlockHeader(qint64 EndAddress, TDateTime Start, const QByteArray& CoefBytes, qint64 HeaderLength)
+QByteArray SimBlockHeader(qint64 EndAddress, TDateTime Start, const QByteArray& CoefBytes,
+                          qint64 HeaderLength)
 {
     QByteArray H = LongToBE(static_cast<qint32>(EndAddress)) + DateTimeToBcd7(Start) + CoefBytes;
     PadTo(H, static_cast<int>(HeaderLength), Filler);
@@ -185,7 +186,8 @@ void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& R
     TQKSimDataMemory& M = DataMemories[132];
     const qint64 HLen = SimHeaderLength(R, MinHeader);
     const qint64 H = HLen / R;
-    const TBlockPlan Plans[] = {{9800LL * R, T - 29.728, 9800, H + 305}, {10068LL * R, T - 8.529, 268, H + 18}};
+    const TBlockPlan Plans[] = {{9800LL * R, T - 29.728, 9800, H + 305},
+                                {10068LL * R, T - 8.529, 268, H + 18}};
     for (const TBlockPlan& P : Plans)
         AppendBounded(M, BlockBytes(P, R, HLen, QByteArray(), Rec));
     M.OpenHeader = SimBlockHeader(0, T, QByteArray(), HLen);
@@ -195,7 +197,8 @@ void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& R
     M.Used = 10068LL * R + HLen;
 }
 
-void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, const TRecordBuilder& Rec)
+void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T,
+                                     const TRecordBuilder& Rec)
 {
     if (R <= 0)
         return;
@@ -218,7 +221,8 @@ void TQKSimMemory::GenerateFiles(TDateTime T)
         double D;
         double F;
     };
-    constexpr TBand Bands[] = {{100, 22, 0.25}, {200, 18, 0.75}, {300, 14, 0.1}, {400, 9, 0.3}, {500, 4, 0.925}};
+    constexpr TBand Bands[] = {
+        {100, 22, 0.25}, {200, 18, 0.75}, {300, 14, 0.1}, {400, 9, 0.3}, {500, 4, 0.925}};
     Files.clear();
     for (int N = 1; N <= FileEntries; ++N) {
         const TBand* B = &Bands[0];
@@ -310,7 +314,8 @@ void TQKSimMemory::StartRecording132(int RecordSize, TDateTime Now)
     // the previous open block gets its end address, so a read-out can step over it
     const qint64 Offset = M.OpenStart - 1;
     if (M.OpenLength > 0 && Offset >= 0 && Offset + 4 <= M.Contents.size())
-        M.Contents.replace(static_cast<qsizetype>(Offset), 4, LongToBE(static_cast<qint32>(Offset + M.OpenLength)));
+        M.Contents.replace(static_cast<qsizetype>(Offset), 4,
+                           LongToBE(static_cast<qint32>(Offset + M.OpenLength)));
     if (M.OpenHeader.isEmpty())
         M.OpenHeader = SimBlockHeader(0, Now, QByteArray(), SimHeaderLength(RecordSize, MinHeader));
     M.OpenHeader.replace(4, 7, DateTimeToBcd7(Now));

@@ -22,7 +22,7 @@ struct TQKSimDataMemory
 
 class TQKSimMemory
 {
-public:
+  public:
     static constexpr int BlockSize = 128;
     static constexpr int FileCount = 40;
     static constexpr int FileSize = 800;
@@ -69,12 +69,13 @@ public:
     // From A when A is below the memory length, else 128 zero bytes.
     QByteArray ReadProtocolBlock(quint16 Type, quint32 A) const;
 
-private:
+  private:
     std::map<quint16, TQKSimDataMemory> DataMemories;
     QByteArray Files;
     std::map<quint16, QByteArray> Protocols;
 
-    void GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T, const TRecordBuilder& Rec);
+    void GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T,
+                           const TRecordBuilder& Rec);
     void GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& Rec);
     void GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, const TRecordBuilder& Rec);
     void GenerateFiles(TDateTime T);
@@ -87,4 +88,5 @@ private:
 qint64 SimHeaderLength(int R, int MinLength);
 // A data-memory block header: end address, start time, optional coefficient
 // bytes, then 255 up to the header length.
-QByteArray SimBlockHeader(qint64 EndAddress, TDateTime Start, const QByteArray& CoefBytes, qint64 HeaderLength);
+QByteArray SimBlockHeader(qint64 EndAddress, TDateTime Start, const QByteArray& CoefBytes,
+                          qint64 HeaderLength);

@@ -54,7 +54,8 @@ QByteArray TQKSimCore::ComponentReply(quint16 Type, quint8 Code, const QByteArra
         return FileMemoryReply(Code, P);
     if (TQKSimMemory::IsProtocolMemory(Type))
         return ProtocolMemoryReply(Type, Code, P);
-    if (SimScheduleKind(Type) != TQKSimScheduleKind::None && (Code == cmdGetParameter || Code == cmdSetParameter))
+    if (SimScheduleKind(Type) != TQKSimScheduleKind::None &&
+        (Code == cmdGetParameter || Code == cmdSetParameter))
         return ScheduleReply(Type, Code, P);
     if (Code == cmdGetInfo)
         return InfoReply(Type);
@@ -127,7 +128,9 @@ QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByte
             return SimReplyHead(Type, cmdSetClock + 1) + P.mid(3, 7);
         }
         return {};
-    case 106: case 131: case 135:
+    case 106:
+    case 131:
+    case 135:
         if (Code == cmdZeroPressure) {
             // zeroing stores 0.0 as the offset coefficient and reports it
             std::vector<float>& Coef = Coefficients[Type];
@@ -136,13 +139,19 @@ QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByte
             return SimReplyHead(Type, rcCoefficient) + Byte(ZeroPressureIndex) + SingleToBE(0.0f);
         }
         return {};
-    case 108: case 134: case 136:
+    case 108:
+    case 134:
+    case 136:
         if (Code == cmdResetVolume) {
             VolumeTotals[Type] = 0;
             return SimReplyHead(Type, rcAction);
         }
         return {};
-    case 115: case 116: case 117: case 142: case 143:
+    case 115:
+    case 116:
+    case 117:
+    case 142:
+    case 143:
         if (Code == cmdSetRange && HasIndex(P))
             RangeSettings[Type] = GetByte(P, 4);
         if (Code == cmdGetRange || (Code == cmdSetRange && HasIndex(P)))
@@ -266,7 +275,9 @@ QByteArray TQKSimCore::ProtocolMemoryReply(quint16 Type, quint8 Code, const QByt
 QByteArray TQKSimCore::ScheduleReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
     const TQKSimScheduleKind Kind = SimScheduleKind(Type);
-    const int EntryLength = Kind == TQKSimScheduleKind::DateTime ? 7 : Kind == TQKSimScheduleKind::Pressure ? 4 : 3;
+    const int EntryLength = Kind == TQKSimScheduleKind::DateTime   ? 7
+                            : Kind == TQKSimScheduleKind::Pressure ? 4
+                                                                   : 3;
     if (!HasIndex(P) || (Code == cmdSetParameter && P.size() < 4 + EntryLength))
         return {};
     const quint8 Index = GetByte(P, 4);
@@ -297,7 +308,8 @@ QByteArray TQKSimCore::ProgramReply(quint16 Type, quint8 Code, const QByteArray&
 {
     const bool IsParameter = Code == cmdGetParameter || Code == cmdSetParameter;
     const bool Set = Code == cmdSetParameter;
-    if ((Code == cmdProgramStart || Code == cmdProgramStop) && (Type == 129 || (Type >= 159 && Type <= 161) || Type == 166)) {
+    if ((Code == cmdProgramStart || Code == cmdProgramStop) &&
+        (Type == 129 || (Type >= 159 && Type <= 161) || Type == 166)) {
         SimProgramActive = Code == cmdProgramStart;
         if (Type == 129)
             FillSpeed = SimProgramActive ? ProgramFillRate : 0;
@@ -384,7 +396,8 @@ QByteArray TQKSimCore::MotorReply(quint16 Type, quint8 Code)
             PumpReset = true;
             return SimReplyHead(Type, Code + 1);
         }
-        if (Code == cmdTripHalfStep || Code == cmdTripStepUp || Code == cmdTripStepDown || Code == cmdTripCounterReset) {
+        if (Code == cmdTripHalfStep || Code == cmdTripStepUp || Code == cmdTripStepDown ||
+            Code == cmdTripCounterReset) {
             TripReset = true;
             return SimReplyHead(Type, Code + 1);
         }

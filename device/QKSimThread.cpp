@@ -3,9 +3,7 @@
 #include "QKClock.h"
 #include "QKSimulator.h"
 
-TQKSimThread::TQKSimThread(TQKSim& Sim) : Sim(Sim)
-{
-}
+TQKSimThread::TQKSimThread(TQKSim& Sim) : Sim(Sim) {}
 
 void TQKSimThread::run()
 {

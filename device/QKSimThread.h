@@ -8,15 +8,15 @@ class TQKSim;
 
 class TQKSimThread : public QThread
 {
-public:
+  public:
     static constexpr int PeriodMs = 1000;
     static constexpr int PollMs = 10;
 
     explicit TQKSimThread(TQKSim& Sim);
 
-protected:
+  protected:
     void run() override;
 
-private:
+  private:
     TQKSim& Sim;
 };

@@ -7,9 +7,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
-TQKSim::TQKSim(QObject* Owner) : QObject(Owner)
-{
-}
+TQKSim::TQKSim(QObject* Owner) : QObject(Owner) {}
 
 TQKSim::~TQKSim()
 {
@@ -88,7 +86,8 @@ void TQKSim::Receive(QByteArray& Reply) const
 void TQKSim::Deliver(const QByteArray& Frame)
 {
     const quint64 Run = FRun.load();
-    QMetaObject::invokeMethod(this, [this, Run, Frame] { DeliverNow(Run, Frame); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Run, Frame] { DeliverNow(Run, Frame); }, Qt::QueuedConnection);
 }
 
 void TQKSim::DeliverNow(quint64 Run, const QByteArray& Frame)

@@ -19,7 +19,7 @@ class TQKSimThread;
 class TQKSim : public QObject
 {
     Q_OBJECT
-public:
+  public:
     explicit TQKSim(QObject* Owner = nullptr);
     // Switches the simulator off first: its thread uses it.
     ~TQKSim() override;
@@ -58,7 +58,7 @@ public:
     // Queues Frame for delivery on the owner's thread; never waits for it.
     void Deliver(const QByteArray& Frame);
 
-private:
+  private:
     QString FSimFile;
     QString FLoadMessage;
     bool FActive = false;

@@ -31,7 +31,8 @@ TEST(SimNearest, RoundsHalvesToEvenAndStaysInRange)
     {
         double X;
         qint64 Expected;
-    } Cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.4999, 0}, {7.5000001, 8}, {1e30, 100}, {-1e30, -100}, {NAN, 0}};
+    } Cases[] = {{2.5, 2},       {3.5, 4},    {-2.5, -2},    {0.4999, 0},
+                 {7.5000001, 8}, {1e30, 100}, {-1e30, -100}, {NAN, 0}};
     for (const auto& C : Cases)
         EXPECT_EQ(SimNearest(C.X, -100, 100), C.Expected) << C.X;
 }
@@ -75,8 +76,9 @@ TEST(SimDataFrame, WavesOfEveryChannelAtTheirPositions)
         EXPECT_EQ(WordAt(F, 20), Wave(0.3, 34, 10000, N));
         EXPECT_EQ(WordAt(F, 22), Wave(0.7, 11, 32000, N));
         EXPECT_EQ(GetByte(F, 24), ((N >= 10 && N <= 30) || (N >= 100 && N <= 120)) ? 1 : 0) << N;
-        EXPECT_FLOAT_EQ(GetSingleBE(F, 25),
-                        static_cast<float>((std::sin(N * 1.4 * std::numbers::pi / 180.0 + 200) + 1) * 18.2879));
+        EXPECT_FLOAT_EQ(
+            GetSingleBE(F, 25),
+            static_cast<float>((std::sin(N * 1.4 * std::numbers::pi / 180.0 + 200) + 1) * 18.2879));
         EXPECT_EQ(WordAt(F, 29), Wave(0.44, 19, 10000, N));
         EXPECT_EQ(WordAt(F, 31), Wave(0.15, 7, 15000, N));
         EXPECT_EQ(WordAt(F, 33), 8000);
@@ -103,7 +105,9 @@ TEST(SimDataFrame, WithoutDataChannelsTheFrameIsFiveBytes)
 TEST(SimDataFrame, TwoComponentsOfOneTypeBothGetData)
 {
     TQKSimCore Core;
-    LoadCore(Core, TSimFileBuilder().Comp(110, Bytes({6}) + Single(0) + Single(1)).Comp(110, Bytes({8}) + Single(0) + Single(1)));
+    LoadCore(Core, TSimFileBuilder()
+                       .Comp(110, Bytes({6}) + Single(0) + Single(1))
+                       .Comp(110, Bytes({8}) + Single(0) + Single(1)));
     const QByteArray F = Core.BuildDataFrame(0, 40, false);
     EXPECT_EQ(WordAt(F, 6), Wave(1.4, 15, 13000, 40));
     EXPECT_EQ(WordAt(F, 8), Wave(1.4, 15, 13000, 40));
@@ -113,8 +117,8 @@ struct TRangeCase
 {
     quint16 Type;
     quint8 Setting;
-    qint64 Factor;  // raw word = Factor x v, clamped to 16 bits
-    quint8 Range;   // 0: the previous range byte
+    qint64 Factor; // raw word = Factor x v, clamped to 16 bits
+    quint8 Range;  // 0: the previous range byte
 };
 
 class SimRangeBytes : public ::testing::TestWithParam<TRangeCase>
@@ -126,7 +130,7 @@ TEST_P(SimRangeBytes, FollowTheRangeSetting)
     const TRangeCase C = GetParam();
     TQKSimCore Core;
     const QByteArray Ends = C.Type == 116 || C.Type == 117 ? Single(1) + Single(2) + Single(3) + Single(4)
-                                                             : Single(1) + Single(2);
+                                                           : Single(1) + Single(2);
     LoadCore(Core, TSimFileBuilder().Comp(C.Type, Bytes({6, 8}) + Ends));
     // first a fixed range 2, then the setting under test
     Core.RangeSettings[C.Type] = 2;

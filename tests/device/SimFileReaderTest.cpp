@@ -137,12 +137,15 @@ INSTANTIATE_TEST_SUITE_P(
         TMalformed{"OddHeaderLength", WithByte(ThreeChannels().Bytes(), 2, 13)},
         TMalformed{"HeaderOnly", Cut(ThreeChannels().Bytes(), 14)},
         TMalformed{"DeviceRecordCut", Cut(ThreeChannels().Bytes(), 20)},
-        TMalformed{"OddComponentList", TSimFileBuilder().Tail(QByteArray()).Bytes().left(14) + Bytes({1, 4, 0, 1, 1, 7})},
+        TMalformed{"OddComponentList",
+                   TSimFileBuilder().Tail(QByteArray()).Bytes().left(14) + Bytes({1, 4, 0, 1, 1, 7})},
         TMalformed{"UnknownDeviceType", TSimFileBuilder(17).Bytes()},
         TMalformed{"RecordPastTheEnd", Cut(ThreeChannels().Bytes(), ThreeChannels().Bytes().size() - 1)},
         TMalformed{"InfoTooShort", TSimFileBuilder().Comp(116, Bytes({6, 8}) + Single(1)).Bytes()},
-        TMalformed{"PositionOnTheBattery", TSimFileBuilder().Comp(110, Bytes({5}) + Single(0) + Single(1)).Bytes()},
-        TMalformed{"PositionPastTheFrame", TSimFileBuilder().Comp(110, Bytes({7}) + Single(0) + Single(1)).Bytes()},
+        TMalformed{"PositionOnTheBattery",
+                   TSimFileBuilder().Comp(110, Bytes({5}) + Single(0) + Single(1)).Bytes()},
+        TMalformed{"PositionPastTheFrame",
+                   TSimFileBuilder().Comp(110, Bytes({7}) + Single(0) + Single(1)).Bytes()},
         TMalformed{"SecondItemPastTheFrame", TSimFileBuilder().Comp(107, Bytes({6, 8})).Bytes()},
         TMalformed{"TooManyDataBytes", ManyWideChannels()}),
     [](const ::testing::TestParamInfo<TMalformed>& I) { return std::string(I.param.Name); });
@@ -159,7 +162,8 @@ TEST(SimFileReader, TripCountMaxComesFromTheFirstRelease)
 {
     TQKSimConfig C;
     QString Message;
-    ASSERT_TRUE(LoadSimFile(TSimFileBuilder().Comp(104, Bytes({6, 4})).Comp(104, Bytes({7, 9})).Bytes(), C, Message));
+    ASSERT_TRUE(
+        LoadSimFile(TSimFileBuilder().Comp(104, Bytes({6, 4})).Comp(104, Bytes({7, 9})).Bytes(), C, Message));
     EXPECT_EQ(C.TripCountMax, 4);
     EXPECT_EQ(C.SimRecordSize, 2);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr TDateTime T = 45123.25;
-constexpr int R = 6; // 106 (4 bytes), 109 (1), 104 (1)
+constexpr int R = 6;    // 106 (4 bytes), 109 (1), 104 (1)
 constexpr qint64 H = 2; // header records: 2 x 6 >= 11
 
 TSimFileBuilder WithMemory(quint16 Memory)
@@ -62,7 +62,8 @@ TEST(SimMemory, DataMemory118ReadsOutBlockByBlock)
         qint64 At, End;
         TDateTime Start;
         qint64 FirstSample;
-    } Blocks[] = {{0, 2088 * R, T - 22.728, H + 18}, {2088 * R, 2356 * R, T - 11.529, H + 305},
+    } Blocks[] = {{0, 2088 * R, T - 22.728, H + 18},
+                  {2088 * R, 2356 * R, T - 11.529, H + 305},
                   {2356 * R, 0, T - 2.5, H + 220}};
     for (const auto& B : Blocks) {
         const THeader Hd = HeaderAt(All, B.At);
@@ -99,10 +100,11 @@ TEST(SimMemory, ClearAnswersZeroButKeepsTheCount)
 TEST(SimMemory, Memory145HeadersCarryTheCoefficients)
 {
     TQKSimCore Core;
-    LoadCore(Core, TSimFileBuilder()
-                       .Comp(106, Bytes({6, 8}) + Single(1))
-                       .Comp(110, Bytes({10}) + Single(0) + Single(1))
-                       .Listed(145),
+    LoadCore(Core,
+             TSimFileBuilder()
+                 .Comp(106, Bytes({6, 8}) + Single(1))
+                 .Comp(110, Bytes({10}) + Single(0) + Single(1))
+                 .Listed(145),
              T);
     ASSERT_EQ(Core.CoefBytes.size(), 36 + 12);
     QByteArray Expected;
@@ -226,6 +228,7 @@ TEST(SimMemory, ProtocolMemoriesHoldTheirRecords)
         // the date of every record is a valid BCD date
         const int DatePos = C.Type == 156 ? 1 : 4;
         for (int K = 0; K < C.Records; ++K)
-            EXPECT_GT(Bcd7ToDateTime(QByteArray(3, '\0') + All.mid(K * C.Size + DatePos - 1, 4), 1), 0.0) << C.Type;
+            EXPECT_GT(Bcd7ToDateTime(QByteArray(3, '\0') + All.mid(K * C.Size + DatePos - 1, 4), 1), 0.0)
+                << C.Type;
     }
 }

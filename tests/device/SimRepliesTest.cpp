@@ -67,7 +67,7 @@ struct TStep
 
 class SimReplies : public ::testing::Test
 {
-protected:
+  protected:
     TQKSimCore Core;
     void SetUp() override { LoadCore(Core, KitchenSink(), Now); }
 
@@ -107,7 +107,8 @@ TEST_F(SimReplies, DeckUnitAndChannels)
         {"106 coefficient without index", 106, 4, {}, {}},
         {"106 set coefficient cut short", 106, 6, B(2) + Single(1.5f).left(3), {}},
         {"107 info", 107, 0, {}, Head(107, 1) + Bytes({11, 12})},
-        {"107 answers for coefficient 0 whatever is asked", 107, 4, B(3), Head(107, 5) + B(0) + Single(0.75f)},
+        {"107 answers for coefficient 0 whatever is asked", 107, 4, B(3),
+         Head(107, 5) + B(0) + Single(0.75f)},
         {"108 reset volume", 108, 128, {}, Head(108, 129)},
         {"108 coefficient", 108, 4, B(0), Head(108, 5) + B(0) + Single(0.0f)},
         {"110 info", 110, 0, {}, Head(110, 1) + B(17) + Single(-2.0f) + Single(35.0f)},
@@ -117,7 +118,11 @@ TEST_F(SimReplies, DeckUnitAndChannels)
         {"115 get range", 115, 20, {}, Head(115, 8) + B(1)},
         {"115 set range", 115, 7, B(2), Head(115, 8) + B(2)},
         {"115 range kept", 115, 20, {}, Head(115, 8) + B(2)},
-        {"116 info", 116, 0, {}, Head(116, 1) + Bytes({22, 24}) + Single(1) + Single(10) + Single(100) + Single(1000)},
+        {"116 info",
+         116,
+         0,
+         {},
+         Head(116, 1) + Bytes({22, 24}) + Single(1) + Single(10) + Single(100) + Single(1000)},
         {"116 coefficient 7", 116, 4, B(7), Head(116, 5) + B(7) + Single(0.0014285f)},
         {"130 info", 130, 0, {}, Head(130, 1) + B(25) + W(500) + B(20)},
         {"130 fill", 130, 128, {}, Head(130, 129)},
@@ -155,7 +160,8 @@ TEST_F(SimReplies, ProgramsSchedulesAndMotors)
         {"148 info selects the first member again", 148, 0, {}, Head(148, 1) + W(129) + W(159)},
         {"148 state after info", 148, 2, {}, Head(148, 3) + B(1)},
         {"153 times", 153, 9, B(5), Head(153, 10) + B(0) + Bytes({0x12, 0x00, 12, 0})},
-        {"153 set times", 153, 11, B(0) + Bytes({0x08, 0x30, 9, 15}), Head(153, 10) + B(0) + Bytes({0x08, 0x30, 9, 15})},
+        {"153 set times", 153, 11, B(0) + Bytes({0x08, 0x30, 9, 15}),
+         Head(153, 10) + B(0) + Bytes({0x08, 0x30, 9, 15})},
         {"157 info", 157, 0, {}, Head(157, 1) + Bytes({35, 37})},
         {"157 pump half step", 157, 128, {}, Head(157, 129)},
         {"157 pump counter reset", 157, 138, {}, Head(157, 139)},
@@ -185,7 +191,8 @@ TEST_F(SimReplies, ProgramsSchedulesAndMotors)
         {"166 pressure 1", 166, 9, B(1), Head(166, 10) + B(1) + Single(2400.0f)},
         {"166 pressure 2", 166, 9, B(2), Head(166, 10) + B(2) + Single(0.0f)},
         {"119 time 1", 119, 9, B(1), Head(119, 10) + B(1) + DateTimeToBcd7(40500.7)},
-        {"119 set time 24", 119, 11, B(24) + DateTimeToBcd7(45000.25), Head(119, 10) + B(24) + DateTimeToBcd7(45000.25)},
+        {"119 set time 24", 119, 11, B(24) + DateTimeToBcd7(45000.25),
+         Head(119, 10) + B(24) + DateTimeToBcd7(45000.25)},
         {"119 time 25 is silent", 119, 9, B(25), {}},
         {"119 set time cut short", 119, 11, B(3) + DateTimeToBcd7(45000.25).left(5), {}},
         {"149 entry 2", 149, 9, B(2), Head(149, 10) + B(2) + W(24) + B(17)},
@@ -207,9 +214,11 @@ TEST_F(SimReplies, Memories)
         {"139 erase file 3", 139, 130, W(3), Head(139, 131) + W(3)},
         {"139 beyond its length is silent", 139, 132, L(32000), {}},
         {"139 erase", 139, 128, {}, Head(139, 129)},
-        {"139 last block filled up", 139, 132, L(31900), Head(139, 133) + L(31900) + QByteArray(100, 0) + QByteArray(28, '\xFF')},
+        {"139 last block filled up", 139, 132, L(31900),
+         Head(139, 133) + L(31900) + QByteArray(100, 0) + QByteArray(28, '\xFF')},
         {"140 geometry", 140, 0, {}, Head(140, 1) + W(1000) + W(32) + W(128)},
-        {"140 empty memory answers zeros", 140, 132, L(40000), Head(140, 133) + L(40000) + QByteArray(128, 0)},
+        {"140 empty memory answers zeros", 140, 132, L(40000),
+         Head(140, 133) + L(40000) + QByteArray(128, 0)},
         {"140 erase", 140, 128, {}, Head(140, 129)},
         {"140 erased length", 140, 132, L(896), Head(140, 133) + L(896) + QByteArray(128, 0)},
     });

@@ -108,7 +108,7 @@ TEST(SimStatus, ProgramAndRecordingBits)
 
 class SimInjectionSampler : public ::testing::Test
 {
-protected:
+  protected:
     TQKSimCore Core;
     void SetUp() override
     {

@@ -16,8 +16,11 @@
 
 class TSimFileBuilder
 {
-public:
-    explicit TSimFileBuilder(quint16 DeviceType = 1, quint16 Ident = 42) : DeviceType(DeviceType), Ident(Ident) {}
+  public:
+    explicit TSimFileBuilder(quint16 DeviceType = 1, quint16 Ident = 42)
+        : DeviceType(DeviceType), Ident(Ident)
+    {
+    }
 
     // A component in the list, with no stored reply.
     TSimFileBuilder& Listed(quint16 Type)
@@ -69,7 +72,7 @@ public:
         F.append(Payload);
     }
 
-private:
+  private:
     quint16 DeviceType;
     quint16 Ident;
     std::vector<quint16> Types;

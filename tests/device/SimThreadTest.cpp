@@ -16,7 +16,7 @@ namespace {
 // thread's 1000 ms schedule passes in a few milliseconds.
 class TFastClock final : public TQKClock
 {
-public:
+  public:
     qint64 TickMs() const override { return Now.load(); }
     void SleepMs(int Ms) override
     {
@@ -24,7 +24,7 @@ public:
         QThread::usleep(100);
     }
 
-private:
+  private:
     std::atomic<qint64> Now{0};
 };
 
@@ -41,7 +41,7 @@ bool WaitFor(const std::function<bool()>& Done)
 
 class SimThread : public ::testing::Test
 {
-protected:
+  protected:
     TFastClock Clock;
     QTemporaryDir Dir;
     TQKSim Sim;
@@ -51,7 +51,8 @@ protected:
     {
         TQKClock::SetInstance(&Clock);
         Sim.OnRxData = [this](const QByteArray& F) { Received.push_back(F); };
-        Sim.SetSimFile(Write("SIM_TRV 42.qks", TSimFileBuilder(1, 42).Comp(110, Bytes({6}) + Single(0) + Single(1)).Bytes()));
+        Sim.SetSimFile(Write("SIM_TRV 42.qks",
+                             TSimFileBuilder(1, 42).Comp(110, Bytes({6}) + Single(0) + Single(1)).Bytes()));
     }
     void TearDown() override
     {
