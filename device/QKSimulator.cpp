@@ -14,13 +14,16 @@ TQKSim::~TQKSim()
     SetActive(false);
 }
 
-void TQKSim::SetSimFile(const QString& FileName)
+bool TQKSim::SetSimFile(const QString& FileName)
 {
     // the thread must not see the configuration change under it
     SetActive(false);
     FSimFile = FileName;
-    if (QFileInfo::exists(FileName))
-        LoadSimFile(FileName);
+    if (!QFileInfo::exists(FileName)) {
+        FLoadMessage = "The simulation file " + FileName + " does not exist.";
+        return false;
+    }
+    return LoadSimFile(FileName);
 }
 
 bool TQKSim::LoadSimFile(const QString& FileName)

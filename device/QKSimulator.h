@@ -26,8 +26,8 @@ class TQKSim : public QObject
 
     QString SimFile() const { return FSimFile; }
     // Stores the name; an active simulator is stopped first; an existing file
-    // is loaded at once.
-    void SetSimFile(const QString& FileName);
+    // is loaded at once. True when the file was loaded.
+    bool SetSimFile(const QString& FileName);
     // Loads a simulation file; false and a message (LoadMessage) when it
     // cannot be read or is malformed, and what was loaded before stays.
     bool LoadSimFile(const QString& FileName);

@@ -51,8 +51,8 @@ class SimThread : public ::testing::Test
     {
         TQKClock::SetInstance(&Clock);
         Sim.OnRxData = [this](const QByteArray& F) { Received.push_back(F); };
-        Sim.SetSimFile(Write("SIM_TRV 42.qks",
-                             TSimFileBuilder(1, 42).Comp(110, Bytes({6}) + Single(0) + Single(1)).Bytes()));
+        ASSERT_TRUE(Sim.SetSimFile(Write("SIM_TRV 42.qks",
+                             TSimFileBuilder(1, 42).Comp(110, Bytes({6}) + Single(0) + Single(1)).Bytes())));
     }
     void TearDown() override
     {
@@ -152,7 +152,7 @@ TEST_F(SimThread, SettingTheFileStopsARunningSimulator)
     EXPECT_FALSE(Sim.Active());
     EXPECT_EQ(Sim.Core().Config().SimDeviceType, 5);
     // a missing file keeps the name and loads nothing
-    Sim.SetSimFile(Dir.filePath("missing.qks"));
+    EXPECT_FALSE(Sim.SetSimFile(Dir.filePath("missing.qks")));
     EXPECT_EQ(Sim.SimFile(), Dir.filePath("missing.qks"));
     EXPECT_EQ(Sim.Core().Config().SimDeviceType, 5);
 }
