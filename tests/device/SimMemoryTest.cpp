@@ -232,3 +232,20 @@ TEST(SimMemory, ProtocolMemoriesHoldTheirRecords)
                 << C.Type;
     }
 }
+
+TEST(SimMemory, ABlockPastTheMemorySizeContinuesAtTheStart)
+{
+    // 62 pressure channels fill a whole frame: block 1 of 132 alone outgrows the 1 MiB memory
+    TSimFileBuilder F;
+    for (int K = 0; K < 62; ++K)
+        F.Comp(106, Bytes({6 + 4 * K, 8 + 4 * K}) + Single(1));
+    TQKSimCore Core;
+    LoadCore(Core, F.Listed(132), T);
+    ASSERT_EQ(Core.Config().SimRecordSize, 248);
+    const qint32 Size = 1048576;
+    const QByteArray Start = Ask(Core, 132, 131, LongToBE(0)).mid(7);
+    const QByteArray Wrapped = Ask(Core, 132, 131, LongToBE(Size - 64)).mid(7);
+    ASSERT_EQ(Wrapped.size(), 128);
+    EXPECT_EQ(Wrapped.mid(64), Start.left(64));
+    EXPECT_EQ(GetLongBE(Wrapped, 65), 9800 * 248);
+}
