@@ -1,0 +1,77 @@
+#include "QKScrollBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+// The chart's horizontal bar: milliseconds from 1, a second per line, a minute per page.
+class ScrollBarFixture : public ::testing::Test
+{
+  protected:
+    static constexpr qint64 kLongLogMs = qint64(40) * 86400 * 1000;
+
+    void SetUp() override
+    {
+        Bar.SetSmallChange(1000);
+        Bar.SetLargeChange(60000);
+        ASSERT_TRUE(Bar.SetParams(1, 1, kLongLogMs));
+        Bar.SetPageSize(3600000);
+        Bar.OnScroll = [this](TQKScrollBar*, TScrollCode Code, qint64& Pos) { Codes.push_back(Code); };
+        Bar.resize(400, 20);
+        Bar.show();
+        QCoreApplication::processEvents();
+    }
+
+    TQKScrollBar Bar;
+    std::vector<TScrollCode> Codes;
+};
+
+TEST_F(ScrollBarFixture, BarActionsGoThroughTheModel)
+{
+    QSignalSpy Changes(&Bar, &TQKScrollBar::OnChange);
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Bar.Position(), kLongLogMs);
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(Bar.Position(), kLongLogMs - 60000);
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(Bar.Position(), kLongLogMs - 61000);
+    EXPECT_EQ(Changes.count(), 3);
+    EXPECT_EQ(Codes, (std::vector<TScrollCode>{TScrollCode::scBottom, TScrollCode::scPageUp,
+                                               TScrollCode::scLineUp}));
+    EXPECT_EQ(Bar.Bar()->sliderPosition(), Bar.SliderMap().ToSlider(Bar.Position()));
+}
+
+TEST_F(ScrollBarFixture, ReleasingTheMouseEndsTheScroll)
+{
+    // A click into the groove right of the thumb pages once.
+    const QPoint Groove(Bar.Bar()->width() * 3 / 4, Bar.Bar()->height() / 2);
+    QTest::mousePress(Bar.Bar(), Qt::LeftButton, Qt::NoModifier, Groove);
+    QTest::mouseRelease(Bar.Bar(), Qt::LeftButton, Qt::NoModifier, Groove);
+    EXPECT_EQ(Codes, (std::vector<TScrollCode>{TScrollCode::scPageDown, TScrollCode::scEndScroll}));
+    EXPECT_EQ(Bar.Position(), 60001);
+}
+
+TEST_F(ScrollBarFixture, HandlerThatKeepsThePositionKeepsTheThumb)
+{
+    Bar.OnScroll = [](TQKScrollBar* Sender, TScrollCode, qint64& Pos) { Pos = Sender->Position(); };
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Bar.Position(), 1);
+    EXPECT_EQ(Bar.Bar()->sliderPosition(), 0);
+}
+
+TEST_F(ScrollBarFixture, RefusedRangeChangesNothing)
+{
+    EXPECT_FALSE(Bar.SetMax(3599999));
+    EXPECT_EQ(Bar.LastError(), kScrollRangeErrorText);
+    EXPECT_EQ(Bar.Max(), kLongLogMs);
+    EXPECT_TRUE(Bar.SetPosition(kLongLogMs / 2));
+    EXPECT_TRUE(Bar.isEnabled());
+}
+
+} // namespace
