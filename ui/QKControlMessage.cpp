@@ -1,5 +1,6 @@
 #include "QKControlMessage.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -18,7 +19,7 @@ void ShowControlMessage(QWidget* Parent, const QString& Text)
         InstalledHandler()(Parent, Text);
         return;
     }
-    QMessageBox::critical(Parent, QString(), Text, QMessageBox::Ok);
+    QMessageBox::critical(Parent, QGuiApplication::applicationDisplayName(), Text, QMessageBox::Ok);
 }
 
 void SetControlMessageHandler(TQKControlMessageHandler Handler)

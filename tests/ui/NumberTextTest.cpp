@@ -21,6 +21,7 @@ const TParseCase kParseCases[] = {
     {"+3", true, 3},
     {".5", true, 0.5},
     {"1.5E-03", true, 0.0015},
+    {"2.000E+00", true, 2},
     {"  42  ", true, 42},
     {"1\u202F234.50", true, 1234.5},
     {"12\u202F345\u202F678", true, 12345678},

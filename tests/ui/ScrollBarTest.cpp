@@ -65,6 +65,42 @@ TEST_F(ScrollBarFixture, HandlerThatKeepsThePositionKeepsTheThumb)
     EXPECT_EQ(Bar.Bar()->sliderPosition(), 0);
 }
 
+TEST_F(ScrollBarFixture, DraggingTheThumbReachesPositionsBeyondThirtyTwoBits)
+{
+    QScrollBar* Slider = Bar.Bar();
+    Slider->setSliderDown(true);
+    Slider->setSliderPosition(Bar.SliderMap().Maximum / 4 * 3);
+    const qint64 ThreeQuarters = Bar.Position();
+    EXPECT_GT(ThreeQuarters, qint64(1) << 31);
+    EXPECT_NEAR(double(ThreeQuarters), double(kLongLogMs - 3600000) * 3 / 4,
+                2.0 * double(Bar.SliderMap().Scale));
+    Slider->setSliderPosition(Bar.SliderMap().Maximum);
+    Slider->setSliderDown(false);
+    EXPECT_EQ(Bar.Position(), kLongLogMs - 3600000 + 1);
+    EXPECT_EQ(Codes, (std::vector<TScrollCode>{TScrollCode::scTrack, TScrollCode::scTrack,
+                                               TScrollCode::scPosition, TScrollCode::scEndScroll}));
+}
+
+TEST_F(ScrollBarFixture, KindChangeTurnsTheBar)
+{
+    Bar.SetKind(TScrollBarKind::sbVertical);
+    EXPECT_EQ(Bar.Bar()->orientation(), Qt::Vertical);
+    EXPECT_EQ(Bar.Position(), 1);
+}
+
+TEST(TQKScrollBar, RightToLeftMirrorsTheHorizontalThumb)
+{
+    TQKScrollBar Bar;
+    Bar.setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(Bar.SetParams(0, 0, 100));
+    EXPECT_EQ(Bar.Bar()->value(), 100);
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Bar.Position(), 0) << "one step right moves towards Min, clamped";
+    Bar.Bar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(Bar.Position(), 1);
+    EXPECT_EQ(Bar.Bar()->value(), 99);
+}
+
 TEST_F(ScrollBarFixture, RefusedRangeChangesNothing)
 {
     EXPECT_FALSE(Bar.SetMax(3599999));
