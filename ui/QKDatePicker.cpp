@@ -131,6 +131,29 @@ void TQKDatePicker::WatchPopup()
         FPopup->removeEventFilter(this);
     FPopup = Calendar->window();
     FPopup->installEventFilter(this);
+    ApplyCalColors();
+}
+
+void TQKDatePicker::SetCalColors(const TMonthCalColors& Colors)
+{
+    FCalColors = Colors;
+    ApplyCalColors();
+}
+
+void TQKDatePicker::ApplyCalColors()
+{
+    if (!FPopup)
+        return;
+    QCalendarWidget* Calendar = calendarWidget();
+    QPalette P = Calendar->palette();
+    P.setColor(QPalette::Window, FCalColors.BackColor);
+    P.setColor(QPalette::Base, FCalColors.MonthBackColor);
+    P.setColor(QPalette::Text, FCalColors.TextColor);
+    P.setColor(QPalette::WindowText, FCalColors.TextColor);
+    P.setColor(QPalette::Highlight, FCalColors.TitleBackColor);
+    P.setColor(QPalette::HighlightedText, FCalColors.TitleTextColor);
+    P.setColor(QPalette::PlaceholderText, FCalColors.TrailingTextColor);
+    Calendar->setPalette(P);
 }
 
 bool TQKDatePicker::eventFilter(QObject* Watched, QEvent* Event)

@@ -34,6 +34,8 @@ class TQKDatePicker : public QDateTimeEdit, public TQKCommonCalendar
     QString Format() const { return FFormat; }
     void SetFormat(const QString& V);
     void SetChecked(bool V) override;
+    // Takes the six colours and shows them in the drop-down calendar.
+    void SetCalColors(const TMonthCalColors& Colors);
     bool DroppedDown() const { return FDroppedDown; }
     // The background the control shows now (red outside the allowed window).
     QColor CurrentColor() const;
@@ -61,6 +63,7 @@ class TQKDatePicker : public QDateTimeEdit, public TQKCommonCalendar
     void ApplyDisplayFormat();
     void ApplyDateMode();
     void WatchPopup();
+    void ApplyCalColors();
     void ControlChanged(const QDateTime& V);
     void DroppedDownChanged(bool Down);
 

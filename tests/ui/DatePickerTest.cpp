@@ -89,6 +89,15 @@ TEST(TQKDatePicker, CloseUpFiresOnlyForAnAllowedDate)
     EXPECT_DOUBLE_EQ(std::trunc(F.Control->Date()), kDay + 4);
 }
 
+TEST(TQKDatePicker, CalendarColoursReachTheDropDown)
+{
+    TQKDatePicker P;
+    TMonthCalColors Colors;
+    Colors.MonthBackColor = QColor(1, 2, 3);
+    P.SetCalColors(Colors);
+    EXPECT_EQ(P.calendarWidget()->palette().color(QPalette::Base), QColor(1, 2, 3));
+}
+
 TEST(TQKDatePicker, EnterMovesOn)
 {
     TFocusForm<TQKDatePicker> F;
