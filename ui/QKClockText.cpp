@@ -7,7 +7,6 @@ namespace {
 
 constexpr int kMinutesPerHour = 60;
 constexpr int kHoursPerDay = 24;
-constexpr double kMinutesPerDay = 1440.0;
 constexpr qint64 kMsPerMinute = 60000;
 constexpr qint64 kMsPerDay = 86400000;
 constexpr int kLastHour = 23;
@@ -19,8 +18,8 @@ constexpr int kHourMinuteMinutePos = 6;
 constexpr double kHourMinuteLimit = 365.0;
 
 const std::array<TQKClockLayout, 2> kClockLayouts = {{
-    {QStringLiteral("99:99;_"), 4, QStringLiteral(":")},
-    {QStringLiteral("99 | 99;_"), 6, QStringLiteral(" | ")},
+    {QStringLiteral("99:99;_"), 4, QStringLiteral("hh:nn")},
+    {QStringLiteral("99 | 99;_"), 6, QStringLiteral("hh | nn")},
 }};
 
 QString TwoDigits(qint64 V)
@@ -45,7 +44,7 @@ void SplitDaysMinutes(TDateTime Value, qint64& Days, qint64& Minutes)
 
 TDateTime TimeOfDay(int Hours, int Minutes)
 {
-    return (Hours * kMinutesPerHour + Minutes) / kMinutesPerDay;
+    return EncodeTime(Hours, Minutes, 0, 0);
 }
 
 } // namespace
@@ -72,11 +71,7 @@ bool ReadDigitField(const QString& Text, int Pos, int Len, int& Value)
 
 QString ClockText(TQKClockStyle Style, TDateTime Value)
 {
-    qint64 Days = 0;
-    qint64 Minutes = 0;
-    SplitDaysMinutes(Value, Days, Minutes);
-    return TwoDigits(Minutes / kMinutesPerHour) + ClockLayout(Style).Separator +
-           TwoDigits(Minutes % kMinutesPerHour);
+    return FormatDateTime(ClockLayout(Style).DisplayFormat, Value);
 }
 
 TDateTime ClockValueFromText(TQKClockStyle Style, const QString& Text, TDateTime Current)

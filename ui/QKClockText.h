@@ -15,9 +15,9 @@ enum class TQKClockStyle {
 
 struct TQKClockLayout
 {
-    QString InputMask; // the edit's input mask (digits required, "_" blank)
-    int MinutePos;     // 1-based position of the two minute digits
-    QString Separator; // what stands between hours and minutes
+    QString InputMask;     // the edit's input mask (digits required, "_" blank)
+    int MinutePos;         // 1-based position of the two minute digits
+    QString DisplayFormat; // FormatDateTime pattern of the shown text
 };
 
 const TQKClockLayout& ClockLayout(TQKClockStyle Style);

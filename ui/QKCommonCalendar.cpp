@@ -1,12 +1,10 @@
 #include "QKCommonCalendar.h"
 
-#include <QDate>
 #include <cmath>
 
 namespace {
 
-const QDate kDayZero(1899, 12, 30);
-const QString kShortDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kShortDateFormat = QStringLiteral("dd.mm.yyyy");
 
 double WholeDays(TDateTime V)
 {
@@ -25,7 +23,7 @@ QString TQKCommonCalendar::ShortDateText(TDateTime Day)
 {
     if (!std::isfinite(Day))
         return QString();
-    return kDayZero.addDays(static_cast<qint64>(WholeDays(Day))).toString(kShortDateFormat);
+    return FormatDateTime(kShortDateFormat, WholeDays(Day));
 }
 
 bool TQKCommonCalendar::Refuse(const QString& Text)
@@ -47,7 +45,7 @@ bool TQKCommonCalendar::SetDate(TDateTime V)
 {
     if (!std::isfinite(V))
         return Refuse(kDateNotSetText);
-    const TDateTime New = WholeDays(V) + TimeOfDay(FDate);
+    const TDateTime New = ComposeDateTime(WholeDays(V), TimeOfDay(FDate));
     if (New == 0)
         HandleEmptyDate();
     // On a refusal the control shows the previous date again.
@@ -72,7 +70,7 @@ bool TQKCommonCalendar::SetTime(TDateTime V)
         FLastError.clear();
         return true;
     }
-    const TDateTime New = WholeDays(FDate) + TimeOfDay(V);
+    const TDateTime New = ComposeDateTime(WholeDays(FDate), TimeOfDay(V));
     if (New == 0) {
         if (!FShowCheckbox)
             return Refuse(kNeedCheckboxText);
@@ -127,9 +125,9 @@ bool TQKCommonCalendar::ApplyRange()
     FLastError.clear();
     const double Day = WholeDays(FDate);
     if (FMinDate != 0 && Day < FMinDate)
-        FDate = FMinDate + TimeOfDay(FDate);
+        FDate = ComposeDateTime(FMinDate, TimeOfDay(FDate));
     else if (FMaxDate != 0 && Day > FMaxDate)
-        FDate = FMaxDate + TimeOfDay(FDate);
+        FDate = ComposeDateTime(FMaxDate, TimeOfDay(FDate));
     if (!SetControlRange(FMinDate, FMaxDate))
         return Refuse(kRangeNotSetText);
     SetControlDate(FDate);

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int kPickerWidth = 186;
-constexpr qint64 kMsPerDay = 86400000;
-const QDate kDayZero(1899, 12, 30);
 const QString kShortDateDisplay = QStringLiteral("dd.MM.yyyy");
 const QString kLongDateDisplay = QStringLiteral("dddd, d. MMMM yyyy");
 const QString kTimeDisplay = QStringLiteral("HH:mm:ss");
@@ -40,8 +38,7 @@ TQKDatePicker::TQKDatePicker(QWidget* Parent) : QDateTimeEdit(Parent)
     setFocusPolicy(Qt::StrongFocus);
     ApplyDisplayFormat();
     ApplyDateMode();
-    const QDateTime Now = QDateTime::currentDateTime();
-    StoreDate(FromControl(QDateTime(Now.date(), Now.time(), Qt::UTC)));
+    StoreDate(NowDateTime());
     SetControlDate(Date());
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &TQKDatePicker::ControlChanged);
     resize(kPickerWidth, sizeHint().height());
@@ -55,24 +52,18 @@ TQKDatePicker::~TQKDatePicker()
 
 QDateTime TQKDatePicker::ToControl(TDateTime V)
 {
-    if (!std::isfinite(V))
-        V = 0;
-    qint64 Total = std::llround(V * static_cast<double>(kMsPerDay));
-    qint64 Days = Total / kMsPerDay;
-    qint64 Ms = Total % kMsPerDay;
-    // Before day 0 the fraction still counts forward from the start of the day.
-    if (V < 0) {
-        Days = static_cast<qint64>(std::trunc(V));
-        Ms = std::llround(std::fabs(V - std::trunc(V)) * static_cast<double>(kMsPerDay)) % kMsPerDay;
-    }
-    return QDateTime(kDayZero.addDays(Days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(Ms)), Qt::UTC);
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Min = 0, Sec = 0, MSec = 0;
+    DecodeDate(std::isfinite(V) ? V : 0, Year, Month, Day);
+    DecodeTime(std::isfinite(V) ? V : 0, Hour, Min, Sec, MSec);
+    return QDateTime(QDate(Year, Month, Day), QTime(Hour, Min, Sec, MSec), Qt::UTC);
 }
 
 TDateTime TQKDatePicker::FromControl(const QDateTime& V)
 {
-    const qint64 Days = kDayZero.daysTo(V.date());
-    const double Time = V.time().msecsSinceStartOfDay() / static_cast<double>(kMsPerDay);
-    return Days >= 0 ? Days + Time : Days - Time;
+    const QDate D = V.date();
+    const QTime T = V.time();
+    return ComposeDateTime(EncodeDate(D.year(), D.month(), D.day()),
+                           EncodeTime(T.hour(), T.minute(), T.second(), T.msec()));
 }
 
 void TQKDatePicker::SetKind(TDateTimeKind V)
