@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -58,19 +59,19 @@ bool TQKScrollBar::SetParams(qint64 APosition, qint64 AMin, qint64 AMax)
     return FModel.SetParams(APosition, AMin, AMax);
 }
 
-bool TQKScrollBar::SetPosition(qint64 V)
+void TQKScrollBar::SetPosition(qint64 V)
 {
-    return FModel.SetPosition(V);
+    FModel.SetPosition(V);
 }
 
-bool TQKScrollBar::SetMin(qint64 V)
+void TQKScrollBar::SetMin(qint64 V)
 {
-    return FModel.SetMin(V);
+    FModel.SetParams(FModel.Position(), V, std::max({FModel.Max(), V, FModel.PageSize()}));
 }
 
-bool TQKScrollBar::SetMax(qint64 V)
+void TQKScrollBar::SetMax(qint64 V)
 {
-    return FModel.SetMax(V);
+    FModel.SetParams(FModel.Position(), FModel.Min(), std::max({V, FModel.Min(), FModel.PageSize()}));
 }
 
 void TQKScrollBar::SetPageSize(qint64 V)

@@ -1,7 +1,9 @@
 #pragma once
 // The chart's scroll bar: a platform scroll bar under a 64-bit scroll model
 // (range, page size, position in milliseconds) that decides every move.
+// OnScroll (from TQKChartScrollBar) sees each request and may rewrite the position.
 
+#include "QKChartScrollBar.h"
 #include "QKScrollModel.h"
 #include "QKScrollSliderMap.h"
 
@@ -9,33 +11,34 @@
 
 class QScrollBar;
 
-class TQKScrollBar : public QWidget
+class TQKScrollBar : public QWidget, public TQKChartScrollBar
 {
     Q_OBJECT
 
   public:
     explicit TQKScrollBar(QWidget* Parent = nullptr);
 
-    // The scroll event: the request and the new position, which the handler may rewrite.
-    std::function<void(TQKScrollBar* Sender, TScrollCode Code, qint64& ScrollPos)> OnScroll;
-
     TScrollBarKind Kind() const { return FModel.Kind(); }
     void SetKind(TScrollBarKind V);
-    qint64 Position() const { return FModel.Position(); }
-    qint64 Min() const { return FModel.Min(); }
-    qint64 Max() const { return FModel.Max(); }
-    qint64 PageSize() const { return FModel.PageSize(); }
+    qint64 Position() const override { return FModel.Position(); }
+    qint64 Min() const override { return FModel.Min(); }
+    qint64 Max() const override { return FModel.Max(); }
+    qint64 PageSize() const override { return FModel.PageSize(); }
     qint64 SmallChange() const { return FModel.SmallChange(); }
     qint64 LargeChange() const { return FModel.LargeChange(); }
-    // The setters refuse a Max below Min or below PageSize (false, nothing
-    // changes; LastError says "Scrollbar property out of range").
+    // The common setter: refuses a Max below Min or below PageSize (false,
+    // nothing changes; LastError says "Scrollbar property out of range"),
+    // clamps the position into the range.
     bool SetParams(qint64 APosition, qint64 AMin, qint64 AMax);
-    bool SetPosition(qint64 V);
-    bool SetMin(qint64 V);
-    bool SetMax(qint64 V);
-    void SetPageSize(qint64 V);
-    void SetSmallChange(qint64 V);
-    void SetLargeChange(qint64 V);
+    void SetPosition(qint64 V) override;
+    // As the chart expects of its bars: a Max below Min or the page is raised to them.
+    void SetMin(qint64 V) override;
+    void SetMax(qint64 V) override;
+    // A page above Max is ignored (equal to Max is taken).
+    void SetPageSize(qint64 V) override;
+    void SetSmallChange(qint64 V) override;
+    void SetLargeChange(qint64 V) override;
+    QWidget* Widget() override { return this; }
     const QString& LastError() const { return FModel.LastError(); }
 
     // One scroll request, as the bar's arrows, page areas and thumb give them.

@@ -3,24 +3,15 @@
 // scroll request does to the position. 64-bit throughout, because the chart
 // scrolls in milliseconds over logs of many weeks.
 
+#include "QKChartScrollBar.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 enum class TScrollBarKind { sbHorizontal, sbVertical };
 
-// The scroll requests in the order the bar reports them.
-enum class TScrollCode {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll,
-};
+// TScrollCode: the scroll requests in the order the bar reports them.
 
 inline const QString kScrollRangeErrorText = QStringLiteral("Scrollbar property out of range");
 

@@ -22,7 +22,7 @@ class ScrollBarFixture : public ::testing::Test
         Bar.SetLargeChange(60000);
         ASSERT_TRUE(Bar.SetParams(1, 1, kLongLogMs));
         Bar.SetPageSize(3600000);
-        Bar.OnScroll = [this](TQKScrollBar*, TScrollCode Code, qint64& Pos) { Codes.push_back(Code); };
+        Bar.OnScroll = [this](TQKChartScrollBar*, TScrollCode Code, qint64& Pos) { Codes.push_back(Code); };
         Bar.resize(400, 20);
         Bar.show();
         QCoreApplication::processEvents();
@@ -59,7 +59,7 @@ TEST_F(ScrollBarFixture, ReleasingTheMouseEndsTheScroll)
 
 TEST_F(ScrollBarFixture, HandlerThatKeepsThePositionKeepsTheThumb)
 {
-    Bar.OnScroll = [](TQKScrollBar* Sender, TScrollCode, qint64& Pos) { Pos = Sender->Position(); };
+    Bar.OnScroll = [](TQKChartScrollBar* Sender, TScrollCode, qint64& Pos) { Pos = Sender->Position(); };
     Bar.Bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Bar.Position(), 1);
     EXPECT_EQ(Bar.Bar()->sliderPosition(), 0);
@@ -103,11 +103,25 @@ TEST(TQKScrollBar, RightToLeftMirrorsTheHorizontalThumb)
 
 TEST_F(ScrollBarFixture, RefusedRangeChangesNothing)
 {
-    EXPECT_FALSE(Bar.SetMax(3599999));
+    EXPECT_FALSE(Bar.SetParams(1, 1, 3599999));
     EXPECT_EQ(Bar.LastError(), kScrollRangeErrorText);
     EXPECT_EQ(Bar.Max(), kLongLogMs);
-    EXPECT_TRUE(Bar.SetPosition(kLongLogMs / 2));
-    EXPECT_TRUE(Bar.isEnabled());
+    Bar.setEnabled(false);
+    Bar.SetPosition(kLongLogMs / 2);
+    EXPECT_EQ(Bar.Position(), kLongLogMs / 2);
+    EXPECT_TRUE(Bar.isEnabled()) << "a new position enables the bar";
+}
+
+TEST_F(ScrollBarFixture, ChartSettersRaiseMaxToPageAndMin)
+{
+    TQKChartScrollBar& Chart = Bar;
+    Chart.SetMax(10);
+    EXPECT_EQ(Bar.Max(), 3600000);
+    Chart.SetMin(5000000);
+    EXPECT_EQ(Bar.Min(), 5000000);
+    EXPECT_EQ(Bar.Max(), 5000000);
+    EXPECT_EQ(Bar.Position(), 5000000);
+    EXPECT_EQ(Chart.Widget(), &Bar);
 }
 
 } // namespace
