@@ -1,0 +1,60 @@
+#include "QKLists.h"
+
+#include <stdexcept>
+
+TQKMessDataList::TQKMessDataList()
+{
+    AddSentinel();
+}
+
+void TQKMessDataList::AddSentinel()
+{
+    const int I = Add();
+    TMessData& S = At(I);
+    S.Value = 0;
+    S.Raw1 = S.Raw2 = 0;
+    S.Gap = true;
+}
+
+int TQKMessDataList::Add()
+{
+    if ((FCount >> ChunkBits) >= static_cast<int>(FChunks.size()))
+        FChunks.push_back(std::make_unique<TMessData[]>(ChunkSize));
+    const int I = FCount++;
+    At(I) = TMessData{};
+    return I;
+}
+
+TMessData* TQKMessDataList::GetItem(int Index)
+{
+    if (Index < 0 || Index >= FCount)
+        throw std::out_of_range("List index out of bounds");
+    return &At(Index);
+}
+
+const TMessData* TQKMessDataList::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= FCount)
+        throw std::out_of_range("List index out of bounds");
+    return &At(Index);
+}
+
+void TQKMessDataList::Clear()
+{
+    FChunks.clear();
+    FCount = 0;
+    AddSentinel();
+}
+
+void TQKMessDataList::SortLast()
+{
+    for (int I = FCount - 1; I > 1 && At(I - 1).Value > At(I).Value; --I)
+        std::swap(At(I - 1), At(I));
+}
+
+void TQKMessDataList::Reserve(int Count)
+{
+    const size_t Chunks = static_cast<size_t>((Count + ChunkSize - 1) >> ChunkBits);
+    while (FChunks.size() < Chunks)
+        FChunks.push_back(std::make_unique<TMessData[]>(ChunkSize));
+}

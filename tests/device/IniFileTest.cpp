@@ -1,0 +1,100 @@
+#include "QKIniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAllBytes(const QString& Path)
+{
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+    QString Path() const { return Dir.filePath("Velmora3.INI"); }
+};
+
+} // namespace
+
+TEST_F(IniFileTest, MissingKeysGiveTheirDefaults)
+{
+    TQKIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadString("Main", "LastFile", "none"), "none");
+    EXPECT_EQ(Ini.ReadInteger("Main", "Top", 17), 17);
+    EXPECT_TRUE(Ini.ReadBool("Main", "Flag", true));
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("Main", "Scale", 2.5), 2.5);
+    EXPECT_FALSE(QFile::exists(Path())) << "reading never creates the file";
+}
+
+TEST_F(IniFileTest, ValuesAreStoredAsRawTextAndReadBackCaseInsensitively)
+{
+    {
+        TQKIniFile Ini(Path());
+        ASSERT_TRUE(Ini.WriteBool("Main", "ValueWindowVisable", true));
+        ASSERT_TRUE(Ini.WriteFloat("1234TQK110", "YAxisMax", 35.25));
+        ASSERT_TRUE(Ini.WriteInteger("1234TQK110", "AnzStellen", 3));
+    }
+    const QByteArray Text = ReadAllBytes(Path());
+    EXPECT_TRUE(Text.contains("ValueWindowVisable = 1")) << Text.constData();
+    EXPECT_TRUE(Text.contains("YAxisMax = 35.25")) << Text.constData();
+
+    TQKIniFile Ini(Path());
+    EXPECT_TRUE(Ini.ReadBool("MAIN", "valuewindowvisable", false));
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("1234tqk110", "yaxismax", 0), 35.25);
+    EXPECT_EQ(Ini.ReadInteger("1234TQK110", "ANZSTELLEN", 0), 3);
+}
+
+TEST_F(IniFileTest, KeyOrderIsKeptAcrossRewrites)
+{
+    TQKIniFile Ini(Path());
+    for (const char* K : {"Zeta", "Alpha", "Mid"})
+        Ini.WriteString("S", K, "x");
+    Ini.WriteString("S", "Alpha", "changed");
+    EXPECT_EQ(TQKIniFile(Path()).ReadSection("S"), QStringList({"Zeta", "Alpha", "Mid"}));
+}
+
+TEST_F(IniFileTest, TextThatIsNoNumberGivesTheDefault)
+{
+    QFile F(Path());
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("[Main]\nTop=abc\nScale=1,5\nOther=\n");
+    F.close();
+    TQKIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadInteger("Main", "Top", 7), 7);
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("Main", "Scale", 0), 1.5);
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("Main", "Other", 4), 4);
+}
+
+TEST_F(IniFileTest, BatchedWritesReachTheDiskOnceTheBatchEnds)
+{
+    TQKIniFile Ini(Path());
+    Ini.BeginUpdate();
+    Ini.WriteInteger("S", "A", 1);
+    EXPECT_FALSE(QFile::exists(Path()));
+    EXPECT_TRUE(Ini.EndUpdate());
+    EXPECT_EQ(TQKIniFile(Path()).ReadInteger("S", "A", 0), 1);
+}
+
+TEST_F(IniFileTest, AnUnwritableFileIsReportedAsAFailedWrite)
+{
+    TQKIniFile Ini(Dir.filePath("no-such-folder/Velmora3.INI"));
+    EXPECT_FALSE(Ini.WriteInteger("S", "A", 1));
+    EXPECT_EQ(Ini.ReadInteger("S", "A", 0), 1) << "the value is kept in memory";
+}
+
+TEST_F(IniFileTest, SectionsAndKeysCanBeErased)
+{
+    TQKIniFile Ini(Path());
+    Ini.WriteInteger("A", "X", 1);
+    Ini.WriteInteger("B", "Y", 2);
+    EXPECT_TRUE(Ini.DeleteKey("B", "Y"));
+    EXPECT_TRUE(Ini.EraseSection("A"));
+    TQKIniFile Again(Path());
+    EXPECT_FALSE(Again.SectionExists("A"));
+    EXPECT_FALSE(Again.ValueExists("B", "Y"));
+}

@@ -1,0 +1,83 @@
+#include "QKLists.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+TEST(PointList, NewListHoldsOnlyTheGapSentinel)
+{
+    TQKMessDataList L;
+    ASSERT_EQ(L.Count(), 1);
+    EXPECT_TRUE(L[0].Gap);
+    EXPECT_EQ(L[0].Value, 0);
+    EXPECT_EQ(L.Add(), 1);
+    EXPECT_EQ(L[1].Tag, 1);
+    EXPECT_FALSE(L[1].Gap);
+}
+
+TEST(PointList, ClearLeavesAFreshSentinel)
+{
+    TQKMessDataList L;
+    for (int I = 0; I < 100; ++I)
+        L[L.Add()].Value = I;
+    L.Clear();
+    ASSERT_EQ(L.Count(), 1);
+    EXPECT_TRUE(L[0].Gap);
+    EXPECT_EQ(L[0].Value, 0);
+}
+
+TEST(PointList, IndexOutsideTheListIsRefused)
+{
+    TQKMessDataList L;
+    EXPECT_THROW(L.GetItem(1), std::out_of_range);
+    EXPECT_THROW(L.GetItem(-1), std::out_of_range);
+}
+
+TEST(PointList, RecordsKeepTheirAddressesAcrossChunks)
+{
+    TQKMessDataList L;
+    TMessData* First = L.GetItem(L.Add());
+    First->Value = 42;
+    for (int I = 0; I < 100000; ++I)
+        L[L.Add()].Value = I;
+    EXPECT_EQ(L.GetItem(1), First);
+    EXPECT_EQ(L[1].Value, 42);
+    EXPECT_EQ(L[100001].Value, 99999);
+}
+
+TEST(PointList, SortLastMovesTheNewestValueIntoPlace)
+{
+    struct Case {
+        std::vector<double> Values; // after the sentinel
+        std::vector<double> Sorted;
+    };
+    const Case Cases[] = {
+        {{10}, {10}},
+        {{10, 30, 20}, {10, 20, 30}},
+        {{10, 30, -5}, {-5, 10, 30}},  // stops at index 1, never before the sentinel
+        {{10, 20, 20}, {10, 20, 20}},
+    };
+    for (const Case& C : Cases) {
+        TQKMessDataList L;
+        for (size_t I = 0; I < C.Values.size(); ++I) {
+            const int N = L.Add();
+            L[N].Value = C.Values[I];
+            L[N].Raw1 = static_cast<quint32>(I);
+        }
+        L.SortLast();
+        ASSERT_EQ(L.Count(), static_cast<int>(C.Sorted.size()) + 1);
+        EXPECT_TRUE(L[0].Gap);
+        for (size_t I = 0; I < C.Sorted.size(); ++I)
+            EXPECT_EQ(L[static_cast<int>(I) + 1].Value, C.Sorted[I]);
+    }
+    // Equal values keep their order: the newest 20 stays behind the older one.
+    TQKMessDataList L;
+    for (double V : {10.0, 20.0, 20.0}) {
+        const int N = L.Add();
+        L[N].Value = V;
+        L[N].Raw1 = static_cast<quint32>(N);
+    }
+    L.SortLast();
+    EXPECT_EQ(L[2].Raw1, 2u);
+    EXPECT_EQ(L[3].Raw1, 3u);
+}
