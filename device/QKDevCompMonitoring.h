@@ -76,8 +76,12 @@ public:
     bool QueryChannelConfiguration(bool StopAtFailure);
     bool QueryInformation();
     bool QueryCoefficient(int Index);
-    // Reads the type's information reply (positions, ranges); empty here.
-    virtual void ApplyInformationReply(const QByteArray& Reply) {}
+    // Reads the information reply by the type's layout kind (data positions,
+    // range start and ends); types with other layouts override it.
+    virtual void ApplyInformationReply(const QByteArray& Reply);
+    // Width of the type's data items in the data frame (0 when the type's
+    // own class knows it).
+    int DataItemBytes() const;
     // Position of a data item within the data part of a frame, from the
     // position byte at Pos of an information reply; 0 when not usable.
     static quint8 DataPosFromInfo(const QByteArray& Reply, int Pos);

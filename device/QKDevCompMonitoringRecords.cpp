@@ -2,13 +2,11 @@
 // from its coefficients.
 #include "QKDevCompMonitoring.h"
 
-#include <numeric>
+#include "QKCommandCodes.h"
+
+#include <algorithm>
 
 namespace {
-constexpr quint8 cmdGetInfoCode = 0x00;
-constexpr quint8 InfoReplyCode = 0x01;
-constexpr quint8 cmdGetCoefficientCode = 0x04;
-constexpr quint8 CoefficientReplyCode = 0x05;
 // Coefficient reply: address (1-2), code (3), echoed index (4), Single (5-8).
 constexpr int CoefIndexPos = 4;
 constexpr int CoefValuePos = 5;
@@ -20,7 +18,61 @@ constexpr int DataPartOffset = 3;
 // A record: kind, payload length, payload.
 constexpr int RecordHeaderSize = 2;
 constexpr int RecordReplyCodeOffset = RecordHeaderSize + 2;
+// Information-reply positions (1-based) of the channel kinds.
+constexpr int InfoFirstPos = 4;
+constexpr int InfoSecondPos = 5;
+constexpr int OneRawFullScalePos = 5;
+constexpr int OneRawRangeMinPos = 5;
+constexpr int OneRawRangeFullScalePos = 9;
+constexpr int TwoRawFullScalePos = 6;
+constexpr int TwoRawRangesFirstPos = 6;
+constexpr int SingleSize = 4;
 } // namespace
+
+void TQKDevCompMonitoring::ApplyInformationReply(const QByteArray& Reply)
+{
+    const TCompTypeLayout* L = CompTypeLayout(CompType);
+    if (!L)
+        return;
+    switch (L->Info) {
+    case TInfoLayout::OneRawFullScale:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        FullScale[0] = GetSingleBE(Reply, OneRawFullScalePos);
+        break;
+    case TInfoLayout::OneRawRange:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        RangeMin[0] = GetSingleBE(Reply, OneRawRangeMinPos);
+        FullScale[0] = GetSingleBE(Reply, OneRawRangeFullScalePos);
+        break;
+    case TInfoLayout::OneRawByte:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        break;
+    case TInfoLayout::TwoRawFullScale:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        RawPos2 = DataPosFromInfo(Reply, InfoSecondPos);
+        FullScale[0] = GetSingleBE(Reply, TwoRawFullScalePos);
+        break;
+    case TInfoLayout::TwoRawRanges:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        RawPos2 = DataPosFromInfo(Reply, InfoSecondPos);
+        RangeCount = quint8(std::clamp(int(L->Ranges), 1, MaxRanges));
+        for (int R = 0; R < RangeCount; ++R)
+            FullScale[R] = GetSingleBE(Reply, TwoRawRangesFirstPos + R * SingleSize);
+        break;
+    case TInfoLayout::TwoRawNoRange:
+        RawPos1 = DataPosFromInfo(Reply, InfoFirstPos);
+        RawPos2 = DataPosFromInfo(Reply, InfoSecondPos);
+        break;
+    default:
+        break; // not a channel layout: the type reads its reply itself
+    }
+}
+
+int TQKDevCompMonitoring::DataItemBytes() const
+{
+    const TCompTypeLayout* L = CompTypeLayout(CompType);
+    return L ? L->DataBytes : 0;
+}
 
 quint8 TQKDevCompMonitoring::DataPosFromInfo(const QByteArray& Reply, int Pos)
 {
@@ -39,7 +91,7 @@ int TQKDevCompMonitoring::TotalCoefficients() const
 
 bool TQKDevCompMonitoring::QueryInformation()
 {
-    if (!SendAndRecord(CommandPayload(cmdGetInfoCode), InfoReplyCode))
+    if (!SendAndRecord(CommandPayload(cmdGetInfo), rcInfo))
         return false;
     ApplyInformationReply(Device.LastReply());
     return true;
@@ -52,7 +104,7 @@ bool TQKDevCompMonitoring::QueryCoefficient(int Index)
     const auto EchoesIndex = [Index](const QByteArray& Reply) {
         return Reply.size() >= CoefReplySize && GetByte(Reply, CoefIndexPos) == Index;
     };
-    if (!SendAndRecord(CommandPayload(cmdGetCoefficientCode, QByteArray(1, char(Index))), CoefficientReplyCode,
+    if (!SendAndRecord(CommandPayload(cmdGetCoefficient, QByteArray(1, char(Index))), rcCoefficient,
                        EchoesIndex))
         return false;
     Coefficients[Index] = GetSingleBE(Device.LastReply(), CoefValuePos);
@@ -83,7 +135,7 @@ QByteArray TQKDevCompMonitoring::InformationRecord() const
         const int Size = RecordHeaderSize + Len;
         if (Pos + Size > ConfigText.size())
             break; // a cut record: nothing after it can be trusted
-        if (Len >= 3 && quint8(ConfigText[Pos + RecordReplyCodeOffset]) == InfoReplyCode)
+        if (Len >= 3 && quint8(ConfigText[Pos + RecordReplyCodeOffset]) == rcInfo)
             return ConfigText.mid(Pos, Size);
         Pos += Size;
     }
@@ -97,7 +149,7 @@ QByteArray TQKDevCompMonitoring::CoefficientRecord(int Index, const QByteArray& 
     R.append(char(CoefReplySize));
     R.append(char(0));
     R.append(char(CompType & 0xFF));
-    R.append(char(CoefficientReplyCode));
+    R.append(char(rcCoefficient));
     R.append(char(Index));
     R.append(CoefBytes.left(CoefSize));
     return R;
