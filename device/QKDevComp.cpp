@@ -59,6 +59,7 @@ void TQKDevComp::Repaint()
 
 void TQKDevComp::Paint(QPainter& P)
 {
+    EraseBackground(P);
     DrawSelectionMark(P, MarkRect);
 }
 

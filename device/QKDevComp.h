@@ -126,6 +126,8 @@ public:
     int Height = 0;
 
 protected:
+    // The row's ground, in the button-face colour, before its parts are drawn.
+    void EraseBackground(QPainter& P) const { FillRectColor(P, ClientRect(), clBtnFace); }
     // Fills R as a name button: plain, or with the edge of its state.
     void DrawButtonFace(QPainter& P, const QRect& R, bool WithEdge, bool Pressed, int Flags) const;
 

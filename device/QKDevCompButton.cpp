@@ -42,6 +42,7 @@ void TQKDevCompButton::SetCompWidth(int NewWidth)
 
 void TQKDevCompButton::Paint(QPainter& P)
 {
+    EraseBackground(P);
     DrawSelectionMark(P, MarkRect);
     DrawName(P, NameRect);
 }

@@ -25,6 +25,7 @@ void TQKDevCompControlling::SetCompWidth(int NewWidth)
 
 void TQKDevCompControlling::Paint(QPainter& P)
 {
+    EraseBackground(P);
     DrawSelectionMark(P, MarkRect);
     DrawNameButton(P, NameRect);
 }

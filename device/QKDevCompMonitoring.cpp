@@ -98,7 +98,7 @@ void TQKDevCompMonitoring::ReadSettings()
     RowVisible = Visible;
     FilterNo = Ini.ReadInteger(S, QStringLiteral("FilterNo"), 0);
     // Averaging needs at least two values; a smaller stored range is taken as 2.
-    Filter1Range = std::max(Ini.ReadInteger(S, QStringLiteral("Filter1Range"), DefaultFilterRange), MinFilterRange);
+    Filter1Range = UsableFilterRange(Ini.ReadInteger(S, QStringLiteral("Filter1Range"), DefaultFilterRange));
     if (FilterNo == 1)
         ResizeFilterBuffer(Filter1Range);
     MenuItem = std::make_unique<TQKCompMenuEntry>();
@@ -208,14 +208,14 @@ void TQKDevCompMonitoring::Calibrate(int Sample)
 
 void TQKDevCompMonitoring::ResizeFilterBuffer(int Entries)
 {
-    FilterBuffer.assign(std::max(Entries, MinFilterRange), 0.0);
+    FilterBuffer.assign(UsableFilterRange(Entries), 0.0);
     FilterFill = 0;
     FilterLastSample = 0;
 }
 
 double TQKDevCompMonitoring::MovingAverage(int Sample)
 {
-    const int R = std::max(Filter1Range, MinFilterRange);
+    const int R = UsableFilterRange(Filter1Range);
     if (int(FilterBuffer.size()) != R)
         ResizeFilterBuffer(R);
     const double V = (Sample >= 1 && Sample < Values.Count()) ? Values[Sample].Value : 0.0;

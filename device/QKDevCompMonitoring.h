@@ -8,6 +8,7 @@
 #include "QKChartIntf.h"
 #include "QKLists.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -33,6 +34,9 @@ public:
     static constexpr int DefaultFilterRange = 10;
     // The smallest averaging range the filter works with.
     static constexpr int MinFilterRange = 2;
+    // A day of samples: a larger stored range would only cost memory.
+    static constexpr int MaxFilterRange = 86400;
+    static int UsableFilterRange(int N) { return std::clamp(N, MinFilterRange, MaxFilterRange); }
     // The curve is drawn this much wider while the name button is held.
     static constexpr int PressedExtraWidth = 5;
 

@@ -26,6 +26,7 @@ void TQKDevCompMonitoring::SetCompWidth(int NewWidth)
 
 void TQKDevCompMonitoring::Paint(QPainter& P)
 {
+    EraseBackground(P);
     DrawSelectionMark(P, MarkRect);
     DrawValue(P, ValueRect);
     DrawUnit(P, UnitRect);
