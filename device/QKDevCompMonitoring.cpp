@@ -24,7 +24,8 @@ constexpr int MarkRight = 5;
 
 TQKDevCompMonitoring::TQKDevCompMonitoring(TQKDeviceContext& Device, const TQKChannelDefaults& Defaults)
     : TQKDevComp(Device, Defaults), DefaultDecimals(ClampDecimals(Defaults.DefaultDecimals)),
-      PenWidth(Defaults.PenWidth), CoefCounts(Defaults.CoefCounts), RawCount(Defaults.RawCount)
+      PenWidth(Defaults.PenWidth), CoefCounts(Defaults.CoefCounts),
+      RangeCount(quint8(std::clamp(int(Defaults.RangeCount), 1, MaxRanges))), RawCount(Defaults.RawCount)
 {
     RawNames[0] = Defaults.RawNames[0].left(255);
     RawNames[1] = Defaults.RawNames[1].left(255);

@@ -22,6 +22,7 @@ struct TQKChannelDefaults : TQKCompDefaults
     QString RawNames[2];
     quint8 RawCount = 0;
     std::vector<quint8> CoefCounts = {0}; // coefficients of each measuring range
+    quint8 RangeCount = 1;
     quint8 DefaultDecimals = 0;
 };
 
