@@ -10,7 +10,7 @@ class TQKMessDataList;
 
 class TQKChartSeriesIntf
 {
-public:
+  public:
     virtual ~TQKChartSeriesIntf() = default;
     virtual bool Active() const = 0;
     virtual void SetActive(bool Active) = 0;
@@ -21,7 +21,7 @@ public:
 
 class TQKChartAxisIntf
 {
-public:
+  public:
     virtual ~TQKChartAxisIntf() = default;
     virtual void SetVisible(bool Visible) = 0;
     virtual void SetFormat(const QString& Format) = 0;
@@ -37,7 +37,7 @@ struct TQKSeriesSpec
     const TQKMessDataList* XValues = nullptr; // drawn straight from the lists
     const TQKMessDataList* YValues = nullptr;
     bool XDateTime = false;
-    bool Ordered = true;       // false: no ordering of either list
+    bool Ordered = true; // false: no ordering of either list
     bool IgnoreNulls = true;
     bool DrawAllPoints = false;
     QString Title;
@@ -65,7 +65,7 @@ struct TQKAxisSpec
 
 class TQKChartIntf
 {
-public:
+  public:
     virtual ~TQKChartIntf() = default;
     // The series belongs to the caller: deleting it takes it off the chart.
     // The axis belongs to the chart, which frees it with its custom axes.

@@ -6,7 +6,7 @@ class TQKDevComp;
 
 class TQKComponentsWindowIntf
 {
-public:
+  public:
     virtual ~TQKComponentsWindowIntf() = default;
     virtual void RepaintRow(TQKDevComp& Row) = 0;
 };

@@ -11,7 +11,7 @@ class TQKForm;
 
 class TQKControllingFormFactory
 {
-public:
+  public:
     // Returns a new dialog for the component (its Component() is the argument),
     // or null.
     using TCreator = std::function<TQKForm*(TQKDevComp& Component)>;
@@ -24,6 +24,6 @@ public:
     // The factory the program's dialogs register with.
     static TQKControllingFormFactory& Instance();
 
-private:
+  private:
     std::map<quint16, TCreator> FCreators;
 };

@@ -69,7 +69,8 @@ void TQKDevComp::DrawSelectionMark(QPainter& P, const QRect& Pos)
     P.save();
     P.setPen(C);
     P.setBrush(C);
-    P.drawEllipse(QRect(QPoint(Pos.left(), Pos.top() + MarkDotTop), QPoint(MarkDotRight - 1, MarkDotBottom - 1)));
+    P.drawEllipse(
+        QRect(QPoint(Pos.left(), Pos.top() + MarkDotTop), QPoint(MarkDotRight - 1, MarkDotBottom - 1)));
     P.restore();
 }
 

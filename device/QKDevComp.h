@@ -40,7 +40,7 @@ struct TQKCompDefaults
 
 class TQKDevComp
 {
-public:
+  public:
     // Configuration record kind of ConfigText.
     static constexpr quint8 ConfigRecordKind = 1;
     static constexpr int RowHeight = 22;
@@ -125,12 +125,12 @@ public:
     int Width = 0;
     int Height = 0;
 
-protected:
+  protected:
     // The row's ground, in the button-face colour, before its parts are drawn.
     void EraseBackground(QPainter& P) const { FillRectColor(P, ClientRect(), clBtnFace); }
     // Fills R as a name button: plain, or with the edge of its state.
     void DrawButtonFace(QPainter& P, const QRect& R, bool WithEdge, bool Pressed, int Flags) const;
 
-private:
+  private:
     bool ReplyIsGood(const QByteArray& Payload, quint8 ExpectedReply, const QByteArray& Reply) const;
 };

@@ -6,7 +6,7 @@
 
 class TQKDevCompButton : public TQKDevComp
 {
-public:
+  public:
     static constexpr int DefaultRowWidth = 250;
 
     TQKDevCompButton(TQKDeviceContext& Device, const TQKCompDefaults& Defaults);

@@ -60,7 +60,8 @@ void TQKDevCompContrScroll::DrawScrollBar(QPainter* P, const QRect& R)
     if (!P)
         return;
     FillRectColor(*P, R, clWhite);
-    FillRectColor(*P, RowRect(Left + ScrollPos + 1, R.top() + 1, Left + ScrollPos + BarWidth, R.bottom()), BarColor);
+    FillRectColor(*P, RowRect(Left + ScrollPos + 1, R.top() + 1, Left + ScrollPos + BarWidth, R.bottom()),
+                  BarColor);
 }
 
 void TQKDevCompContrScroll::DrawNameButton(QPainter& P, const QRect& Rect)

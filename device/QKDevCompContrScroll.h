@@ -8,7 +8,7 @@
 
 class TQKDevCompContrScroll : public TQKDevCompControlling
 {
-public:
+  public:
     static constexpr int TickMs = 25;
     static constexpr int StepPixels = 2;
     static constexpr int BarWidth = 20;

@@ -5,7 +5,7 @@
 
 class TQKDevCompControlling : public TQKDevComp
 {
-public:
+  public:
     static constexpr int DefaultNameRight = 67;
 
     TQKDevCompControlling(TQKDeviceContext& Device, const TQKCompDefaults& Defaults);
@@ -25,7 +25,7 @@ public:
     bool Hovered = false;
     bool Pressed = false;
 
-protected:
+  protected:
     // The name in the row's small font at (left + 2, top + 5) of R.
     void DrawNameText(QPainter& P, const QRect& R, const QString& Text, TColor Color) const;
 };

@@ -6,7 +6,8 @@ namespace {
 constexpr int NamePartInset = 22;
 } // namespace
 
-TQKDevCompControllingGroup::TQKDevCompControllingGroup(TQKDeviceContext& Device, const TQKCompDefaults& Defaults)
+TQKDevCompControllingGroup::TQKDevCompControllingGroup(TQKDeviceContext& Device,
+                                                       const TQKCompDefaults& Defaults)
     : TQKDevCompControlling(Device, Defaults)
 {
 }
@@ -32,8 +33,10 @@ void TQKDevCompControllingGroup::DrawNameButton(QPainter& P, const QRect& Rect)
         TQKDevCompControlling::DrawNameButton(P, Rect);
         return;
     }
-    const QRect NamePart = RowRect(Rect.left(), Rect.top(), Rect.right() + 1 - NamePartInset, Rect.bottom() + 1);
-    const QRect BoxPart = RowRect(Rect.right() + 1 - CheckBoxWidth, Rect.top(), Rect.right() + 1, Rect.bottom() + 1);
+    const QRect NamePart =
+        RowRect(Rect.left(), Rect.top(), Rect.right() + 1 - NamePartInset, Rect.bottom() + 1);
+    const QRect BoxPart =
+        RowRect(Rect.right() + 1 - CheckBoxWidth, Rect.top(), Rect.right() + 1, Rect.bottom() + 1);
     const bool Active = GroupEnabled || Checked;
     const bool Edge = (Hovered || Pressed) && !Device.Busy() && Active;
     DrawButtonFace(P, NamePart, Edge, Pressed, BF_MIDDLE | BF_RECT);

@@ -10,7 +10,7 @@
 
 class TQKDevCompControllingGroup : public TQKDevCompControlling
 {
-public:
+  public:
     static constexpr int CheckBoxWidth = 20;
 
     TQKDevCompControllingGroup(TQKDeviceContext& Device, const TQKCompDefaults& Defaults);
@@ -28,6 +28,6 @@ public:
     QImage CheckBitmap;
     bool GroupEnabled = true;
 
-private:
+  private:
     void DrawCheckBox(QPainter& P, const QRect& Box);
 };

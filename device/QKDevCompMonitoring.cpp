@@ -80,7 +80,8 @@ TQKDevCompMonitoring::~TQKDevCompMonitoring()
 void TQKDevCompMonitoring::CreatePopupMenu()
 {
     PopupItems.resize(piOptions + 1);
-    PopupItems[piShowValueWindow] = {QStringLiteral("Show Valuewindow"), false, true, [this] { ShowValueWindow(); }};
+    PopupItems[piShowValueWindow] = {QStringLiteral("Show Valuewindow"), false, true,
+                                     [this] { ShowValueWindow(); }};
     PopupItems[piInvertLine] = {QStringLiteral("Invert Line"), false, true, [this] { InvertLineClick(); }};
     PopupItems[piLine] = {QStringLiteral("Hide Line"), false, true, [this] { ToggleLineClick(); }};
     PopupItems[piSeparator] = {QStringLiteral("-"), false, true, {}};
@@ -118,7 +119,8 @@ void TQKDevCompMonitoring::ReadSettings()
 
 void TQKDevCompMonitoring::ReadDecimals()
 {
-    Decimals = ClampDecimals(Device.IniFile().ReadInteger(SectionName(), QStringLiteral("AnzStellen"), DefaultDecimals));
+    Decimals = ClampDecimals(
+        Device.IniFile().ReadInteger(SectionName(), QStringLiteral("AnzStellen"), DefaultDecimals));
     FormatStr = DecimalFormat(Decimals);
     Increment = AxisIncrement(Decimals);
 }

@@ -4,8 +4,8 @@
 // limits kept in the settings file, its series and axis, value window and
 // options dialog, the averaging filter and the calibration records.
 
-#include "QKDevComp.h"
 #include "QKChartIntf.h"
+#include "QKDevComp.h"
 #include "QKLists.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ struct TQKChannelDefaults : TQKCompDefaults
 
 class TQKDevCompMonitoring : public TQKDevComp
 {
-public:
+  public:
     static constexpr int CoefficientCount = 21;
     static constexpr int MaxRanges = 4;
     static constexpr int DefaultRowWidth = 250;
@@ -174,7 +174,7 @@ public:
     bool AlarmHighChanged = false, DoAlarmHighChanged = false;
     bool AlarmLowChanged = false, DoAlarmLowChanged = false, VisibleChanged = false;
 
-private:
+  private:
     enum TPopupItem { piShowValueWindow, piInvertLine, piLine, piSeparator, piOptions };
     void CreatePopupMenu();
     void ReadSettings();

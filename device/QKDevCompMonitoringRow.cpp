@@ -85,7 +85,8 @@ void TQKDevCompMonitoring::MouseLeave()
 bool TQKDevCompMonitoring::HoldsPressedWidth() const
 {
     return Device.View() == vwTimeGraph ||
-           (Device.View() == vwPressureGraph && Device.PressureComponent() != static_cast<const TQKDevComp*>(this));
+           (Device.View() == vwPressureGraph &&
+            Device.PressureComponent() != static_cast<const TQKDevComp*>(this));
 }
 
 void TQKDevCompMonitoring::MouseDown(const TQKMouseEvent& E)

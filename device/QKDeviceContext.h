@@ -24,8 +24,7 @@ struct TQKOptionsValues;
 struct TQKOptionsCallbacks;
 
 // The device's views.
-enum TQKView : quint8
-{
+enum TQKView : quint8 {
     vwTimeGraph = 0,
     vwPressureGraph = 1,
     vwTable = 2,
@@ -35,7 +34,7 @@ enum TQKView : quint8
 
 class TQKDeviceContext
 {
-public:
+  public:
     virtual ~TQKDeviceContext() = default;
 
     // --- transactions ---

@@ -11,7 +11,7 @@ class TQKDevComp;
 
 class TQKForm
 {
-public:
+  public:
     virtual ~TQKForm() = default;
     // The component whose dialog this is; null for the diagram window.
     virtual TQKDevComp* Component() const = 0;

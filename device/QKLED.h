@@ -11,7 +11,7 @@ class QPainter;
 
 class TQKLED
 {
-public:
+  public:
     static constexpr int Size = 10;
     static constexpr int FlashMs = 100;
 
@@ -29,6 +29,6 @@ public:
     // Set by the panel that shows the LED: paint it again.
     std::function<void()> OnRepaint;
 
-private:
+  private:
     void Repaint();
 };

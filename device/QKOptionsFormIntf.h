@@ -43,7 +43,7 @@ struct TQKOptionsCallbacks
 
 class TQKOptionsFormIntf
 {
-public:
+  public:
     virtual ~TQKOptionsFormIntf() = default;
     virtual void SetCaption(const QString& Caption) = 0;
     virtual void SetColorStrip(TColor Color) = 0;

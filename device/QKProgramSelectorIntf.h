@@ -5,7 +5,7 @@ class TQKDevCompControllingGroup;
 
 class TQKProgramSelectorIntf
 {
-public:
+  public:
     virtual ~TQKProgramSelectorIntf() = default;
     // Selects the member's program when it is not the active one and
     // selection is allowed.

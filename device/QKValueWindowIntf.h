@@ -11,7 +11,7 @@ class TQKIniFile;
 
 class TQKValueWindowIntf
 {
-public:
+  public:
     virtual ~TQKValueWindowIntf() = default;
     virtual void SetValueText(const QString& Text) = 0;
     // The text the digits are sized for; adjusts the text size.

@@ -15,7 +15,7 @@ namespace {
 // assembly as such a pointer (it never looks inside).
 class TFakeComp
 {
-public:
+  public:
     explicit TFakeComp(quint16 T) : Type(T) {}
     quint16 Type;
     QMap<TCompLink, TFakeComp*> Links;
@@ -40,7 +40,7 @@ bool HasClass(quint16 T)
 
 class TFakeSite : public TQKAssemblySite
 {
-public:
+  public:
     std::vector<std::unique_ptr<TFakeComp>> Components;
     TFakeComp* Pressure = nullptr;
     quint16 AbortAfterType = 0;
@@ -59,7 +59,10 @@ public:
     }
     bool ConfigAborted() const override { return Aborted; }
     void RegisterPressureComponent(TQKDevComp* C) override { Pressure = Fake(C); }
-    void SetLink(TQKDevComp* C, TCompLink Link, TQKDevComp* Target) override { Fake(C)->Links[Link] = Fake(Target); }
+    void SetLink(TQKDevComp* C, TCompLink Link, TQKDevComp* Target) override
+    {
+        Fake(C)->Links[Link] = Fake(Target);
+    }
     TQKDevComp* GetLink(TQKDevComp* C, TCompLink Link) const override
     {
         return Handle(Fake(C)->Links.value(Link, nullptr));
@@ -68,7 +71,10 @@ public:
     void LoadChannelSettings(TQKDevComp*) override {}
     void CopyDefaultDecimals(TQKDevComp*, TQKDevComp*) override {}
     QList<quint16> SelectorMemberTypes(TQKDevComp*) override { return Members; }
-    void AttachToSelector(TQKDevComp* M, TQKDevComp*, int Position) override { Fake(M)->SelectorPosition = Position; }
+    void AttachToSelector(TQKDevComp* M, TQKDevComp*, int Position) override
+    {
+        Fake(M)->SelectorPosition = Position;
+    }
     void QueryActiveProgram(TQKDevComp*) override { ++ActiveQueries; }
     quint16 TypeOf(TQKDevComp* C) const override { return Fake(C)->Type; }
 
@@ -123,7 +129,8 @@ TEST(ComponentAssembly, ListedTypesBecomeComponentsWithTheirComputedChannelsInPl
         {"no types", {}, {32767}},
         {"unknown type skipped", {170, 110, 99, 111}, {32767, 110, 111, 32799}},
         {"volume 108 gets its reset button", {108}, {32767, 108, 32771, 32782}},
-        {"oxygen 113 with its inputs", {106, 110, 111, 113},
+        {"oxygen 113 with its inputs",
+         {106, 110, 111, 113},
          {32767, 106, 110, 111, 32768, 32769, 32770, 32799, 113, 32775, 32776}},
         {"two flows", {134, 136}, {32767, 134, 32780, 136, 32781, 32772, 32782}},
         {"filling", {130}, {32767, 130, 32786, 32787}},

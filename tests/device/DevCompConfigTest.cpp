@@ -10,7 +10,7 @@ const QByteArray InfoQuery110 = QByteArray::fromHex("006e00");
 
 class DevCompConfigTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
 
@@ -91,9 +91,9 @@ TEST_P(DevCompBadReplyTest, FailedCoefficientLeavesNoRecordAndTheNextAppendsAfte
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, DevCompBadReplyTest,
-    ::testing::Values(TBadReply{"TimeOut", 5, QByteArray()},
-                      TBadReply{"EmptyReplayedReply", 1, QByteArray()},
-                      TBadReply{"WrongReplyCode", 1, QByteArray::fromHex("006e07") + char(1) + SingleToBE(3.0f)},
+    ::testing::Values(TBadReply{"TimeOut", 5, QByteArray()}, TBadReply{"EmptyReplayedReply", 1, QByteArray()},
+                      TBadReply{"WrongReplyCode", 1,
+                                QByteArray::fromHex("006e07") + char(1) + SingleToBE(3.0f)},
                       TBadReply{"WrongEchoedIndex", 1, CoefReply(110, 2, 3.0f)},
                       TBadReply{"OtherAddress", 1, CoefReply(111, 1, 3.0f)},
                       TBadReply{"ShortCoefficient", 1, QByteArray::fromHex("006e0501")}),
@@ -160,9 +160,9 @@ TEST_F(DevCompConfigTest, CalibrationRecordsFromBytesTakeFourBytesEach)
     QByteArray Config;
     EXPECT_TRUE(C.CalibrationRecordsFromBytes(Bytes, Config));
     EXPECT_EQ(Bytes.toHex(), "99") << "the used bytes are taken off";
-    const QByteArray Expected = Record(InfoReply110(-2.0f, 35.0f)) + QByteArray::fromHex("0108006e05003f800000") +
-                                QByteArray::fromHex("0108006e050140000000") +
-                                QByteArray::fromHex("0108006e050240400000");
+    const QByteArray Expected =
+        Record(InfoReply110(-2.0f, 35.0f)) + QByteArray::fromHex("0108006e05003f800000") +
+        QByteArray::fromHex("0108006e050140000000") + QByteArray::fromHex("0108006e050240400000");
     EXPECT_EQ(Config.toHex(), Expected.toHex());
 
     QByteArray Short = QByteArray::fromHex("3f80");
@@ -198,7 +198,7 @@ namespace {
 // A channel of any type, reading only its information reply.
 class TQKAnyChannel : public TQKDevCompMonitoring
 {
-public:
+  public:
     TQKAnyChannel(TQKDeviceContext& Device, quint16 Type)
         : TQKDevCompMonitoring(Device, [Type] {
               TQKChannelDefaults D;
@@ -251,7 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TInfoCase{116,
                                 QByteArray::fromHex("0406") + SingleToBE(1.0f) + SingleToBE(10.0f) +
                                     SingleToBE(100.0f) + SingleToBE(1000.0f),
-                                1, 3, {1.0, 10.0, 100.0, 1000.0}, 3},
+                                1,
+                                3,
+                                {1.0, 10.0, 100.0, 1000.0},
+                                3},
                       TInfoCase{107, QByteArray::fromHex("0502"), 2, 0, {}, 3},
                       // A short reply reads as zeros, never past its end.
                       TInfoCase{110, QByteArray(), 0, 0, {0.0}, 2}));

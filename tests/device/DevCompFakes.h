@@ -21,11 +21,18 @@
 // A form that records what was done with it.
 class TFakeForm : public TQKForm
 {
-public:
-    TFakeForm(TQKDevComp* Owner, std::vector<TFakeForm*>* Released = nullptr) : FOwner(Owner), FReleased(Released) {}
+  public:
+    TFakeForm(TQKDevComp* Owner, std::vector<TFakeForm*>* Released = nullptr)
+        : FOwner(Owner), FReleased(Released)
+    {
+    }
     TQKDevComp* Component() const override { return FOwner; }
     void SetCaption(const QString& C) override { Caption = C; }
-    void Show() override { ++Shown; Hidden = false; }
+    void Show() override
+    {
+        ++Shown;
+        Hidden = false;
+    }
     void Hide() override { Hidden = true; }
     void SetFocus() override { ++Focused; }
     void SetColorStrip(TColor C) override { Strip = C; }
@@ -41,20 +48,23 @@ public:
     bool Hidden = false;
     TColor Strip = -1;
 
-private:
+  private:
     TQKDevComp* FOwner;
     std::vector<TFakeForm*>* FReleased;
 };
 
 class TFakeValueWindow : public TQKValueWindowIntf
 {
-public:
+  public:
     void SetValueText(const QString& T) override { Text = T; }
     void SetSizingText(const QString& T) override { Sizing = T; }
     void SetCaption(const QString& C) override { Caption = C; }
     void SetColorStrip(TColor C) override { Strip = C; }
     void SetTextColor(TColor C) override { TextColor = C; }
-    void ReadPosition(TQKIniFile& Ini, const QString& S) override { Left = Ini.ReadInteger(S, "ValueLeft", 300); }
+    void ReadPosition(TQKIniFile& Ini, const QString& S) override
+    {
+        Left = Ini.ReadInteger(S, "ValueLeft", 300);
+    }
     void SavePosition(TQKIniFile& Ini, const QString& S) override { Ini.WriteInteger(S, "ValueLeft", Left); }
     void SetVisible(bool V) override { Visible = V; }
     void SetFocus() override { ++Focused; }
@@ -69,11 +79,15 @@ public:
 
 class TFakeSeries : public TQKChartSeriesIntf
 {
-public:
+  public:
     bool Active() const override { return FActive; }
     void SetActive(bool A) override { FActive = A; }
     int LineWidth() const override { return FWidth; }
-    void SetLineWidth(int W) override { FWidth = W; Widths.push_back(W); }
+    void SetLineWidth(int W) override
+    {
+        FWidth = W;
+        Widths.push_back(W);
+    }
     void SetColor(TColor C) override { Color = C; }
     bool FActive = true;
     int FWidth = 1;
@@ -83,11 +97,15 @@ public:
 
 class TFakeAxis : public TQKChartAxisIntf
 {
-public:
+  public:
     void SetVisible(bool V) override { Visible = V; }
     void SetFormat(const QString& F) override { Format = F; }
     void SetIncrement(double I) override { Increment = I; }
-    void SetMinMax(double Lo, double Hi) override { Min = Lo; Max = Hi; }
+    void SetMinMax(double Lo, double Hi) override
+    {
+        Min = Lo;
+        Max = Hi;
+    }
     void SetInverted(bool I) override { Inverted = I; }
     bool Visible = true, Inverted = false;
     QString Format;
@@ -96,7 +114,7 @@ public:
 
 class TFakeChart : public TQKChartIntf
 {
-public:
+  public:
     TQKChartSeriesIntf* CreateSeries(const TQKSeriesSpec& S) override
     {
         auto* R = new TFakeSeries;
@@ -118,7 +136,7 @@ public:
 
 class TFakeComponentsWindow : public TQKComponentsWindowIntf
 {
-public:
+  public:
     void RepaintRow(TQKDevComp&) override { ++Repaints; }
     int Repaints = 0;
 };
@@ -127,7 +145,7 @@ public:
 // payload), keeps the state flags the components read, and records calls.
 class TFakeDevice : public TQKDeviceContext
 {
-public:
+  public:
     struct TAnswer
     {
         int Result = 1;
@@ -201,7 +219,10 @@ public:
     TQKForm* DiagramWindow() const override { return const_cast<TFakeForm*>(&Diagram); }
     void SetColorPanel(TColor C) override { ColorPanel = C; }
     TQKChartIntf* Chart() const override { return ChartPtr; }
-    TQKComponentsWindowIntf* ComponentsWindow() const override { return const_cast<TFakeComponentsWindow*>(&Rows); }
+    TQKComponentsWindowIntf* ComponentsWindow() const override
+    {
+        return const_cast<TFakeComponentsWindow*>(&Rows);
+    }
     TQKValueWindowIntf* CreateValueWindow() override
     {
         ValueWindows.push_back(std::make_unique<TFakeValueWindow>());

@@ -12,7 +12,7 @@ constexpr quint16 TypeA = 105, TypeB = 157, TypeWithoutDialog = 100;
 
 class DevCompFormTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
     std::vector<std::unique_ptr<TFakeForm>> Forms;
@@ -35,7 +35,7 @@ protected:
 
 class TFakeSelector : public TQKProgramSelectorIntf
 {
-public:
+  public:
     void MemberClicked(TQKDevCompControllingGroup& M) override { Clicked.push_back(&M); }
     std::vector<TQKDevCompControllingGroup*> Clicked;
 };
@@ -177,7 +177,8 @@ TEST_F(DevCompFormTest, HidingTheCurrentChannelMovesLaterRowsUpAndHandsTheAxisOn
     Device.CurrentView = vwTimeGraph;
     TQKTest110 T1(Device), T2(Device), T3(Device);
     int I = 0;
-    for (TQKDevComp* C : {static_cast<TQKDevComp*>(&T1), static_cast<TQKDevComp*>(&T2), static_cast<TQKDevComp*>(&T3)}) {
+    for (TQKDevComp* C :
+         {static_cast<TQKDevComp*>(&T1), static_cast<TQKDevComp*>(&T2), static_cast<TQKDevComp*>(&T3)}) {
         C->CompIndex = I;
         C->Top = 10 + 27 * I++;
         Device.Comps.append(C);

@@ -13,7 +13,7 @@ namespace {
 
 class DevCompPaintTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
 

@@ -11,7 +11,7 @@
 // information reply, three coefficients.
 class TQKTest110 : public TQKDevCompMonitoring
 {
-public:
+  public:
     static TQKChannelDefaults Defaults(std::vector<quint8> CoefCounts = {3})
     {
         TQKChannelDefaults D;
@@ -56,7 +56,7 @@ public:
 // A controlling component (a clock-like type without information query).
 class TQKTestControlling : public TQKDevCompControlling
 {
-public:
+  public:
     TQKTestControlling(TQKDeviceContext& Device, quint16 Type, const QString& Name)
         : TQKDevCompControlling(Device, {Type, "TQK" + QString::number(Type), Name, "", clBlack, 0.0})
     {
@@ -67,7 +67,7 @@ public:
 
 class TQKTestButton : public TQKDevCompButton
 {
-public:
+  public:
     explicit TQKTestButton(TQKDeviceContext& Device)
         : TQKDevCompButton(Device, {32782, "TQK32782", "Reset Volume", "", clBlack, 0.0})
     {

@@ -8,7 +8,7 @@ namespace {
 
 class MonitoringGraphTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
     TFakeChart Chart;

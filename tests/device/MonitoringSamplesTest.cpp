@@ -8,7 +8,7 @@ namespace {
 
 class MonitoringSamplesTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
     TQKTest110 C{Device};
@@ -60,15 +60,17 @@ TEST_P(MonitoringAlarmTest, AlarmsFireOnTheCrossingOnly)
     EXPECT_EQ(int(Device.Alarms.size()), GetParam().Alarms);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MonitoringAlarmTest,
-    ::testing::Values(TAlarmCase{"JumpToExactlyHigh", {10, 20, 20}, 1}, TAlarmCase{"OneSampleNoTest", {25}, 0},
-                      TAlarmCase{"StaysAbove", {25, 26, 27}, 0}, TAlarmCase{"CrossesTwice", {10, 21, 19, 22}, 2},
-                      TAlarmCase{"FallsToExactlyLow", {10, 5, 4}, 1}, TAlarmCase{"FromBeyondBothWays", {30, 3}, 1},
-                      TAlarmCase{"HighAfterGapIsNoCrossing", {25, NAN, NAN, 25}, 0},
-                      TAlarmCase{"CrossingOverAGapCounts", {10, NAN, 25}, 1},
-                      TAlarmCase{"GapsBeforeFirstValue", {NAN, NAN, 25}, 0}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MonitoringAlarmTest,
+                         ::testing::Values(TAlarmCase{"JumpToExactlyHigh", {10, 20, 20}, 1},
+                                           TAlarmCase{"OneSampleNoTest", {25}, 0},
+                                           TAlarmCase{"StaysAbove", {25, 26, 27}, 0},
+                                           TAlarmCase{"CrossesTwice", {10, 21, 19, 22}, 2},
+                                           TAlarmCase{"FallsToExactlyLow", {10, 5, 4}, 1},
+                                           TAlarmCase{"FromBeyondBothWays", {30, 3}, 1},
+                                           TAlarmCase{"HighAfterGapIsNoCrossing", {25, NAN, NAN, 25}, 0},
+                                           TAlarmCase{"CrossingOverAGapCounts", {10, NAN, 25}, 1},
+                                           TAlarmCase{"GapsBeforeFirstValue", {NAN, NAN, 25}, 0}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MonitoringSamplesTest, AlarmTextNamesTimeKindChannelValueAndUnit)
 {

@@ -11,7 +11,7 @@ const QString Section = "1234TQK110";
 
 class MonitoringSettingsTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     QString Path() const { return Dir.filePath("Velmora3.INI"); }
     std::unique_ptr<TFakeDevice> Device = std::make_unique<TFakeDevice>(Path());
@@ -123,7 +123,7 @@ TEST_F(MonitoringSettingsTest, DestructorWritesOnlyChangedKeysAndTheValueWindowK
 {
     {
         TQKTest110 C(*Device);
-        C.SetPenWidth(2);      // unchanged: not written
+        C.SetPenWidth(2);       // unchanged: not written
         C.SetGraphColor(clRed); // unchanged
         C.SetDecimals(1);
         C.SetAlarmLow(0.0); // flagged without comparing
