@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the sanitizer test build and runs every test, then runs each fuzz
-# target for a bounded number of inputs.
+# Builds the sanitizer test build and the fuzz build, runs each fuzz target
+# for a bounded number of inputs, then runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -8,14 +8,16 @@ jobs=$(nproc)
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=ON
 cmake --build build/test -j "$jobs"
-(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_TESTS=OFF
 cmake --build build/fuzz -j "$jobs"
 shopt -s nullglob
 for f in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   echo "fuzzing $(basename "$f")"
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$f" -runs=20000 -max_len=4096 -seed=1 2>&1 | tail -n 2
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$f" -runs=20000 -max_len=4096 -seed=1 2>&1 | tail -n 1
 done
+
+cd build/test
+ctest --output-on-failure -j "$jobs" --timeout 300
