@@ -8,19 +8,30 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
 // The assembly only handles opaque component pointers; the fake site gives
-// each created component a record of its type and links.
-class TQKDevComp
+// each created component a record of its type and links, handed to the
+// assembly as such a pointer (it never looks inside).
+class TFakeComp
 {
-public:
-    explicit TQKDevComp(quint16 T) : Type(T) {}
+  public:
+    explicit TFakeComp(quint16 T) : Type(T) {}
     quint16 Type;
-    QMap<TCompLink, TQKDevComp*> Links;
+    QMap<TCompLink, TFakeComp*> Links;
     bool Initialised = false;
     int SelectorPosition = -1;
 };
 
-namespace {
+TFakeComp* Fake(TQKDevComp* C)
+{
+    return reinterpret_cast<TFakeComp*>(C);
+}
+
+TQKDevComp* Handle(TFakeComp* C)
+{
+    return reinterpret_cast<TQKDevComp*>(C);
+}
 
 bool HasClass(quint16 T)
 {
@@ -29,9 +40,9 @@ bool HasClass(quint16 T)
 
 class TFakeSite : public TQKAssemblySite
 {
-public:
-    std::vector<std::unique_ptr<TQKDevComp>> Components;
-    TQKDevComp* Pressure = nullptr;
+  public:
+    std::vector<std::unique_ptr<TFakeComp>> Components;
+    TFakeComp* Pressure = nullptr;
     quint16 AbortAfterType = 0;
     bool Aborted = false;
     QList<quint16> Members;
@@ -41,22 +52,31 @@ public:
     {
         if (!HasClass(Type))
             return nullptr;
-        Components.push_back(std::make_unique<TQKDevComp>(Type));
+        Components.push_back(std::make_unique<TFakeComp>(Type));
         if (Type == AbortAfterType)
             Aborted = true;
-        return Components.back().get();
+        return Handle(Components.back().get());
     }
     bool ConfigAborted() const override { return Aborted; }
-    void RegisterPressureComponent(TQKDevComp* C) override { Pressure = C; }
-    void SetLink(TQKDevComp* C, TCompLink Link, TQKDevComp* Target) override { C->Links[Link] = Target; }
-    TQKDevComp* GetLink(TQKDevComp* C, TCompLink Link) const override { return C->Links.value(Link, nullptr); }
-    void InitFromInputs(TQKDevComp* C) override { C->Initialised = true; }
+    void RegisterPressureComponent(TQKDevComp* C) override { Pressure = Fake(C); }
+    void SetLink(TQKDevComp* C, TCompLink Link, TQKDevComp* Target) override
+    {
+        Fake(C)->Links[Link] = Fake(Target);
+    }
+    TQKDevComp* GetLink(TQKDevComp* C, TCompLink Link) const override
+    {
+        return Handle(Fake(C)->Links.value(Link, nullptr));
+    }
+    void InitFromInputs(TQKDevComp* C) override { Fake(C)->Initialised = true; }
     void LoadChannelSettings(TQKDevComp*) override {}
     void CopyDefaultDecimals(TQKDevComp*, TQKDevComp*) override {}
     QList<quint16> SelectorMemberTypes(TQKDevComp*) override { return Members; }
-    void AttachToSelector(TQKDevComp* M, TQKDevComp*, int Position) override { M->SelectorPosition = Position; }
+    void AttachToSelector(TQKDevComp* M, TQKDevComp*, int Position) override
+    {
+        Fake(M)->SelectorPosition = Position;
+    }
     void QueryActiveProgram(TQKDevComp*) override { ++ActiveQueries; }
-    quint16 TypeOf(TQKDevComp* C) const override { return C->Type; }
+    quint16 TypeOf(TQKDevComp* C) const override { return Fake(C)->Type; }
 
     std::vector<quint16> Types() const
     {
@@ -65,14 +85,14 @@ public:
             R.push_back(C->Type);
         return R;
     }
-    TQKDevComp* First(quint16 Type) const
+    TFakeComp* First(quint16 Type) const
     {
         for (const auto& C : Components)
             if (C->Type == Type)
                 return C.get();
         return nullptr;
     }
-    TQKDevComp* Last(quint16 Type) const
+    TFakeComp* Last(quint16 Type) const
     {
         for (auto It = Components.rbegin(); It != Components.rend(); ++It)
             if ((*It)->Type == Type)
@@ -109,7 +129,8 @@ TEST(ComponentAssembly, ListedTypesBecomeComponentsWithTheirComputedChannelsInPl
         {"no types", {}, {32767}},
         {"unknown type skipped", {170, 110, 99, 111}, {32767, 110, 111, 32799}},
         {"volume 108 gets its reset button", {108}, {32767, 108, 32771, 32782}},
-        {"oxygen 113 with its inputs", {106, 110, 111, 113},
+        {"oxygen 113 with its inputs",
+         {106, 110, 111, 113},
          {32767, 106, 110, 111, 32768, 32769, 32770, 32799, 113, 32775, 32776}},
         {"two flows", {134, 136}, {32767, 134, 32780, 136, 32781, 32772, 32782}},
         {"filling", {130}, {32767, 130, 32786, 32787}},
@@ -133,8 +154,8 @@ TEST(ComponentAssembly, ComputedChannelsAreLinkedToTheirInputsAndInitialised)
 {
     TFakeSite Site;
     TQKComponentAssembly(Site).BuildComponents(ConfigReply({106, 110, 111}));
-    TQKDevComp* Salinity = Site.First(32768);
-    TQKDevComp* Density = Site.First(32770);
+    TFakeComp* Salinity = Site.First(32768);
+    TFakeComp* Density = Site.First(32770);
     ASSERT_TRUE(Salinity && Density);
     EXPECT_EQ(Site.Pressure, Site.First(106));
     EXPECT_EQ(Density->Links.value(TCompLink::Pressure), Site.First(106));
@@ -149,7 +170,7 @@ TEST(ComponentAssembly, FlowRatioTakesTheVolumesFlowChannel)
 {
     TFakeSite Site;
     TQKComponentAssembly(Site).BuildComponents(ConfigReply({107, 109}));
-    TQKDevComp* Ratio = Site.First(32772);
+    TFakeComp* Ratio = Site.First(32772);
     ASSERT_TRUE(Ratio);
     EXPECT_EQ(Ratio->Links.value(TCompLink::Source), Site.First(32771));
     EXPECT_EQ(Ratio->Links.value(TCompLink::Divisor), Site.First(109));
@@ -176,8 +197,8 @@ TEST(ComponentAssembly, ProgramsAndCrossLinks)
     TFakeSite Site;
     Site.Members = {159, 160};
     TQKComponentAssembly(Site).BuildComponents(ConfigReply({105, 129, 130, 148, 159, 160, 160, 162}));
-    TQKDevComp* P129 = Site.First(129);
-    TQKDevComp* Button = Site.First(32785);
+    TFakeComp* P129 = Site.First(129);
+    TFakeComp* Button = Site.First(32785);
     EXPECT_EQ(Button->Links.value(TCompLink::Target), P129);
     EXPECT_EQ(P129->Links.value(TCompLink::ProgramButton), Button);
     EXPECT_EQ(P129->Links.value(TCompLink::Filling), Site.First(130));
