@@ -231,6 +231,10 @@ public:
     void SendWithRetries(const QByteArray& Frame);
     void SendToSimulator(const QByteArray& Frame);
     void WaitForReply();
+    // The wait itself: 10 ms steps handling the pending events, at most
+    // 1000 ms; true when the reply (or an error ending the wait) came. Every
+    // wait for a reply goes through here, so that no command starts inside it.
+    bool AwaitReply();
     // A reply is awaited (also during the message passes of a wait).
     bool TransactionInFlight() const { return WaitingForReply || FWaitDepth > 0; }
 

@@ -111,7 +111,7 @@ void TQKDevice::SendToSimulator(const QByteArray& Frame)
     PendingRequest = NoPendingRequest;
 }
 
-void TQKDevice::WaitForReply()
+bool TQKDevice::AwaitReply()
 {
     TQKClock& Clock = TQKClock::Instance();
     ++FWaitDepth;
@@ -124,7 +124,12 @@ void TQKDevice::WaitForReply()
     }
     --FWaitDepth;
     // A reply taken in the last message pass ends the wait as it should.
-    if (WaitingForReply)
+    return !WaitingForReply;
+}
+
+void TQKDevice::WaitForReply()
+{
+    if (!AwaitReply())
         ReportRxError(trTimeout);
 }
 
