@@ -1,4 +1,5 @@
 #include "DeviceTestSupport.h"
+#include "QKDefaultFormLayout.h"
 #include "QKDeviceChannel.h"
 #include "QKDeviceTypes.h"
 #include "QKIniFile.h"
@@ -309,4 +310,11 @@ TEST(TypedFrame, DecimalBytesSeparatedByCommas)
         Max += "7,";
     ASSERT_TRUE(ParseTypedFrame(Max, P));
     EXPECT_EQ(P.size(), 253);
+}
+
+TEST(DeviceObject, DefaultLayoutPutsTheTwoWindowsSideBySideBelowTheMainWindow)
+{
+    const TQKDefaultFormLayout L = DefaultFormLayout(0, 130, 100, QRect(0, 0, 1920, 1040));
+    EXPECT_EQ(L.ComponentsWindow, QRect(0, 83, 242, 957));
+    EXPECT_EQ(L.DiagramWindow, QRect(242, 83, 1678, 957));
 }
