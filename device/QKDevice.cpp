@@ -250,6 +250,8 @@ void TQKDevice::SetOnline(bool Value)
 
 void TQKDevice::CreateDefaultTextFiles()
 {
+    if (DataFolder.isEmpty())
+        return; // never into whatever the working folder is
     const QDir Folder(DataFolder);
     if (!CreateFileIfMissing(Folder.filePath(QStringLiteral("Comments.txt")), CommentsText))
         DebugLog(QStringLiteral("Could not create Comments.txt"));
