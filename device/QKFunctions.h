@@ -47,32 +47,41 @@ QByteArray BuildFrame(const QByteArray& Payload);
 // --- text ---
 // Pattern formatting of a number with "." as decimal and "," as thousands
 // separator whatever the locale ("0.00", "#,##0.0", "0.000E+00", sections ";").
+// NaN, infinities, an empty pattern and more than 18 integer digits give the
+// general format; a pattern longer than 224 characters gives "".
 QString FormatFloatDot(const QString& Format, double Value);
-QString BytesToDump(const QByteArray& S);
+QString BytesToDump(const QByteArray& S); // "5 | 0 | 14 | "
+// 5-byte GPS position (degrees, minutes, 1/100 and 1/10000 minute, hemisphere)
+// as 54°10'30.15'' N.
 QString PositionToStr(const QByteArray& P);
 QString DateTimeToDisplayStr(TDateTime DT);
+// "/UTC_yyyymmdd_hhnnss.qkg", to be appended to a folder path.
 QString GPSLogFileName(TDateTime UTC);
-TDateTime NowSeconds();
+TDateTime NowSeconds(); // local time, whole seconds
 
 // --- plain conversions ---
 int StrToIntDef(const QString& S, int Default);
-int StrToInt(const QString& S); // throws std::invalid_argument on a non-number
+// Decimal or hexadecimal ("$1F", "0x1F"), blanks around allowed, 32-bit range.
+int StrToInt(const QString& S);   // throws std::invalid_argument on a non-number
 QString FloatToStr(double Value); // general format, 15 significant digits, "."
-qint64 Trunc(double X);
-QString Trim(const QString& S);
+qint64 Trunc(double X);           // toward zero; NaN gives 0, beyond the range the limit
+QString Trim(const QString& S);   // blanks and control characters at both ends
 
 // --- date-time values ---
 // Encoders check their fields and return false on an invalid date or time.
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result);
-TDateTime EncodeDate(int Year, int Month, int Day); // 0 when invalid
+TDateTime EncodeDate(int Year, int Month, int Day);         // 0 when invalid
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec); // 0 when invalid
+// Date + time of day; before 1899-12-30 the time still counts forward in the day.
+TDateTime ComposeDateTime(TDateTime Date, TDateTime Time);
 // Splits after rounding to the millisecond, so n/86400 steps never print a
 // second early.
 void DecodeDate(TDateTime DT, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime DT, int& Hour, int& Min, int& Sec, int& MSec);
 TDateTime NowDateTime(); // local time, with milliseconds
-// Patterns: yyyy yy mm dd hh nn ss zzz and literal text; ":" is the time
+// Patterns: yyyy yy mm dd hh nn ss zzz, quoted and other literal text; "mm"
+// right after "hh" is the minute (as in "hh:mm:ss:zzz"); ":" is the time
 // separator, always ":" here.
 QString FormatDateTime(const QString& Format, TDateTime DT);
 TDateTime QDateTimeToDateTime(const class QDateTime& DT);

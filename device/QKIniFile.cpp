@@ -1,5 +1,7 @@
 #include "QKIniFile.h"
 
+#include "QKFunctions.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
@@ -83,7 +85,7 @@ bool TQKIniFile::WriteBool(const QString& Section, const QString& Ident, bool Va
 
 bool TQKIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value)
 {
-    return WriteString(Section, Ident, QString::number(Value, 'g', 15));
+    return WriteString(Section, Ident, FloatToStr(Value));
 }
 
 bool TQKIniFile::SectionExists(const QString& Section) const

@@ -5,5 +5,6 @@ set -euo pipefail
 build=$1
 demo=$2
 mkdir -p "$demo/Simulations" "$demo/Logfiles"
-cp -rn data/. "$demo/" 2>/dev/null || true
+cp -rn data/. "$demo/"
+find "$demo" -name .keep -delete
 printf '%s\n' "$demo" > "$build/Data.txt"
