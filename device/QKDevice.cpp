@@ -6,6 +6,8 @@
 #include "QKDeviceWindow.h"
 #include "QKIniFile.h"
 #include "QKLink.h"
+#include "QKSerial.h"
+#include "QKSerialLink.h"
 #include "QKTypedFrame.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int InstrumentBaudrate = 38400;
 
 const QString MainSection = QStringLiteral("Main");
 const QString ComPortKey = QStringLiteral("ComPort");
@@ -52,6 +56,11 @@ TQKDevice::TQKDevice()
     // Made here, in the GUI thread, so that the simulator's thread never
     // creates it and its events are handled by the GUI thread.
     GetWindowHandle();
+    Serial = std::make_unique<TSerialC>();
+    Serial->Baudrate = InstrumentBaudrate;
+    Serial->OnData = [this] { SerialDataReceived(); };
+    FSerialPortLink = std::make_unique<TQKSerialLink>(*Serial);
+    FSerialLink = FSerialPortLink.get();
     if (QCoreApplication::instance())
         DebugMode = IsDebugCommandLine(QCoreApplication::arguments());
 }
@@ -63,6 +72,10 @@ TQKDevice::~TQKDevice()
     for (auto& W : FRetiredWatchdogs)
         W->TerminateAndWait();
     FRetiredWatchdogs.clear();
+    if (Serial) {
+        Serial->OnData = nullptr;
+        Serial->Close();
+    }
     FWindow.reset();
 }
 

@@ -33,6 +33,7 @@ class TQKAlarmForms;
 class TQKDeviceChannel;
 class TQKDeviceComponent;
 class TQKGPSDataList;
+class TSerialC;
 
 class TQKDevice
 {
@@ -88,6 +89,9 @@ public:
     std::function<void(TQKDevice* Sender, int State)> OnSerialDOStateChange;
 
     // ================= link fields =================
+    // The instrument's port (38400 baud, OnData = SerialDataReceived); the
+    // serial road goes through it unless a test installs another link.
+    std::unique_ptr<TSerialC> Serial;
     QByteArray RxBuffer;
     bool WaitingForReply = false;
     quint8 PendingRequest = 0; // 0 until the first transaction, then 255 at rest
@@ -216,7 +220,8 @@ public:
     int SendTypedFrame(const QString& Text);
 
     // ================= links =================
-    // The serial road and the simulator road (not owned).
+    // The serial road and the simulator road (not owned); by default the
+    // serial road is Serial.
     void SetSerialLink(TQKLink* Link) { FSerialLink = Link; }
     void SetSimLink(TQKLink* Link) { FSimLink = Link; }
     TQKLink* SerialLink() const { return FSerialLink; }
@@ -305,6 +310,7 @@ private:
     bool FPressureSensorExists = false;
     QString FComPortAtStart;
     TQKDebugSink* FDebugSink = nullptr;
+    std::unique_ptr<TQKLink> FSerialPortLink;
     TQKLink* FSerialLink = nullptr;
     TQKLink* FSimLink = nullptr;
     std::unique_ptr<TQKDeviceWindow> FWindow;
