@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-TQKDataRing::TQKDataRing()
-    : FSlots(new TSlot[RingSize])
-{
-}
+TQKDataRing::TQKDataRing() : FSlots(new TSlot[RingSize]) {}
 
 bool TQKDataRing::Put(const char* Data, int Length)
 {

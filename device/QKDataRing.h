@@ -11,7 +11,7 @@
 
 class TQKDataRing
 {
-public:
+  public:
     static constexpr int RingSize = 1000;
     static constexpr int SlotBytes = 255;
 
@@ -43,7 +43,7 @@ public:
     // All indices back to 0 (the slots keep their storage).
     void Reset();
 
-private:
+  private:
     struct TSlot
     {
         quint8 Length = 0;

@@ -12,4 +12,5 @@ struct TQKDefaultFormLayout
 
 // MainTop, MainHeight, MainClientHeight: the main window's top, frame height
 // and client height; WorkArea: the screen's work area.
-TQKDefaultFormLayout DefaultFormLayout(int MainTop, int MainHeight, int MainClientHeight, const QRect& WorkArea);
+TQKDefaultFormLayout DefaultFormLayout(int MainTop, int MainHeight, int MainClientHeight,
+                                       const QRect& WorkArea);

@@ -216,9 +216,9 @@ QString TQKDevice::InfoPanelText() const
     const QString Ident = QString::number(IdentNo);
     if (!PressureComponent)
         return Names + QStringLiteral("      IdentNo.: ") + Ident;
-    return Names + QStringLiteral("      ")
-           + FormatFloatDot(PressureComponent->NumberFormat(), PressureComponent->FullScale())
-           + QStringLiteral(" m       IdentNo.: ") + Ident;
+    return Names + QStringLiteral("      ") +
+           FormatFloatDot(PressureComponent->NumberFormat(), PressureComponent->FullScale()) +
+           QStringLiteral(" m       IdentNo.: ") + Ident;
 }
 
 void TQKDevice::UpdateInfoPanel()
@@ -284,8 +284,8 @@ void TQKDevice::DebugLog(const QString& Text)
 {
     if (!DebugActive())
         return;
-    FDebugSink->AddDebugLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")) + QStringLiteral("  ")
-                             + Text);
+    FDebugSink->AddDebugLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")) +
+                             QStringLiteral("  ") + Text);
 }
 
 int TQKDevice::SendTypedFrame(const QString& Text)

@@ -37,12 +37,12 @@ class TSerialC;
 
 class TQKDevice
 {
-public:
+  public:
     // --- protocol timing and sizes ---
     static constexpr int ReplyTimeoutMs = 1000;
     static constexpr int WaitStepMs = 10;
     static constexpr int MaxTries = 3;
-    static constexpr int MinFrameLength = 5;   // LEN, address (2), code, CHK
+    static constexpr int MinFrameLength = 5; // LEN, address (2), code, CHK
     static constexpr int MaxPayloadLength = 253;
     static constexpr int FlushEveryFrames = 10;
     static constexpr double GPSOffsetToleranceDays = 0.00011574; // about 10 s
@@ -96,7 +96,7 @@ public:
     bool WaitingForReply = false;
     quint8 PendingRequest = 0; // 0 until the first transaction, then 255 at rest
     int TransferResult = 0;
-    QByteArray LastReply;      // 1-2 address, 3 reply code, 4.. data
+    QByteArray LastReply; // 1-2 address, 3 reply code, 4.. data
     quint8 RetryCount = 0;
     bool NoRepeat = false;
     qint64 LastRxTick = 0;
@@ -293,7 +293,7 @@ public:
     // The simulator takes the simulation file.
     virtual void ApplySimFile(const QString& FileName);
 
-protected:
+  protected:
     // One frame at the head of the receive buffer.
     void DispatchFrame(const char* Frame, int Length);
     void ReportFrameError(int Code, const char* Frame, int Length);
@@ -303,7 +303,7 @@ protected:
     bool HandleWindowMessage(int Message);
     void ReapWatchdogs();
 
-private:
+  private:
     QString FSimFile;
     int FCompTop = 10;
     TQKDeviceMenu* FComentsMenu = nullptr;

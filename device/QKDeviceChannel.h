@@ -8,7 +8,7 @@
 
 class TQKDeviceComponent
 {
-public:
+  public:
     virtual ~TQKDeviceComponent() = default;
     // The components window changed its width.
     virtual void SetCompWidth(int Width) = 0;
@@ -16,7 +16,7 @@ public:
 
 class TQKDeviceChannel
 {
-public:
+  public:
     virtual ~TQKDeviceChannel() = default;
     // Appends this sample's value decoded from a data-frame payload.
     virtual void DecodeData(const QByteArray& Data) = 0;

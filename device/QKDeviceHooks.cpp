@@ -9,13 +9,9 @@ void TQKDevice::SerialTransmitError(const QByteArray& Frame)
     DebugLog(QStringLiteral("SerialTransmitError ") + BytesToDump(Frame));
 }
 
-void TQKDevice::ConnectUntilConfigured()
-{
-}
+void TQKDevice::ConnectUntilConfigured() {}
 
-void TQKDevice::FlushLog()
-{
-}
+void TQKDevice::FlushLog() {}
 
 bool TQKDevice::LogOpen() const
 {
@@ -33,9 +29,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     Q_UNUSED(Payload);
 }
 
-void TQKDevice::NewComment()
-{
-}
+void TQKDevice::NewComment() {}
 
 void TQKDevice::ApplySimFile(const QString& FileName)
 {

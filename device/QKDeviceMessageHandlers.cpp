@@ -25,11 +25,12 @@ constexpr int RepeatReplyPayloadPos = 3;
 QObject* TQKDevice::GetWindowHandle()
 {
     if (!FWindow)
-        FWindow = std::make_unique<TQKDeviceWindow>([this](int M) { return HandleWindowMessage(M); },
-                                                    [this](const QString& Text) {
-                                                        DebugLog(QStringLiteral("Exception: ") + Text);
-                                                        qWarning("TQKDevice message handler: %s", qPrintable(Text));
-                                                    });
+        FWindow =
+            std::make_unique<TQKDeviceWindow>([this](int M) { return HandleWindowMessage(M); },
+                                              [this](const QString& Text) {
+                                                  DebugLog(QStringLiteral("Exception: ") + Text);
+                                                  qWarning("TQKDevice message handler: %s", qPrintable(Text));
+                                              });
     return FWindow.get();
 }
 
@@ -167,5 +168,6 @@ void TQKDevice::ResumeWatchdog()
 
 void TQKDevice::ReapWatchdogs()
 {
-    std::erase_if(FRetiredWatchdogs, [](const std::unique_ptr<TQKMessRxCheckThread>& W) { return W->Finished(); });
+    std::erase_if(FRetiredWatchdogs,
+                  [](const std::unique_ptr<TQKMessRxCheckThread>& W) { return W->Finished(); });
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int CodeIndex = 3;      // 0-based: LEN, address, address, code
-constexpr int PayloadIndex = 4;   // data-frame payload after the code
-constexpr int FrameOverhead = 5;  // LEN, address (2), code, CHK
+constexpr int CodeIndex = 3;     // 0-based: LEN, address, address, code
+constexpr int PayloadIndex = 4;  // data-frame payload after the code
+constexpr int FrameOverhead = 5; // LEN, address (2), code, CHK
 constexpr int DeviceTypeTovr = 15;
 
 inline quint8 ByteAt(const char* P, int I)
@@ -47,7 +47,8 @@ void TQKDevice::SimDataReceived(quint32 C2)
     // Handed to the GUI thread without waiting: the receive path, the ring
     // writer and the log flush then never run in two threads at once.
     QMetaObject::invokeMethod(
-        GetWindowHandle(), [this, Bytes] { AppendReceived(Bytes.constData(), static_cast<int>(Bytes.size())); },
+        GetWindowHandle(),
+        [this, Bytes] { AppendReceived(Bytes.constData(), static_cast<int>(Bytes.size())); },
         Qt::QueuedConnection);
 }
 
@@ -157,12 +158,13 @@ void TQKDevice::EndWait(int Code)
 void TQKDevice::ReportRxError(int Code)
 {
     if (DebugActive())
-        DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") + BytesToDump(RxBuffer));
+        DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") +
+                 BytesToDump(RxBuffer));
     EndWait(Code);
     // A data frame still coming in is kept; anything else is dropped.
-    const bool DataFrameInProgress = Code == trTimeout && RxBuffer.size() > CodeIndex
-                                     && ByteAt(RxBuffer.constData(), 0) >= MinFrameLength
-                                     && ByteAt(RxBuffer.constData(), CodeIndex) == cmdDataFrame;
+    const bool DataFrameInProgress = Code == trTimeout && RxBuffer.size() > CodeIndex &&
+                                     ByteAt(RxBuffer.constData(), 0) >= MinFrameLength &&
+                                     ByteAt(RxBuffer.constData(), CodeIndex) == cmdDataFrame;
     if (!DataFrameInProgress)
         RxBuffer.truncate(0);
 }
@@ -170,8 +172,8 @@ void TQKDevice::ReportRxError(int Code)
 void TQKDevice::ReportFrameError(int Code, const char* Frame, int Length)
 {
     if (DebugActive())
-        DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <")
-                 + BytesToDump(QByteArray(Frame, Length)));
+        DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") +
+                 BytesToDump(QByteArray(Frame, Length)));
     if (Code == trChecksumError && ByteAt(Frame, CodeIndex) == cmdDataFrame) {
         // A damaged data frame: asked for once more. It may have been the
         // reply, so a waiting request is sent again when its wait ends.

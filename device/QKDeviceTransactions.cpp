@@ -4,8 +4,8 @@
 #include "QKDevice.h"
 
 #include "QKClock.h"
-#include "QKExpectedReplies.h"
 #include "QKDeviceUi.h"
+#include "QKExpectedReplies.h"
 #include "QKLink.h"
 #include "QKTransferResult.h"
 

@@ -11,7 +11,7 @@ class TQKIniFile;
 // The debug window: one line per frame sent or received and per error.
 class TQKDebugSink
 {
-public:
+  public:
     virtual ~TQKDebugSink() = default;
     // Appends a line and scrolls to it.
     virtual void AddDebugLine(const QString& Line) = 0;
@@ -22,7 +22,7 @@ public:
 // One of the TX, RX and status LEDs.
 class TQKLedIndicator
 {
-public:
+  public:
     virtual ~TQKLedIndicator() = default;
     // Lit for a short moment (100 ms).
     virtual void Flash() = 0;
@@ -32,7 +32,7 @@ public:
 // A text panel of the main window (device text, log file name).
 class TQKTextPanel
 {
-public:
+  public:
     virtual ~TQKTextPanel() = default;
     virtual void SetText(const QString& Text) = 0;
     virtual QString Text() const = 0;
@@ -41,7 +41,7 @@ public:
 // A menu the device fills (components, comments, alarms).
 class TQKDeviceMenu
 {
-public:
+  public:
     virtual ~TQKDeviceMenu() = default;
     virtual int Count() const = 0;
     // Adds an item ("-" is a separator) and returns its index.
@@ -53,7 +53,7 @@ public:
 // The chart operations the device calls outside the view code.
 class TQKDeviceChart
 {
-public:
+  public:
     virtual ~TQKDeviceChart() = default;
     // Moves the cursor line by Days (1/86400 is one second).
     virtual void MoveCursorBy(double Days) = 0;
@@ -68,7 +68,7 @@ public:
 // diagram window).
 class TQKSettingsWindow
 {
-public:
+  public:
     virtual ~TQKSettingsWindow() = default;
     virtual void ReadIniSettings(TQKIniFile& Ini) = 0;
     virtual void SaveIniSettings(TQKIniFile& Ini) = 0;
@@ -77,7 +77,7 @@ public:
 // The stay-on-top alarm form of device type 15.
 class TQKAlarmForms
 {
-public:
+  public:
     virtual ~TQKAlarmForms() = default;
     virtual void ShowTovrAlarm() = 0;
     virtual void HideTovrAlarm() = 0;

@@ -23,8 +23,7 @@ bool IsDeviceMessage(int Type)
 
 TQKDeviceWindow::TQKDeviceWindow(std::function<bool(int)> Handler,
                                  std::function<void(const QString&)> OnException)
-    : FHandler(std::move(Handler))
-    , FOnException(std::move(OnException))
+    : FHandler(std::move(Handler)), FOnException(std::move(OnException))
 {
     (void)TypesRegistered;
 }

@@ -8,7 +8,7 @@
 
 class TQKDeviceWindow : public QObject
 {
-public:
+  public:
     // Handler(Message) returns false for a message it does not know.
     explicit TQKDeviceWindow(std::function<bool(int)> Handler,
                              std::function<void(const QString&)> OnException);
@@ -18,10 +18,10 @@ public:
     // Sends a message (SendMessage): handled now; call in the GUI thread.
     void SendNow(int Message);
 
-protected:
+  protected:
     bool event(QEvent* E) override;
 
-private:
+  private:
     std::function<bool(int)> FHandler;
     std::function<void(const QString&)> FOnException;
 };

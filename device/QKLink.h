@@ -6,7 +6,7 @@
 
 class TQKLink
 {
-public:
+  public:
     virtual ~TQKLink() = default;
     // The link can carry a frame now (port open, simulator active).
     virtual bool LinkOpen() const = 0;

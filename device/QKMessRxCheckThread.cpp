@@ -8,8 +8,7 @@
 #include <chrono>
 
 TQKMessRxCheckThread::TQKMessRxCheckThread(int IntervalMs, QObject* Window)
-    : CheckTicks(CheckTicksFor(IntervalMs))
-    , FWindow(Window)
+    : CheckTicks(CheckTicksFor(IntervalMs)), FWindow(Window)
 {
 }
 

@@ -12,7 +12,7 @@
 
 class TQKMessRxCheckThread
 {
-public:
+  public:
     static constexpr int TickMs = 100;
 
     // Window receives the messages; the thread starts with Start().
@@ -47,12 +47,12 @@ public:
     std::atomic<bool> DataSeen{false};
     const quint16 CheckTicks;
 
-protected:
+  protected:
     // Blocking send of one message to the window (GUI thread).
     virtual void SendMessage(int Message);
     virtual void SleepTick();
 
-private:
+  private:
     void Execute();
 
     QObject* FWindow;

@@ -7,16 +7,13 @@ class TSerialC;
 
 class TQKSerialLink : public TQKLink
 {
-public:
-    explicit TQKSerialLink(TSerialC& Serial)
-        : FSerial(Serial)
-    {
-    }
+  public:
+    explicit TQKSerialLink(TSerialC& Serial) : FSerial(Serial) {}
     bool LinkOpen() const override;
     void Send(const QByteArray& Frame) override;
     // A port closed under the reader gives nothing instead of an exception.
     QByteArray Receive() override;
 
-private:
+  private:
     TSerialC& FSerial;
 };

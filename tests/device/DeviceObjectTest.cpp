@@ -19,7 +19,7 @@ QByteArray ReadAllBytes(const QString& Path)
 
 class TRecordingChart : public TQKDeviceChart
 {
-public:
+  public:
     void MoveCursorBy(double Days) override { Moves.push_back(Days); }
     void ZoomIn() override { ++ZoomIns; }
     void ZoomOut() override { ++ZoomOuts; }
@@ -35,12 +35,8 @@ public:
 // Records every call, in order, across channels.
 class TRecordingChannel : public TQKDeviceChannel
 {
-public:
-    TRecordingChannel(std::vector<std::pair<int, int>>& Log, int Id)
-        : FLog(Log)
-        , FId(Id)
-    {
-    }
+  public:
+    TRecordingChannel(std::vector<std::pair<int, int>>& Log, int Id) : FLog(Log), FId(Id) {}
     void DecodeData(const QByteArray&) override {}
     void Calibrate(int Sample) override { FLog.push_back({Sample, FId}); }
     void BringValueWindowToFront() override { ++Fronts; }
@@ -48,24 +44,24 @@ public:
     QString NumberFormat() const override { return "0.0"; }
     int Fronts = 0;
 
-private:
+  private:
     std::vector<std::pair<int, int>>& FLog;
     int FId;
 };
 
 class TTextPanel : public TQKTextPanel
 {
-public:
+  public:
     void SetText(const QString& T) override { FText = T; }
     QString Text() const override { return FText; }
 
-private:
+  private:
     QString FText;
 };
 
 class TRecordingMenu : public TQKDeviceMenu
 {
-public:
+  public:
     int Count() const override { return static_cast<int>(Items.size()); }
     int AddItem(const QString& Caption, std::function<void()> OnClick) override
     {
@@ -87,8 +83,8 @@ public:
 
 TEST(DeviceTypes, SeventeenRowsAndASafeRowForAnyOtherType)
 {
-    const char* Short[] = {"QKD", "TRV", "TRV XL", "KLD", "BSN", "RQ", "ZNT", "WLM", "FJ",
-                           "GY", "ZOV", "PALQ", "ZOV", "ZOV", "KS", "TOVR", "HXP"};
+    const char* Short[] = {"QKD", "TRV", "TRV XL", "KLD", "BSN", "RQ", "ZNT",  "WLM", "FJ",
+                           "GY",  "ZOV", "PALQ",   "ZOV", "ZOV", "KS", "TOVR", "HXP"};
     for (int T = 0; T < DeviceTypeCount; ++T)
         EXPECT_EQ(DeviceTypeRow(T).ShortName, Short[T]) << T;
     EXPECT_EQ(DeviceTypeRow(2).LongName, "Travona XL");
@@ -105,8 +101,9 @@ TEST(DeviceTypes, SeventeenRowsAndASafeRowForAnyOtherType)
 TEST(DeviceObject, DebugModeComesFromTheFirstParameterOnly)
 {
     const std::pair<QStringList, bool> Cases[] = {
-        {{"Velmora3", "-DEBUG"}, true},  {{"Velmora3", "-debug"}, true},  {{"Velmora3", "-DeBuG"}, true},
-        {{"Velmora3", "-x", "-DEBUG"}, false}, {{"Velmora3"}, false}, {{"Velmora3", "DEBUG"}, false}};
+        {{"Velmora3", "-DEBUG"}, true}, {{"Velmora3", "-debug"}, true},
+        {{"Velmora3", "-DeBuG"}, true}, {{"Velmora3", "-x", "-DEBUG"}, false},
+        {{"Velmora3"}, false},          {{"Velmora3", "DEBUG"}, false}};
     for (const auto& [Args, Expected] : Cases)
         EXPECT_EQ(TQKDevice::IsDebugCommandLine(Args), Expected) << Args.join(' ').toStdString();
 }
@@ -167,7 +164,8 @@ TEST(DeviceObject, DefaultTextFilesAreCreatedByteExactAndNeverOverwritten)
     D.CreateDefaultTextFiles();
     EXPECT_EQ(ReadAllBytes(Dir.filePath("Comments.txt")), QByteArray("Comment:"));
     EXPECT_EQ(ReadAllBytes(Dir.filePath("Header.txt")),
-              QByteArray("Ship:\t\t\r\nCruise:\t\t\r\nStation:\t\t\r\nCast:\t\t\r\nPosition:\t\t\r\nOperator:\t\t"));
+              QByteArray(
+                  "Ship:\t\t\r\nCruise:\t\t\r\nStation:\t\t\r\nCast:\t\t\r\nPosition:\t\t\r\nOperator:\t\t"));
 
     QFile F(Dir.filePath("Header.txt"));
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));

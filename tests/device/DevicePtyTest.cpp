@@ -23,7 +23,7 @@ const QByteArray SampleB = Bytes({1, 121, 0x56, 0x78});
 // with writes due a number of 10 ms steps later.
 class TPtyInstrument
 {
-public:
+  public:
     struct TWrite
     {
         int AfterSteps;
@@ -31,10 +31,7 @@ public:
     };
     using TScript = std::function<std::vector<TWrite>(const QByteArray& Frame)>;
 
-    explicit TPtyInstrument(TPseudoTerminal& Pty)
-        : FPty(Pty)
-    {
-    }
+    explicit TPtyInstrument(TPseudoTerminal& Pty) : FPty(Pty) {}
 
     void Step(qint64 Now)
     {
@@ -68,7 +65,7 @@ public:
     std::vector<QByteArray> Frames;
     std::vector<qint64> FramesAt;
 
-private:
+  private:
     TPseudoTerminal& FPty;
     QByteArray FIn;
     std::deque<std::pair<int, QByteArray>> FDue;
@@ -77,7 +74,7 @@ private:
 
 class DevicePtyTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         if (!Pty.open())
@@ -229,15 +226,13 @@ namespace {
 // The watchdog stepped by the test: its messages go straight to the device.
 class TPtyWatchdog : public TQKMessRxCheckThread
 {
-public:
-    TPtyWatchdog(int IntervalMs, QObject* Window)
-        : TQKMessRxCheckThread(IntervalMs, Window)
-        , FWindow(Window)
+  public:
+    TPtyWatchdog(int IntervalMs, QObject* Window) : TQKMessRxCheckThread(IntervalMs, Window), FWindow(Window)
     {
     }
     std::vector<int> Messages;
 
-protected:
+  protected:
     void SendMessage(int Message) override
     {
         Messages.push_back(Message);
@@ -252,7 +247,7 @@ protected:
         }
     }
 
-private:
+  private:
     QObject* FWindow;
 };
 

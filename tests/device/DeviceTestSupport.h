@@ -18,7 +18,7 @@
 // Time moves only when someone sleeps: a 1000 ms wait takes no real time.
 class TTestClock : public TQKClock
 {
-public:
+  public:
     TTestClock() { TQKClock::SetInstance(this); }
     ~TTestClock() override { TQKClock::SetInstance(nullptr); }
     qint64 TickMs() const override { return Now.load(); }
@@ -70,13 +70,10 @@ class TTestDevice;
 // separate arrival, while it waits.
 class TScriptedInstrument : public TQKLink
 {
-public:
+  public:
     using TScript = std::function<std::vector<QByteArray>(const QByteArray& Frame)>;
 
-    explicit TScriptedInstrument(TQKDevice& Device)
-        : FDevice(Device)
-    {
-    }
+    explicit TScriptedInstrument(TQKDevice& Device) : FDevice(Device) {}
 
     bool LinkOpen() const override { return Open; }
     void Send(const QByteArray& Frame) override
@@ -122,14 +119,14 @@ public:
     std::vector<QByteArray> Sent;
     std::vector<qint64> SentAt;
 
-private:
+  private:
     TQKDevice& FDevice;
     QByteArray FCurrent;
 };
 
 class TRecordingLed : public TQKLedIndicator
 {
-public:
+  public:
     void Flash() override { ++Flashes; }
     void SetState(bool On) override { On ? ++TurnedOn : ++TurnedOff; }
     int Flashes = 0;
@@ -139,7 +136,7 @@ public:
 
 class TRecordingSink : public TQKDebugSink
 {
-public:
+  public:
     void AddDebugLine(const QString& Line) override { Lines.push_back(Line); }
     void ShowRefusal(const QString& Text) override { Refusals.push_back(Text); }
     // Lines whose text (after the time and two blanks) starts with Prefix.
@@ -156,7 +153,7 @@ public:
 
 class TTestDevice : public TQKDevice
 {
-public:
+  public:
     void SerialTransmitError(const QByteArray& Frame) override { TransmitErrors.push_back(Frame); }
     void FlushLog() override { ++Flushes; }
     bool LogOpen() const override { return LogIsOpen; }

@@ -15,7 +15,7 @@ const QByteArray SampleC = Bytes({1, 122, 0x9A, 0xBC});
 
 class DeviceTransactionTest : public ::testing::Test
 {
-protected:
+  protected:
     DeviceTransactionTest()
     {
         Device.SetSerialLink(&Instrument);
@@ -124,7 +124,8 @@ TEST_F(DeviceTransactionTest, ShortFrameIsRejectedAndTheBufferResynchronises)
 {
     int Try = 0;
     Instrument.Script = [&Try](const QByteArray&) {
-        return ++Try == 1 ? std::vector<QByteArray>{Bytes({3, 0, 0})} : std::vector<QByteArray>{ReplyFrame(15)};
+        return ++Try == 1 ? std::vector<QByteArray>{Bytes({3, 0, 0})}
+                          : std::vector<QByteArray>{ReplyFrame(15)};
     };
     EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
     EXPECT_EQ(Instrument.Sent.size(), 2u);
@@ -263,7 +264,8 @@ void PrintTo(const TDamagedCase& C, std::ostream* Os)
     *Os << C.Name;
 }
 
-class DeviceDamagedFrameTest : public DeviceTransactionTest, public ::testing::WithParamInterface<TDamagedCase>
+class DeviceDamagedFrameTest : public DeviceTransactionTest,
+                               public ::testing::WithParamInterface<TDamagedCase>
 {
 };
 
@@ -297,12 +299,11 @@ const QByteArray FrameC = DataFrame(SampleC);
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, DeviceDamagedFrameTest,
-    ::testing::Values(TDamagedCase{"RepeatBeforeNextFrame", {DamagedB}, {FrameC}, {SampleA, SampleB, SampleC}},
-                      TDamagedCase{"NextFrameBeforeRepeat", {DamagedB, FrameC}, {}, {SampleA, SampleC, SampleB}},
-                      TDamagedCase{"GluedToNextFrame",
-                                   {DamagedB + FrameC.left(6), FrameC.mid(6)},
-                                   {},
-                                   {SampleA, SampleC, SampleB}}),
+    ::testing::Values(
+        TDamagedCase{"RepeatBeforeNextFrame", {DamagedB}, {FrameC}, {SampleA, SampleB, SampleC}},
+        TDamagedCase{"NextFrameBeforeRepeat", {DamagedB, FrameC}, {}, {SampleA, SampleC, SampleB}},
+        TDamagedCase{
+            "GluedToNextFrame", {DamagedB + FrameC.left(6), FrameC.mid(6)}, {}, {SampleA, SampleC, SampleB}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitRetriesTheRequestOnceThenAsksForTheFrame)
@@ -371,7 +372,10 @@ TEST_F(DeviceTransactionTest, CommandsFromAHandlerInsideAWaitAreRefused)
         if (FrameCodeOf(Frame) == 14 && ++Tries == 1)
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [this] { EXPECT_EQ(Device.SendCommand(Bytes({0, 0, 16})), trTimeout); }, Qt::QueuedConnection);
+                [this] {
+                    EXPECT_EQ(Device.SendCommand(Bytes({0, 0, 16})), trTimeout);
+                },
+                Qt::QueuedConnection);
         return std::vector<QByteArray>{ReplyFrame(15)};
     };
     EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
@@ -408,11 +412,8 @@ TEST_F(DeviceTransactionTest, ReconnectAndRescaleMessagesReachTheirHandlers)
 // thread hands its bytes over without waiting for the GUI thread.
 class TThreadedSimulator : public TQKLink
 {
-public:
-    explicit TThreadedSimulator(TQKDevice& Device)
-        : FDevice(Device)
-    {
-    }
+  public:
+    explicit TThreadedSimulator(TQKDevice& Device) : FDevice(Device) {}
     bool LinkOpen() const override { return true; }
     void Send(const QByteArray& Frame) override
     {
@@ -431,7 +432,7 @@ public:
     bool Answer = true;
     int Sends = 0;
 
-private:
+  private:
     TQKDevice& FDevice;
     QByteArray FReply;
 };

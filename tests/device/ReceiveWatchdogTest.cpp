@@ -13,16 +13,15 @@ namespace {
 // device's window, each tick takes no time.
 class TSteppedWatchdog : public TQKMessRxCheckThread
 {
-public:
+  public:
     TSteppedWatchdog(int IntervalMs, QObject* Window)
-        : TQKMessRxCheckThread(IntervalMs, Window)
-        , FWindow(Window)
+        : TQKMessRxCheckThread(IntervalMs, Window), FWindow(Window)
     {
     }
     std::vector<int> Messages;
     std::function<void(int Tick)> OnTick;
 
-protected:
+  protected:
     void SendMessage(int Message) override
     {
         Messages.push_back(Message);
@@ -35,18 +34,19 @@ protected:
             OnTick(static_cast<int>(Messages.size()));
     }
 
-private:
+  private:
     QObject* FWindow;
 };
 
 class ReceiveWatchdogTest : public ::testing::Test
 {
-protected:
+  protected:
     ReceiveWatchdogTest()
     {
         Device.SetSerialLink(&Instrument);
         Instrument.Script = [](const QByteArray& Frame) {
-            return FrameCodeOf(Frame) == 14 ? std::vector<QByteArray>{ReplyFrame(15)} : std::vector<QByteArray>{};
+            return FrameCodeOf(Frame) == 14 ? std::vector<QByteArray>{ReplyFrame(15)}
+                                            : std::vector<QByteArray>{};
         };
         auto W = std::make_unique<TSteppedWatchdog>(Device.Interval, Device.GetWindowHandle());
         Stepped = W.get();
