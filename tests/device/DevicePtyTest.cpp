@@ -274,3 +274,17 @@ TEST_F(DevicePtyTest, WatchdogRestartsTheStreamAfterTwentySilentTicks)
     EXPECT_EQ(Instrument.FramesWithCode(14), 1) << "the data stream is started again";
     EXPECT_EQ(Device.TransferResult, trSuccess);
 }
+
+TEST_F(DevicePtyTest, AnInstrumentThatHangsUpLeavesCommandsFailingWithoutAStaleReply)
+{
+    AnswerStartData({{1, ReplyFrame(15, Bytes({9}))}});
+    ASSERT_EQ(Device.SendCommand(StartData), trSuccess);
+
+    Pty.closeMaster();
+    ASSERT_TRUE(PumpEventsUntil([this] { return !Device.SerialOpen(); }, 3000))
+        << "the port notices the hang-up";
+    EXPECT_EQ(Device.SendCommand(StartData), trTimeout);
+    EXPECT_TRUE(Device.LastReply.isEmpty());
+    EXPECT_TRUE(Device.TransmitErrors.empty()) << "nothing was sent, so no recovery";
+    Device.SerialDataReceived(); // a late hand-over on the closed port reads nothing and throws nothing
+}
