@@ -452,3 +452,18 @@ TEST_F(DeviceTransactionTest, SimulatorRoadTriesOnceAndStartsNoRecovery)
     EXPECT_EQ(Device.RetryCount, 4);
     EXPECT_TRUE(Instrument.Sent.empty()) << "the serial road is not used while simulating";
 }
+
+TEST_F(DeviceTransactionTest, AHandlerThatThrowsCountsAsHandledAndProcessingGoesOn)
+{
+    Device.QueueDataFrame(SampleA);
+    Device.QueueDataFrame(SampleB);
+    Device.OnProcess = [](const QByteArray& P) {
+        if (P == SampleA)
+            throw std::runtime_error("bad sample");
+    };
+    Device.SendMessage(WM_PROCESS_DATA);
+    EXPECT_EQ(Sink.Count("Exception: bad sample"), 1);
+    Device.SendMessage(WM_PROCESS_DATA);
+    EXPECT_EQ(Device.Processed, (std::vector<QByteArray>{SampleA, SampleB}));
+    EXPECT_TRUE(Device.DataRing.Empty());
+}
