@@ -1,6 +1,8 @@
 #include "QKLists.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 TQKMessDataList::TQKMessDataList()
 {
@@ -57,4 +59,17 @@ void TQKMessDataList::Reserve(int Count)
     const size_t Chunks = static_cast<size_t>((Count + ChunkSize - 1) >> ChunkBits);
     while (FChunks.size() < Chunks)
         FChunks.push_back(std::make_unique<TMessData[]>(ChunkSize));
+}
+
+const TMessData* TQKMessDataList::Run(int Index, int& RunLength) const
+{
+    const TMessData* First = GetItem(Index);
+    const int ChunkEnd = ((Index >> ChunkBits) + 1) << ChunkBits;
+    RunLength = std::min(ChunkEnd, FCount) - Index;
+    return First;
+}
+
+TMessData* TQKMessDataList::Run(int Index, int& RunLength)
+{
+    return const_cast<TMessData*>(std::as_const(*this).Run(Index, RunLength));
 }

@@ -38,6 +38,10 @@ public:
     void SortLast();
     // Reserves room for Count records without moving existing ones.
     void Reserve(int Count);
+    // The records from Index on that lie contiguously in memory (up to the
+    // end of the list), so long walks need no lookup per point.
+    TMessData* Run(int Index, int& RunLength);
+    const TMessData* Run(int Index, int& RunLength) const;
 
 private:
     // Records live in fixed-size chunks: O(1) indexing, stable addresses and

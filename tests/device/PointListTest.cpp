@@ -81,3 +81,20 @@ TEST(PointList, SortLastMovesTheNewestValueIntoPlace)
     EXPECT_EQ(L[2].Raw1, 2u);
     EXPECT_EQ(L[3].Raw1, 3u);
 }
+
+TEST(PointList, RunsCoverTheListInOrder)
+{
+    TQKMessDataList L;
+    for (int I = 1; I < 40000; ++I)
+        L[L.Add()].Value = I;
+    int Index = 0;
+    while (Index < L.Count()) {
+        int Length = 0;
+        const TMessData* P = L.Run(Index, Length);
+        ASSERT_GT(Length, 0);
+        for (int K = 0; K < Length; ++K)
+            ASSERT_EQ(P[K].Value, Index + K);
+        Index += Length;
+    }
+    EXPECT_EQ(Index, L.Count());
+}
