@@ -1,7 +1,26 @@
+// Velmora3: finds its data folder through "Data.txt" beside the executable
+// and runs the main window.
+
+#include "QKReadDataFolder.h"
+#include "unMain.h"
+
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
     QApplication App(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    const QString ExeFolder = QApplication::applicationDirPath();
+    const TQKDataFolderResult Folder = ReadDataFolder(ExeFolder);
+    if (!Folder.Ok) {
+        QMessageBox::critical(nullptr, QStringLiteral("Velmora"), Folder.Message);
+        return 1;
+    }
+    // The component types register with the factory once; this line comes
+    // with the component layer's registration:
+    // RegisterAllComponentTypes();
+    TfoMain Main(ExeFolder, Folder.DataFolder);
+    Main.show();
+    return App.exec();
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The device operations the main window's actions call. The program uses the
+// device object through TQKDeviceOps; tests put a recorder in its place.
+
+#include <QString>
+#include <QtGlobal>
+
+class TQKMainDeviceOps
+{
+  public:
+    virtual ~TQKMainDeviceOps() = default;
+    virtual void ConnectUntilConfigured() = 0;
+    virtual void StopSession() = 0;
+    // The device's SimFile is set before.
+    virtual void StartSimulation() = 0;
+    virtual void OpenLogFile(const QString& FileName) = 0;
+    // False: the operator keeps the file open.
+    virtual bool SaveManipulatedFile() = 0;
+    virtual void CloseLogFile() = 0;
+    virtual void EnterControllingMode() = 0;
+    virtual void LeaveControllingMode(quint8 ViewNr) = 0;
+    virtual void SwitchView(quint8 ViewNr) = 0;
+    virtual void ZoomChartToAll() = 0;
+    virtual void Disconnect() = 0;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The alarm window: one line per alarm, the newest marked; it grows with the
+// list up to eight lines and then scrolls, keeping its centre in place.
+
+#include "QKAlarmWindowIntf.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+class QSoundEffect;
+class QWidget;
+
+class TQKfoAlarm : public QWidget, public TQKAlarmWindowIntf
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int ItemHeight = 34;
+    static constexpr int BaseClientHeight = 69;
+    static constexpr int MaxGrowingLines = 8;
+    static constexpr int MaxClientHeight = 341;
+    static constexpr int BottomPanelHeight = 31;
+    static constexpr int InitialWidth = 520;
+
+    // SoundFile: "Alarm.wav" of the data folder; silent when missing or
+    // without an audio device.
+    explicit TQKfoAlarm(const QString& SoundFile, QWidget* Owner = nullptr);
+
+    // The client height for a list of Lines lines.
+    static int ClientHeightFor(int Lines);
+
+    // --- TQKAlarmWindowIntf ---
+    void Alarm(const QString& Text) override;
+    void ClearAlarms() override;
+
+    QListWidget* List() const { return FList; }
+
+  protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+  private:
+    void PlaySound();
+    void CentreButton();
+
+    QString FSoundFile;
+    QSoundEffect* FSound = nullptr;
+    QListWidget* FList = nullptr;
+    QWidget* FBottom = nullptr;
+    QPushButton* FClose = nullptr;
+};
