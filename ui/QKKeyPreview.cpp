@@ -17,7 +17,8 @@ bool TQKKeyPreview::eventFilter(QObject* Watched, QEvent* Event)
         return false;
     // A key travels up the parents when a control ignores it; the window
     // takes it once, at its first stop.
-    QWidget* First = QApplication::focusWidget() ? QApplication::focusWidget() : FWindow.data();
+    QWidget* Focus = QApplication::focusWidget();
+    QWidget* First = Focus && Focus->window() == FWindow ? Focus : FWindow.data();
     if (W != First)
         return false;
     auto* K = static_cast<QKeyEvent*>(Event);

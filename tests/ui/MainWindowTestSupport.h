@@ -1,0 +1,88 @@
+#pragma once
+// A main window on a fresh data folder, with the device operations recorded
+// instead of run, and the operator's answers scripted.
+
+#include "QKDevice.h"
+#include "QKDeviceMessages.h"
+#include "QKMainDeviceOps.h"
+#include "unMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TRecordingOps : public TQKMainDeviceOps
+{
+  public:
+    QStringList Calls;
+    TQKDevice* Device = nullptr;
+    bool SaveAnswer = true;
+    // What a successful open or simulation start leaves in the device.
+    bool OpenSucceeds = true;
+    bool SimSucceeds = true;
+
+    void ConnectUntilConfigured() override { Calls << "ConnectUntilConfigured"; }
+    void StopSession() override { Calls << "StopSession"; }
+    void StartSimulation() override
+    {
+        Calls << "StartSimulation";
+        if (SimSucceeds && Device)
+            Device->DeviceConnected = true;
+    }
+    void OpenLogFile(const QString& FileName) override
+    {
+        Calls << "OpenLogFile " + FileName;
+        if (OpenSucceeds && Device)
+            Device->Replaying = true;
+    }
+    bool SaveManipulatedFile() override
+    {
+        Calls << "SaveManipulatedFile";
+        return SaveAnswer;
+    }
+    void CloseLogFile() override { Calls << "CloseLogFile"; }
+    void EnterControllingMode() override { Calls << "EnterControllingMode"; }
+    void LeaveControllingMode(quint8 ViewNr) override { Calls << QString("LeaveControllingMode %1").arg(ViewNr); }
+    void SwitchView(quint8 ViewNr) override { Calls << QString("SwitchView %1").arg(ViewNr); }
+    void ZoomChartToAll() override { Calls << "ZoomChartToAll"; }
+    void Disconnect() override { Calls << "Disconnect"; }
+};
+
+class TMainWindowFixture
+{
+  public:
+    TMainWindowFixture() { Data = Dir.path() + "/data"; QDir().mkpath(Data); }
+
+    // The window with its deferred start done.
+    TfoMain& Create()
+    {
+        Main = std::make_unique<TfoMain>(Dir.path(), Data, &Ops);
+        Ops.Device = &Main->Device();
+        Main->Confirm = [this](const QString& Q) {
+            Questions << Q;
+            return ConfirmAnswer;
+        };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        Main->ShellOpen = [this](const QString& P) {
+            Opened << P;
+            return true;
+        };
+        Main->ChooseOpenFile = [this](const QString& Folder) {
+            OpenFolders << Folder;
+            return ChosenFile;
+        };
+        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+        return *Main;
+    }
+
+    QTemporaryDir Dir;
+    QString Data;
+    TRecordingOps Ops;
+    std::unique_ptr<TfoMain> Main;
+    bool ConfirmAnswer = true;
+    QString ChosenFile;
+    QStringList Questions, Messages, Opened, OpenFolders;
+};
