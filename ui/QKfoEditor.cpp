@@ -65,8 +65,9 @@ QByteArray TQKfoEditor::EditTextToBytes(const QString& Text)
 void TQKfoEditor::SetText(const QByteArray& Text)
 {
     FOriginal = Text;
-    FOriginalText = BytesToEditText(Text);
-    FMemo->setPlainText(FOriginalText);
+    FMemo->setPlainText(BytesToEditText(Text));
+    // What the memo makes of the text (a lone CR becomes a line break).
+    FOriginalText = FMemo->toPlainText();
     FMemo->moveCursor(QTextCursor::End);
 }
 
