@@ -12,6 +12,7 @@
 #include "QKfoDebug.h"
 #include "QKfoDiagram.h"
 #include "QKfoEditor.h"
+#include "QKfoOptions.h"
 #include "QKfoSaveManipulatedFiles.h"
 #include "QKfoTovrAlarm.h"
 #include "QKfoValue.h"
@@ -77,8 +78,10 @@ void TfoMain::CreateDeviceWindows()
         W->KeyPreview()->OnKeyDown = HandleKey;
         return W;
     };
-    // The channel options dialog is not part of this build.
-    D.OptionsFormFactory = nullptr;
+    D.OptionsFormFactory = [this](const TQKOptionsValues& Values,
+                                  const TQKOptionsCallbacks& Callbacks) -> TQKOptionsFormIntf* {
+        return new TQKfoOptions(Values, Callbacks, this);
+    };
     D.CommentEditor = [this](QByteArray& Text) { return TQKfoEditor::EditText(this, Text); };
     D.AskSaveManipulatedFile = [this] { return TQKfoSaveManipulatedFiles::Ask(this); };
 
