@@ -108,3 +108,18 @@ void TQK32792::Calibrate(int Sample)
     }
     TQKDevCompMonitoring::Calibrate(Sample);
 }
+
+std::vector<QString> TQK151::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {FormatRaw(Cursor, 0), FormatRaw(Cursor, 1)};
+}
+
+std::vector<QString> TQK32792::RawLabelTexts() const
+{
+    const TQKDevCompMonitoring* Pitch = LinkedChannel(TCompLink::Source);
+    if (!Pitch)
+        return {QString(), QString()};
+    const int Cursor = Device.CursorSample();
+    return {Pitch->FormatRaw(Cursor, 0), Pitch->FormatRaw(Cursor, 1)};
+}

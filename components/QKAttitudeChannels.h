@@ -26,6 +26,8 @@ class TQK151 : public TQKSensorChannel
     // On a configuration change the instrument may hold new zero points.
     void HandleStatus(const QByteArray& Data) override;
     QString FormatValue(int Sample) const override { return FormatAngleValue(*this, Sample); }
+    // The pitch and roll raw words.
+    std::vector<QString> RawLabelTexts() const override;
 
   private:
     // Reads a zero coefficient again; true when it changed.
@@ -40,4 +42,6 @@ class TQK32792 : public TQKLinkedChannel
     void DecodeData(const QByteArray& Data) override;
     void Calibrate(int Sample) override;
     QString FormatValue(int Sample) const override { return FormatAngleValue(*this, Sample); }
+    // The pitch channel's pitch and roll raw words.
+    std::vector<QString> RawLabelTexts() const override;
 };

@@ -45,3 +45,9 @@ void TQK32799::InitFromInputs()
     ReadDecimals();
     LoadChannelSettings();
 }
+
+std::vector<QString> TQK32799::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {LinkedValueText(TCompLink::Conductivity, Cursor), LinkedValueText(TCompLink::Temperature, Cursor)};
+}

@@ -19,4 +19,6 @@ class TQK32799 : public TQKLinkedChannel
     void Calibrate(int Sample) override;
     // Range and default decimals of the conductivity channel.
     void InitFromInputs() override;
+    // Conductivity and temperature.
+    std::vector<QString> RawLabelTexts() const override;
 };

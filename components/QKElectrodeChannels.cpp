@@ -3,6 +3,10 @@
 #include "QKOxygenSensorFormulas.h"
 #include "QKPhFormulas.h"
 
+namespace {
+const QString VoltageFormat = QStringLiteral("0.0000");
+} // namespace
+
 TQK112::TQK112(TQKDeviceContext& Device) : TQKSensorChannel(Device, 112)
 {
     ConstructAsSensor();
@@ -63,4 +67,26 @@ void TQK141::Calibrate(int Sample)
         StoreValue(Sample, R.Value);
     }
     TQKDevCompMonitoring::Calibrate(Sample);
+}
+
+std::vector<QString> TQK113::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {FormatRaw(Cursor, 0), LinkedValueText(TCompLink::Temperature, Cursor),
+            FormatFloatDot(VoltageFormat, ElectrodeSignal(Raw1Of(Cursor), Coefs()))};
+}
+
+std::vector<QString> TQK114::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {FormatRaw(Cursor, 0), LinkedValueText(TCompLink::Temperature, Cursor),
+            LinkedValueText(TCompLink::Pressure, Cursor),
+            FormatFloatDot(VoltageFormat, ElectrodeSignal(Raw1Of(Cursor), Coefs()))};
+}
+
+std::vector<QString> TQK141::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {FormatRaw(Cursor, 0), LinkedValueText(TCompLink::Temperature, Cursor),
+            FormatFloatDot(VoltageFormat, ElectrodeVoltage)};
 }

@@ -20,6 +20,8 @@ class TQK113 : public TQKSensorChannel
     void Calibrate(int Sample) override;
     // The temperature channel's value at the newest sample (0 without it).
     double GetCurrentTemperature() const;
+    // Raw word, temperature, U.
+    std::vector<QString> RawLabelTexts() const override;
 };
 
 class TQK114 : public TQKSensorChannel
@@ -28,6 +30,8 @@ class TQK114 : public TQKSensorChannel
     explicit TQK114(TQKDeviceContext& Device);
     void Calibrate(int Sample) override;
     double GetCurrentTemperature() const;
+    // Raw word, temperature, pressure, U.
+    std::vector<QString> RawLabelTexts() const override;
 };
 
 class TQK141 : public TQKSensorChannel
@@ -36,6 +40,8 @@ class TQK141 : public TQKSensorChannel
     explicit TQK141(TQKDeviceContext& Device);
     void Calibrate(int Sample) override;
     double GetElectrodeVoltage() const { return ElectrodeVoltage; }
+    // Raw word, temperature, ElectrodeVoltage.
+    std::vector<QString> RawLabelTexts() const override;
 
     // U of the most recently calibrated sample.
     double ElectrodeVoltage = 0.0;

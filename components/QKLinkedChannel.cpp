@@ -2,6 +2,8 @@
 
 #include "QKChannelFormats.h"
 #include "QKChannelTypes.h"
+#include "QKForm.h"
+#include "QKRawLabelsForm.h"
 
 TQKChannelDefaults TQKLinkedChannel::DefaultsOf(quint16 Type)
 {
@@ -86,4 +88,31 @@ void TQKLinkedChannel::SetFixedDecimals(int N)
     Decimals = ClampDecimals(N);
     FormatStr = DecimalFormat(Decimals);
     Increment = AxisIncrement(Decimals);
+}
+
+TQKRawLabelsForm* TQKLinkedChannel::LabelsForm() const
+{
+    return dynamic_cast<TQKRawLabelsForm*>(ControllingForm);
+}
+
+void TQKLinkedChannel::RefreshControllingForm()
+{
+    TQKRawLabelsForm* Form = LabelsForm();
+    if (!Form)
+        return;
+    const std::vector<QString> Texts = RawLabelTexts();
+    for (size_t I = 0; I < Texts.size(); ++I)
+        Form->SetRawLabel(int(I) + 1, Texts[I]);
+}
+
+QString TQKLinkedChannel::ValueText(const TQKDevCompMonitoring* Channel, int Sample)
+{
+    if (!Channel)
+        return QString();
+    return FormatFloatDot(Channel->FormatStr, ValueOf(Channel, Sample).value_or(0.0));
+}
+
+QString TQKLinkedChannel::LinkedValueText(TCompLink Link, int Sample) const
+{
+    return ValueText(LinkedChannel(Link), Sample);
 }

@@ -8,6 +8,9 @@
 #include "QKLinkedComponent.h"
 
 #include <array>
+#include <vector>
+
+class TQKRawLabelsForm;
 
 class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
 {
@@ -26,10 +29,21 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // the sample.
     static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample);
     TChannelInput LinkedValue(TCompLink Link, int Sample) const { return ValueOf(LinkedChannel(Link), Sample); }
+    // The texts of the dialog's raw labels laRaw1, laRaw2 ... for the cursor sample.
+    virtual std::vector<QString> RawLabelTexts() const { return {}; }
+    // Writes RawLabelTexts into the open dialog.
+    void RefreshControllingForm() override;
+    // A linked channel's value for a sample in that channel's own format
+    // (empty without the channel).
+    QString LinkedValueText(TCompLink Link, int Sample) const;
+    static QString ValueText(const TQKDevCompMonitoring* Channel, int Sample);
+
     // The coefficients in the form the formulas take.
     TCoefficients Coefs() const { return TCoefficients(Coefficients.data(), Coefficients.size()); }
 
   protected:
+    // The open dialog's label side, or null.
+    TQKRawLabelsForm* LabelsForm() const;
     // True for a stored sample that holds a measurement (not a gap).
     bool IsMeasurement(int Sample) const;
     // Stores a computed value; a non-finite one is stored as 0 so that

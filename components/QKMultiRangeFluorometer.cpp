@@ -5,6 +5,7 @@
 #include "QKFluorometerFormulas.h"
 #include "QKFunctions.h"
 #include "QKIniFile.h"
+#include "QKRawLabelsForm.h"
 
 namespace {
 constexpr int StatusPos = 1;
@@ -77,8 +78,8 @@ void TQKMultiRangeFluorometer::QueryRangeForDialog(const QByteArray& Data)
     if (Device.SendCommand(CommandPayload(cmdGetRange)) != 1)
         return;
     DialogRange = GetByte(Device.LastReply(), RangeReplyPos);
-    if (OnDialogRange)
-        OnDialogRange(DialogRange);
+    if (TQKRawLabelsForm* Form = LabelsForm())
+        Form->ShowInstrumentRange(DialogRange);
 }
 
 void TQKMultiRangeFluorometer::Calibrate(int Sample)
@@ -127,4 +128,36 @@ void TQKMultiRangeFluorometer::SaveAxisRange(double Min, double Max)
         RangeYAxisMax[*I] = Max;
     }
     ApplyAxisRange();
+}
+
+std::optional<int> TQKMultiRangeFluorometer::RangePanel(int Range) const
+{
+    constexpr int TwoRanges = 2;
+    if (RangeCount == TwoRanges)
+        return Range == 1 ? 1 : 2;
+    if (FluorometerRangeIndex(Range, RangeCount))
+        return Range;
+    return std::nullopt;
+}
+
+void TQKMultiRangeFluorometer::CreateControllingForm()
+{
+    TQKSensorChannel::CreateControllingForm();
+    TQKRawLabelsForm* Form = LabelsForm();
+    if (!Form)
+        return;
+    if (const std::optional<int> Panel = RangePanel(CurrentRange))
+        Form->MoveRangeLabels(*Panel);
+}
+
+void TQKMultiRangeFluorometer::RefreshControllingForm()
+{
+    TQKRawLabelsForm* Form = LabelsForm();
+    if (!Form)
+        return;
+    const int Cursor = Device.CursorSample();
+    if (Cursor >= 1 && Cursor < Values.Count())
+        if (const std::optional<int> Panel = RangePanel(Values[Cursor].Tag))
+            Form->MoveRangeLabels(*Panel);
+    TQKSensorChannel::RefreshControllingForm();
 }

@@ -18,6 +18,13 @@ class TQKMultiRangeFluorometer : public TQKSensorChannel
     void Calibrate(int Sample) override;
     void SaveAxisRange(double Min, double Max) override;
     void LoadChannelSettings() override;
+    // The dialog's range labels sit on the panel of the current range.
+    void CreateControllingForm() override;
+    // The labels on the panel of the cursor sample's range, then laRaw1.
+    void RefreshControllingForm() override;
+    // The panel paMB1 .. paMB4 for a range: two-range types use paMB2 for any
+    // range but 1; four-range types have no panel outside 1 .. 4.
+    std::optional<int> RangePanel(int Range) const;
 
     // The settings section of range R (1-based).
     QString RangeSectionName(int Range) const;
@@ -31,10 +38,8 @@ class TQKMultiRangeFluorometer : public TQKSensorChannel
     std::array<double, MaxRanges> RangeYAxisMin{};
     quint8 CurrentRange = 1;
     quint8 AppliedRange = 255;
-    // The range the instrument reported on a range change, for the dialog.
+    // The range the instrument reported on the last range change.
     quint8 DialogRange = 0;
-    // The dialog shows DialogRange (set by the dialog while it is open).
-    std::function<void(quint8 Range)> OnDialogRange;
 
   private:
     void QueryRangeForDialog(const QByteArray& Data);

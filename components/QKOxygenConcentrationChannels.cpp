@@ -4,6 +4,13 @@
 #include "QKOxygenSensorFormulas.h"
 #include "QKOxygenSensors.h"
 
+#include "QKFunctions.h"
+
+namespace {
+const QString SignalFormat = QStringLiteral("0.0000");
+const QString TemperatureFormat = QStringLiteral("0.00");
+} // namespace
+
 TQKOxygenComputedChannel::TQKOxygenComputedChannel(TQKDeviceContext& Device, quint16 Type)
     : TQKLinkedChannel(Device, Type)
 {
@@ -143,4 +150,40 @@ double TQKOxygenUnitChannel::Compute(int Sample)
 double TQKOxygenUnitChannel::RangeEnd(bool Full)
 {
     return Convert(LinkedRangeEnd(TCompLink::Source, Full));
+}
+
+// --- dialog labels ---
+
+std::vector<QString> TQKWeissOxygenChannel::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {LinkedValueText(TCompLink::Source, Cursor), LinkedValueText(TCompLink::Temperature, Cursor),
+            LinkedValueText(TCompLink::Salinity, Cursor)};
+}
+
+std::vector<QString> TQK32775::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    const TQKDevCompMonitoring* Source = LinkedChannel(TCompLink::Source);
+    if (!Source || Cursor < 1 || Cursor >= Source->Values.Count())
+        return {QString(), LinkedValueText(TCompLink::Temperature, Cursor), QString()};
+    const quint32 Raw = Source->Values[Cursor].Raw1;
+    const double Sig =
+        ElectrodeSignal(Raw, TCoefficients(Source->Coefficients.data(), Source->Coefficients.size()));
+    return {QString::number(Raw), LinkedValueText(TCompLink::Temperature, Cursor),
+            FormatFloatDot(SignalFormat, ZeroUnlessFinite(Sig))};
+}
+
+std::vector<QString> TQKSensorTemperatureOxygenChannel::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {LinkedValueText(TCompLink::Source, Cursor), FormatFloatDot(TemperatureFormat, LastTemperature),
+            LinkedValueText(TCompLink::Salinity, Cursor)};
+}
+
+std::vector<QString> TQK32796::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {LinkedValueText(TCompLink::Source, Cursor), FormatFloatDot(TemperatureFormat, LastKelvin),
+            LinkedValueText(TCompLink::Salinity, Cursor)};
 }

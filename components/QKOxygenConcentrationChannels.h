@@ -31,6 +31,9 @@ class TQKWeissOxygenChannel : public TQKOxygenComputedChannel
   public:
     using TQKOxygenComputedChannel::TQKOxygenComputedChannel;
 
+    // Source value, temperature, salinity.
+    std::vector<QString> RawLabelTexts() const override;
+
   protected:
     double Compute(int Sample) override;
     double RangeEnd(bool Full) override;
@@ -54,6 +57,8 @@ class TQK32775 : public TQKOxygenComputedChannel
 {
   public:
     explicit TQK32775(TQKDeviceContext& Device) : TQKOxygenComputedChannel(Device, 32775) {}
+    // 113's raw word, temperature, Sig.
+    std::vector<QString> RawLabelTexts() const override;
 
   protected:
     double Compute(int Sample) override;
@@ -68,6 +73,8 @@ class TQKSensorTemperatureOxygenChannel : public TQKOxygenComputedChannel
     using TQKOxygenComputedChannel::TQKOxygenComputedChannel;
     // The temperature of the newest calculation, for the dialog.
     double LastTemperature = 0.0;
+    // Sensor value, LastTemperature, salinity.
+    std::vector<QString> RawLabelTexts() const override;
 
   protected:
     double Compute(int Sample) override;
@@ -101,6 +108,8 @@ class TQK32796 : public TQKOxygenComputedChannel
     explicit TQK32796(TQKDeviceContext& Device) : TQKOxygenComputedChannel(Device, 32796) {}
     // T + 273.15 of the newest calculation, for the dialog.
     double LastKelvin = 0.0;
+    // Sensor value, LastKelvin, salinity.
+    std::vector<QString> RawLabelTexts() const override;
 
   protected:
     double Compute(int Sample) override;
@@ -114,6 +123,11 @@ class TQKOxygenUnitChannel : public TQKOxygenComputedChannel
     TQKOxygenUnitChannel(TQKDeviceContext& Device, quint16 Type, bool ToMgPerL)
         : TQKOxygenComputedChannel(Device, Type), FToMgPerL(ToMgPerL)
     {
+    }
+    // The first channel's value.
+    std::vector<QString> RawLabelTexts() const override
+    {
+        return {LinkedValueText(TCompLink::Source, Device.CursorSample())};
     }
 
   protected:

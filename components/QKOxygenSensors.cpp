@@ -1,5 +1,11 @@
 #include "QKOxygenSensors.h"
 
+#include "QKFunctions.h"
+
+namespace {
+const QString IntermediateFormat = QStringLiteral("0.000");
+} // namespace
+
 TQKOxygenSensor::TQKOxygenSensor(TQKDeviceContext& Device, quint16 Type) : TQKSensorChannel(Device, Type)
 {
     ConstructAsSensor();
@@ -31,4 +37,15 @@ void TQK164::GetCalibrationPoint(TOxygenCalPoint& Point) const
     Point.S = S;
     Point.T = T;
     Point.Value = ValueOf(this, Cursor).value_or(0.0);
+}
+
+std::vector<QString> TQKOxygenSensor::RawLabelTexts() const
+{
+    const int Cursor = Device.CursorSample();
+    return {FormatRaw(Cursor, 0),
+            FormatRaw(Cursor, 1),
+            LinkedValueText(TCompLink::Pressure, Cursor),
+            FormatFloatDot(IntermediateFormat, S),
+            FormatFloatDot(IntermediateFormat, X),
+            FormatFloatDot(IntermediateFormat, T)};
 }

@@ -26,6 +26,8 @@ class TQKOxygenSensor : public TQKSensorChannel
     double GetCursorValue() const;
     // T of the newest calculation.
     double GetSensorTemperature() const { return T; }
+    // Both raw words, pressure, S, X, T.
+    std::vector<QString> RawLabelTexts() const override;
 
     // Intermediate results of the newest calculation.
     double S = 0.0, X = 0.0, T = 0.0;

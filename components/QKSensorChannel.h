@@ -15,6 +15,8 @@ class TQKSensorChannel : public TQKLinkedChannel
     void DecodeData(const QByteArray& Data) override;
     // The raw word of the newest sample (the dialogs' saturation buttons).
     double GetCurrentRaw() const { return Raw1Of(Device.SampleCount()); }
+    // laRaw1: the raw word of the cursor sample.
+    std::vector<QString> RawLabelTexts() const override { return {FormatRaw(Device.CursorSample(), 0)}; }
 
   protected:
     // The constructor's queries: the information query and then every

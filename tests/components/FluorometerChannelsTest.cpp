@@ -157,15 +157,16 @@ TEST_F(FluorometerChannelsTest, RangeChangeIsAskedForOnlyForTheSelectedDialog)
 
     Device.Controlling = true;
     C.Selected = true;
-    quint8 Shown = 0;
-    C.OnDialogRange = [&Shown](quint8 R) { Shown = R; };
+    TFakeLabelsForm Form(&C);
+    C.ControllingForm = &Form;
     Step({&C}, RangeFrame(1, 2));
     EXPECT_TRUE(Device.Sent.empty()) << "no range change in the status byte";
     Step({&C}, RangeFrame(1, 2, msRangeChanged));
     ASSERT_EQ(Device.Sent.size(), 1u);
     EXPECT_EQ(Device.Sent[0], QByteArray::fromHex("008e14"));
     EXPECT_EQ(C.DialogRange, 2);
-    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Form.Range, 2) << "the dialog shows the reported range";
+    C.ControllingForm = nullptr;
 }
 
 TEST_F(FluorometerChannelsTest, Chlorophyll168StoresZeroOutsideItsDefaultAxis)

@@ -10,6 +10,7 @@
 #include "QKCommandCodes.h"
 #include "QKDevCompMonitoring.h"
 #include "QKFunctions.h"
+#include "QKRawLabelsForm.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,18 @@ class TFakeInputChannel : public TQKDevCompMonitoring
         RangeMin[0] = Min;
         FullScale[0] = Max;
     }
+};
+
+// A controlling dialog that keeps what the channel wrote into it.
+class TFakeLabelsForm : public TFakeForm, public TQKRawLabelsForm
+{
+  public:
+    explicit TFakeLabelsForm(TQKDevComp* Owner) : TFakeForm(Owner) {}
+    void SetRawLabel(int Index, const QString& Text) override { Labels[Index] = Text; }
+    void MoveRangeLabels(int P) override { Panel = P; }
+    void ShowInstrumentRange(int R) override { Range = R; }
+    std::map<int, QString> Labels;
+    int Panel = 0, Range = 0;
 };
 
 class OxygenChannelFixture : public ::testing::Test
