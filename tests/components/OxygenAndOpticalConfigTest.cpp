@@ -10,6 +10,7 @@
 #include "QKMultiRangeFluorometer.h"
 #include "QKOxygenSensors.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -192,3 +193,23 @@ TEST_P(OxygenAndOpticalConfigTest, DecodesTheWordsAtTheLearntPositions)
 
 INSTANTIATE_TEST_SUITE_P(Types, OxygenAndOpticalConfigTest, ::testing::ValuesIn(Cases),
                          [](const auto& Info) { return "T" + std::to_string(Info.param.Type); });
+
+// A coefficient the wire delivers as NaN or infinity never reaches a stored
+// value or the averaging.
+TEST_P(OxygenAndOpticalConfigTest, NonFiniteCoefficientsStoreZero)
+{
+    const TConfigCase& C = GetParam();
+    for (const float Bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Device.Script.clear();
+        AnswerConfig(C.Type, InfoData(C), std::vector<float>(size_t(C.Coefs), Bad));
+        auto Ch = Build(C);
+        Ch->SetFilterNo(1);
+        const bool RangeByte = C.Kind == TKind::MultiRange;
+        for (int I = 0; I < 3; ++I)
+            Step({Ch.get()}, Frame({{DataPos1, 0x1234}, {DataPos2, RangeByte ? 1 : 0x0567, !RangeByte}}));
+        for (int S = 1; S <= 3; ++S) {
+            EXPECT_EQ(Ch->Values[S].Value, 0.0) << "sample " << S;
+        }
+        Device.Samples = 0;
+    }
+}
