@@ -1,0 +1,56 @@
+#pragma once
+// The ring of data-frame payloads between the receive path and sample
+// processing. The slots are fixed storage allocated once: writing a frame
+// never allocates. The writer moves only the write index, the reader only the
+// read index; read index = write index means empty, so at most
+// RingSize - 1 frames wait.
+
+#include <QByteArray>
+#include <atomic>
+#include <memory>
+
+class TQKDataRing
+{
+  public:
+    static constexpr int RingSize = 1000;
+    static constexpr int SlotBytes = 255;
+
+    TQKDataRing();
+
+    static int Next(int Index) { return Index + 1 >= RingSize ? 0 : Index + 1; }
+
+    // Stores one payload (at most SlotBytes kept). False when the ring is full:
+    // the newest frame is dropped, unprocessed frames are never overwritten.
+    bool Put(const char* Data, int Length);
+    bool Empty() const { return ReadIndex() == WriteIndex(); }
+    bool Full() const { return Next(WriteIndex()) == ReadIndex(); }
+    int Pending() const;
+
+    int WriteIndex() const { return FWriteIndex.load(std::memory_order_acquire); }
+    int ReadIndex() const { return FReadIndex.load(std::memory_order_acquire); }
+    int FlushIndex() const { return FFlushIndex; }
+    void SetFlushIndex(int Index) { FFlushIndex = Index; }
+
+    // The payload in a slot, copied.
+    QByteArray Slot(int Index) const;
+    const char* SlotData(int Index) const { return FSlots[Index].Bytes; }
+    int SlotLength(int Index) const { return FSlots[Index].Length; }
+
+    // Takes the oldest unprocessed payload and advances the read index.
+    // False when empty.
+    bool Take(QByteArray& Payload);
+
+    // All indices back to 0 (the slots keep their storage).
+    void Reset();
+
+  private:
+    struct TSlot
+    {
+        quint8 Length = 0;
+        char Bytes[SlotBytes];
+    };
+    std::unique_ptr<TSlot[]> FSlots;
+    std::atomic<int> FWriteIndex{0};
+    std::atomic<int> FReadIndex{0};
+    int FFlushIndex = 0;
+};

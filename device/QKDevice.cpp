@@ -1,0 +1,300 @@
+#include "QKDevice.h"
+
+#include "QKDeviceChannel.h"
+#include "QKDeviceTypes.h"
+#include "QKDeviceUi.h"
+#include "QKDeviceWindow.h"
+#include "QKIniFile.h"
+#include "QKLink.h"
+#include "QKSerial.h"
+#include "QKSerialLink.h"
+#include "QKTypedFrame.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+#include <cmath>
+
+namespace {
+
+constexpr int InstrumentBaudrate = 38400;
+
+const QString MainSection = QStringLiteral("Main");
+const QString ComPortKey = QStringLiteral("ComPort");
+const QString CreateHeaderfileKey = QStringLiteral("CreateHeaderfile");
+
+constexpr double OneSecond = 1.0 / 86400.0;
+constexpr double OneMinute = 1.0 / 1440.0;
+constexpr double MsPerDay = 86400000.0;
+
+const QByteArray CommentsText = QByteArrayLiteral("Comment:");
+const QByteArray HeaderText = QByteArrayLiteral("Ship:\t\t\r\nCruise:\t\t\r\nStation:\t\t\r\n"
+                                                "Cast:\t\t\r\nPosition:\t\t\r\nOperator:\t\t");
+
+// Written through a temporary file and a rename; an existing file is kept.
+bool CreateFileIfMissing(const QString& Path, const QByteArray& Contents)
+{
+    if (QFileInfo::exists(Path))
+        return true;
+    QSaveFile F(Path);
+    if (!F.open(QIODevice::WriteOnly))
+        return false;
+    F.write(Contents);
+    return F.commit();
+}
+
+} // namespace
+
+TQKDevice::TQKDevice()
+{
+    StatusGuard.store(0);
+    DataRing.Reset();
+    RxBuffer.reserve(4 * TQKDataRing::SlotBytes);
+    // Made here, in the GUI thread, so that the simulator's thread never
+    // creates it and its events are handled by the GUI thread.
+    GetWindowHandle();
+    Serial = std::make_unique<TSerialC>();
+    Serial->Baudrate = InstrumentBaudrate;
+    Serial->OnData = [this] { SerialDataReceived(); };
+    FSerialPortLink = std::make_unique<TQKSerialLink>(*Serial);
+    FSerialLink = FSerialPortLink.get();
+    if (QCoreApplication::instance())
+        DebugMode = IsDebugCommandLine(QCoreApplication::arguments());
+}
+
+TQKDevice::~TQKDevice()
+{
+    SaveIniSettings();
+    StopWatchdog();
+    for (auto& W : FRetiredWatchdogs)
+        W->TerminateAndWait();
+    FRetiredWatchdogs.clear();
+    if (Serial) {
+        Serial->OnData = nullptr;
+        Serial->Close();
+    }
+    FWindow.reset();
+}
+
+bool TQKDevice::IsDebugCommandLine(const QStringList& Arguments)
+{
+    return Arguments.size() > 1 && Arguments.at(1).toUpper() == QLatin1String("-DEBUG");
+}
+
+// ---------------- properties ----------------
+
+void TQKDevice::SetSimFile(const QString& FileName)
+{
+    FSimFile = FileName;
+    ApplySimFile(FileName);
+}
+
+void TQKDevice::SetCompTop(int Top)
+{
+    FCompTop = Top;
+    NextRowTop = Top;
+}
+
+void TQKDevice::SetComentsMenu(TQKDeviceMenu* Menu)
+{
+    FComentsMenu = Menu;
+    if (!Menu)
+        return;
+    const int First = Menu->AddItem(QStringLiteral("SetComment           Space"), [this] { NewComment(); });
+    Menu->SetItemEnabled(First, false);
+    Menu->AddItem(QStringLiteral("-"), nullptr);
+}
+
+void TQKDevice::SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status)
+{
+    TxLED = Tx;
+    RxLED = Rx;
+    StatusLED = Status;
+}
+
+TDateTime TQKDevice::GetMessBeginnUTC() const
+{
+    return CorrectedStartTime;
+}
+
+TDateTime TQKDevice::GetMessEndeUTC() const
+{
+    return CorrectedStartTime + static_cast<double>(SampleCount) * Interval / MsPerDay;
+}
+
+// ---------------- settings ----------------
+
+void TQKDevice::ReadIniSettings()
+{
+    if (!IniFile)
+        return;
+    if (ComponentsWindow)
+        ComponentsWindow->ReadIniSettings(*IniFile);
+    if (DiagramWindow)
+        DiagramWindow->ReadIniSettings(*IniFile);
+    SetComPort(IniFile->ReadString(MainSection, ComPortKey, QString()));
+    CreateHeaderfile = IniFile->ReadBool(MainSection, CreateHeaderfileKey, true);
+}
+
+void TQKDevice::SaveIniSettings()
+{
+    if (!IniFile)
+        return;
+    IniFile->BeginUpdate();
+    if (ComponentsWindow)
+        ComponentsWindow->SaveIniSettings(*IniFile);
+    if (DiagramWindow)
+        DiagramWindow->SaveIniSettings(*IniFile);
+    if (ComPort != FComPortAtStart)
+        IniFile->WriteString(MainSection, ComPortKey, ComPort);
+    IniFile->WriteBool(MainSection, CreateHeaderfileKey, CreateHeaderfile);
+    IniFile->EndUpdate();
+}
+
+void TQKDevice::SetComPort(const QString& Name)
+{
+    ComPort = Name;
+    FComPortAtStart = Name;
+}
+
+// ---------------- keyboard ----------------
+
+void TQKDevice::HandleKey(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Space)
+        NewComment();
+    const Qt::KeyboardModifiers Held =
+        Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool Keypad = Shift.testFlag(Qt::KeypadModifier);
+    if (!Chart)
+        return;
+    if (Held == Qt::NoModifier) {
+        if (Key == Qt::Key_Left)
+            Chart->MoveCursorBy(-OneSecond);
+        else if (Key == Qt::Key_Right)
+            Chart->MoveCursorBy(OneSecond);
+        else if (Key == Qt::Key_Plus && Keypad)
+            Chart->ZoomIn();
+        else if (Key == Qt::Key_Minus && Keypad)
+            Chart->ZoomOut();
+    } else if (Held == Qt::ControlModifier) {
+        if (Key == Qt::Key_Left)
+            Chart->MoveCursorBy(-OneMinute);
+        else if (Key == Qt::Key_Right)
+            Chart->MoveCursorBy(OneMinute);
+    }
+}
+
+// ---------------- samples and views ----------------
+
+void TQKDevice::SetGPSTimeOffset(TDateTime Offset)
+{
+    if (!std::isfinite(Offset))
+        return;
+    if (std::fabs(Offset - GPSTimeOffset) <= GPSOffsetToleranceDays)
+        return;
+    GPSTimeOffset = Offset;
+    if (LogOpen())
+        GPSTimePending.store(1);
+}
+
+void TQKDevice::SetComponentsWidth(int Width)
+{
+    if (Width == ComponentsWidth)
+        return;
+    ComponentsWidth = Width;
+    for (TQKDeviceComponent* C : Components)
+        C->SetCompWidth(Width);
+}
+
+QString TQKDevice::InfoPanelText() const
+{
+    const QString Names = DeviceTypeRow(DeviceType).LongName + QLatin1Char(' ') + DeviceName;
+    const QString Ident = QString::number(IdentNo);
+    if (!PressureComponent)
+        return Names + QStringLiteral("      IdentNo.: ") + Ident;
+    return Names + QStringLiteral("      ") +
+           FormatFloatDot(PressureComponent->NumberFormat(), PressureComponent->FullScale()) +
+           QStringLiteral(" m       IdentNo.: ") + Ident;
+}
+
+void TQKDevice::UpdateInfoPanel()
+{
+    if (InfoPanel)
+        InfoPanel->SetText(InfoPanelText());
+}
+
+void TQKDevice::BringValueWindowsToFront()
+{
+    for (TQKDeviceChannel* C : Channels)
+        C->BringValueWindowToFront();
+}
+
+void TQKDevice::RecalculateAllSamples()
+{
+    // Sample by sample: a computed channel reads its inputs' values of the
+    // same sample, which its inputs (earlier in the list) have just redone.
+    for (int Sample = 1; Sample <= SampleCount; ++Sample)
+        for (TQKDeviceChannel* C : Channels)
+            C->Calibrate(Sample);
+}
+
+void TQKDevice::ShowTovrAlarm()
+{
+    if (AlarmForms)
+        AlarmForms->ShowTovrAlarm();
+}
+
+void TQKDevice::HideTovrAlarm()
+{
+    if (AlarmForms)
+        AlarmForms->HideTovrAlarm();
+}
+
+void TQKDevice::SetOnline(bool Value)
+{
+    Online = Value;
+    if (Chart)
+        Chart->SetOnline(Value);
+}
+
+void TQKDevice::CreateDefaultTextFiles()
+{
+    if (DataFolder.isEmpty())
+        return; // never into whatever the working folder is
+    const QDir Folder(DataFolder);
+    if (!CreateFileIfMissing(Folder.filePath(QStringLiteral("Comments.txt")), CommentsText))
+        DebugLog(QStringLiteral("Could not create Comments.txt"));
+    if (!CreateFileIfMissing(Folder.filePath(QStringLiteral("Header.txt")), HeaderText))
+        DebugLog(QStringLiteral("Could not create Header.txt"));
+}
+
+void TQKDevice::DataOutStateChanged(int State)
+{
+    if (OnSerialDOStateChange)
+        OnSerialDOStateChange(this, State);
+}
+
+// ---------------- debug log ----------------
+
+void TQKDevice::DebugLog(const QString& Text)
+{
+    if (!DebugActive())
+        return;
+    FDebugSink->AddDebugLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")) +
+                             QStringLiteral("  ") + Text);
+}
+
+int TQKDevice::SendTypedFrame(const QString& Text)
+{
+    QByteArray Payload;
+    if (!ParseTypedFrame(Text, Payload)) {
+        if (FDebugSink)
+            FDebugSink->ShowRefusal(QStringLiteral("Invalid Data !!!"));
+        return 0;
+    }
+    return SendCommand(Payload);
+}

@@ -1,0 +1,320 @@
+#pragma once
+// The one device object: everything that belongs to a connection or an opened
+// file hangs off it. This header holds its fields, published properties and
+// events, the transaction engine (send-and-wait, receive path, data ring,
+// hidden window, receive watchdog) and the hooks that the session, log,
+// sample-processing and simulator code fill in.
+
+#include "QKDataRing.h"
+#include "QKFunctions.h"
+#include "QKLists.h"
+#include "QKMessRxCheckThread.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class TQKIniFile;
+class TQKLink;
+class TQKDeviceWindow;
+class TQKDebugSink;
+class TQKLedIndicator;
+class TQKTextPanel;
+class TQKDeviceMenu;
+class TQKDeviceChart;
+class TQKSettingsWindow;
+class TQKAlarmForms;
+class TQKDeviceChannel;
+class TQKDeviceComponent;
+class TQKGPSDataList;
+class TSerialC;
+
+class TQKDevice
+{
+  public:
+    // --- protocol timing and sizes ---
+    static constexpr int ReplyTimeoutMs = 1000;
+    static constexpr int WaitStepMs = 10;
+    static constexpr int MaxTries = 3;
+    static constexpr int MinFrameLength = 5; // LEN, address (2), code, CHK
+    static constexpr int MaxPayloadLength = 253;
+    static constexpr int FlushEveryFrames = 10;
+    static constexpr double GPSOffsetToleranceDays = 0.00011574; // about 10 s
+
+    TQKDevice();
+    virtual ~TQKDevice();
+    TQKDevice(const TQKDevice&) = delete;
+    TQKDevice& operator=(const TQKDevice&) = delete;
+
+    // ================= published properties =================
+    QString SimFile() const { return FSimFile; }
+    void SetSimFile(const QString& FileName);
+    int CompLeft = 10;
+    int CompTop() const { return FCompTop; }
+    void SetCompTop(int Top); // also resets NextRowTop
+    int CompDistance = 5;
+    TQKDeviceMenu* CompMenu = nullptr;
+    TQKDeviceMenu* ComentsMenu() const { return FComentsMenu; }
+    // Adds "SetComment           Space" (disabled, click = NewComment) and "-".
+    void SetComentsMenu(TQKDeviceMenu* Menu);
+    TQKDeviceMenu* AlarmMenu = nullptr;
+    // The LEDs on the LED panel, created by the user interface.
+    void SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status);
+    TQKTextPanel* InfoPanel = nullptr;
+    TQKTextPanel* FileNamePanel = nullptr;
+    bool PressureSensorExists() const { return FPressureSensorExists; }
+    void SetPressureSensorExists(bool Value) { FPressureSensorExists = Value; } // the assembly's
+    bool MonitoringAllowed = false;
+    bool DebugMode = false;
+    TQKGPSDataList* GPSData = nullptr;
+    TDateTime MessBeginnUTC() const { return GetMessBeginnUTC(); }
+    TDateTime MessEndeUTC() const { return GetMessEndeUTC(); }
+
+    // ================= published events =================
+    std::function<void(TQKDevice* Sender)> OnSessionStopped;
+    std::function<void(TQKDevice* Sender)> OnFileClosed;
+    std::function<void(TQKDevice* Sender)> AfterSimStarted;
+    std::function<void(TQKDevice* Sender)> OnConnected;
+    std::function<void(quint8 ViewNr)> OnViewChanged;
+    std::function<void(const QString& FileName)> OnSimulationAdded;
+    std::function<void(TQKDevice* Sender)> OnStartLogging;
+    std::function<void(const QString& FileName)> OnFileChanged;
+    std::function<void(TQKDevice* Sender)> AfterOpeningFile;
+    std::function<void(TQKDevice* Sender, int State)> OnSerialDOStateChange;
+
+    // ================= link fields =================
+    // The instrument's port (38400 baud, OnData = SerialDataReceived); the
+    // serial road goes through it unless a test installs another link.
+    std::unique_ptr<TSerialC> Serial;
+    QByteArray RxBuffer;
+    bool WaitingForReply = false;
+    quint8 PendingRequest = 0; // 0 until the first transaction, then 255 at rest
+    int TransferResult = 0;
+    QByteArray LastReply; // 1-2 address, 3 reply code, 4.. data
+    quint8 RetryCount = 0;
+    bool NoRepeat = false;
+    qint64 LastRxTick = 0;
+    TQKDataRing DataRing;
+    int FramesSinceFlush = 0;
+    std::unique_ptr<TQKMessRxCheckThread> Watchdog;
+    int Interval = 1000; // milliseconds per sample
+
+    // ================= connection and session =================
+    QString ComPort;
+    bool DeviceConnected = false;
+    bool ConfigOK = false;
+    bool ConfigAborted = false;
+    bool Busy = false;
+    bool Measuring = false;
+    bool Online = false;
+    bool NotInRecovery = true;
+    int CommErrorIndex = -1;
+
+    // ================= identity =================
+    quint16 DeviceType = 0;
+    quint16 IdentNo = 0;
+    QString IdentStr;
+    QString DeviceName;
+    QByteArray DeviceConfigRecord;
+    QByteArray ConfigRecords;
+
+    // ================= samples =================
+    int SampleCount = 0;
+    int CursorSample = 0;
+    TDateTime SessionStart = 0;
+    TDateTime CorrectedStartTime = 0;
+    TDateTime LastSampleTime = 0;
+    TDateTime GPSTimeOffset = 0;
+    TDateTime DeviceClockOffset = 0;
+    std::atomic<int> GPSTimePending{0};
+    quint8 StatusFlags = 0;
+    std::atomic<int> StatusGuard{0};
+    int RescaleCountdown = 10;
+    TQKMessDataList TimeStamps;
+    TQKMessDataList CommentMarks;
+    int TripPositionCount = 0;
+    int TripPosition = 0;
+
+    // ================= components (not owned here) =================
+    std::vector<TQKDeviceComponent*> Components;
+    std::vector<TQKDeviceChannel*> Channels;
+    TQKDeviceChannel* PressureComponent = nullptr;
+    TQKDeviceChannel* CurrentChannel = nullptr;
+    TQKDeviceChannel* RememberedChannel = nullptr;
+    TQKDeviceComponent* SelectedComponent = nullptr;
+    TQKDeviceComponent* BatteryComp = nullptr;
+    int NextRowTop = 10;
+    int ComponentsWidth = 0; // the components-window width last applied
+    bool RecalcPending = false;
+    int RecordSize = 0;
+    double TotalCurrent = 0;
+
+    // ================= files =================
+    QString DataFolder;
+    QString LogFolder;
+    QString LogFileName;
+    bool Replaying = false;
+    QByteArray ReplayData;
+    int ReplayPos = 0;
+    int HeaderKind = 0;
+    bool FileModified = false;
+    QStringList SimNames;
+    bool CreateHeaderfile = true;
+
+    // ================= battery =================
+    double BatteryAlarmLow = 0;
+    bool DoBatteryAlarmLow = false;
+
+    // ================= views (user interface, not owned) =================
+    quint8 View = 255;
+    bool ControllingMode = false;
+    TQKDeviceChart* Chart = nullptr;
+    TQKLedIndicator* TxLED = nullptr;
+    TQKLedIndicator* RxLED = nullptr;
+    TQKLedIndicator* StatusLED = nullptr;
+    TQKSettingsWindow* DiagramWindow = nullptr;
+    TQKSettingsWindow* ComponentsWindow = nullptr;
+    TQKAlarmForms* AlarmForms = nullptr;
+
+    // ================= settings =================
+    TQKIniFile* IniFile = nullptr; // handed over by the main window, not owned
+
+    // ================= the device object itself =================
+    // True when the first parameter after the program is "-DEBUG" in any case.
+    static bool IsDebugCommandLine(const QStringList& Arguments);
+    void ReadIniSettings();
+    void SaveIniSettings();
+    void SetComPort(const QString& Name);
+    // Key: a Qt::Key; Shift: the modifiers held (the keypad flag tells the
+    // numeric-keypad plus and minus keys).
+    void HandleKey(int Key, Qt::KeyboardModifiers Shift);
+    void SetGPSTimeOffset(TDateTime Offset);
+    TDateTime GetMessBeginnUTC() const;
+    TDateTime GetMessEndeUTC() const;
+    void SetComponentsWidth(int Width);
+    void UpdateInfoPanel();
+    QString InfoPanelText() const;
+    void BringValueWindowsToFront();
+    void RecalculateAllSamples();
+    void ShowTovrAlarm();
+    void HideTovrAlarm();
+    void SetOnline(bool Value);
+    // Creates "Comments.txt" and "Header.txt" in DataFolder when missing.
+    void CreateDefaultTextFiles();
+    // The serial pressure output's OnStateChange.
+    void DataOutStateChanged(int State);
+
+    // ================= debug log =================
+    void SetDebugSink(TQKDebugSink* Sink) { FDebugSink = Sink; }
+    // In debug mode: "hh:mm:ss:zzz", two blanks and Text to the debug window.
+    void DebugLog(const QString& Text);
+    bool DebugActive() const { return DebugMode && FDebugSink != nullptr; }
+    // The debug window's "Send": refused with "Invalid Data !!!" unless the
+    // text is a valid payload. Returns the result, 0 when refused.
+    int SendTypedFrame(const QString& Text);
+
+    // ================= links =================
+    // The serial road and the simulator road (not owned); by default the
+    // serial road is Serial.
+    void SetSerialLink(TQKLink* Link) { FSerialLink = Link; }
+    void SetSimLink(TQKLink* Link) { FSimLink = Link; }
+    TQKLink* SerialLink() const { return FSerialLink; }
+    TQKLink* SimLink() const { return FSimLink; }
+    bool SerialOpen() const;
+    bool SimulatorActive() const;
+
+    // ================= transactions =================
+    // The one send-and-wait entry: returns the result (1 = success) and
+    // leaves the reply in LastReply, which is empty after any failure.
+    int SendCommand(const QByteArray& Payload);
+    void SendWithRetries(const QByteArray& Frame);
+    void SendToSimulator(const QByteArray& Frame);
+    void WaitForReply();
+    // The wait itself: 10 ms steps handling the pending events, at most
+    // 1000 ms; true when the reply (or an error ending the wait) came. Every
+    // wait for a reply goes through here, so that no command starts inside it.
+    bool AwaitReply();
+    // A reply is awaited (also during the message passes of a wait).
+    bool TransactionInFlight() const { return WaitingForReply || FWaitDepth > 0; }
+
+    // ================= receive path =================
+    // OnData of the serial link (GUI thread).
+    void SerialDataReceived();
+    // OnRxChar of the simulator (any thread): the bytes are handed to the GUI
+    // thread, so the simulator never waits for it.
+    void SimDataReceived(quint32 C2);
+    // Appends what arrived and takes every complete frame out of RxBuffer.
+    void AppendReceived(const char* Data, int Length);
+    void ProcessRxBuffer();
+    static bool FrameChecksumOK(const QByteArray& Frame);
+    static bool FrameChecksumOK(const char* Frame, int Length);
+    bool IsExpectedReply(quint8 Code) const;
+    void ReportRxError(int Code);
+    void QueueDataFrame(const QByteArray& Payload);
+    void QueueDataFrame(const char* Payload, int Length);
+    void LEDsOff();
+
+    // ================= hidden window and watchdog =================
+    QObject* GetWindowHandle();
+    void PostMessage(int Message);
+    void SendMessage(int Message);
+    void WMProcessData();
+    void WMRequestLostFrame();
+    void WMDataMissing();
+    void WMReconnect();
+    void WMChartRescale();
+    void StartWatchdog();
+    // Asks the watchdog to end; nothing touches it afterwards.
+    void StopWatchdog();
+    void SuspendWatchdog();
+    void ResumeWatchdog();
+
+    // ================= hooks filled in by other code =================
+    // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
+    virtual void SerialTransmitError(const QByteArray& Frame);
+    // WM_RECONNECT: connect and configure from scratch.
+    virtual void ConnectUntilConfigured();
+    // Writes the queued data frames to the log.
+    virtual void FlushLog();
+    // True while a log stream is open.
+    virtual bool LogOpen() const;
+    // The replay road: the next stored configuration reply for Payload.
+    virtual QByteArray ReplayReply(const QByteArray& Payload);
+    // One sample from one data-frame payload.
+    virtual void ProcessDataFrame(const QByteArray& Payload);
+    // Space key: a new comment.
+    virtual void NewComment();
+    // The simulator takes the simulation file.
+    virtual void ApplySimFile(const QString& FileName);
+
+  protected:
+    // One frame at the head of the receive buffer.
+    void DispatchFrame(const char* Frame, int Length);
+    void ReportFrameError(int Code, const char* Frame, int Length);
+    void EndWait(int Code);
+    void FlashTx();
+    void FlashRx();
+    bool HandleWindowMessage(int Message);
+    void ReapWatchdogs();
+
+  private:
+    QString FSimFile;
+    int FCompTop = 10;
+    TQKDeviceMenu* FComentsMenu = nullptr;
+    bool FPressureSensorExists = false;
+    QString FComPortAtStart;
+    TQKDebugSink* FDebugSink = nullptr;
+    std::unique_ptr<TQKLink> FSerialPortLink;
+    TQKLink* FSerialLink = nullptr;
+    TQKLink* FSimLink = nullptr;
+    std::unique_ptr<TQKDeviceWindow> FWindow;
+    std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
+    int FWaitDepth = 0;
+    bool FInProcessData = false;
+};

@@ -1,0 +1,173 @@
+// The hidden window's messages and the receive watchdog.
+
+#include "QKDevice.h"
+
+#include "QKCommandCodes.h"
+#include "QKDeviceMessages.h"
+#include "QKDeviceUi.h"
+#include "QKDeviceWindow.h"
+#include "QKExpectedReplies.h"
+#include "QKTransferResult.h"
+
+namespace {
+
+// 00 00 12 and 00 00 0E: the deck unit's repeat-data and start-data requests.
+QByteArray DeckCommand(quint8 Code)
+{
+    return QByteArray("\0\0", 2) + static_cast<char>(Code);
+}
+
+// Data payload of the repeat reply (21): after its address and code.
+constexpr int RepeatReplyPayloadPos = 3;
+
+} // namespace
+
+QObject* TQKDevice::GetWindowHandle()
+{
+    if (!FWindow)
+        FWindow =
+            std::make_unique<TQKDeviceWindow>([this](int M) { return HandleWindowMessage(M); },
+                                              [this](const QString& Text) {
+                                                  DebugLog(QStringLiteral("Exception: ") + Text);
+                                                  qWarning("TQKDevice message handler: %s", qPrintable(Text));
+                                              });
+    return FWindow.get();
+}
+
+void TQKDevice::PostMessage(int Message)
+{
+    GetWindowHandle();
+    FWindow->Post(Message);
+}
+
+void TQKDevice::SendMessage(int Message)
+{
+    GetWindowHandle();
+    FWindow->SendNow(Message);
+}
+
+bool TQKDevice::HandleWindowMessage(int Message)
+{
+    switch (Message) {
+    case WM_PROCESS_DATA:
+        WMProcessData();
+        return true;
+    case WM_REQUEST_LOST_FRAME:
+        WMRequestLostFrame();
+        return true;
+    case WM_DATA_MISSING:
+        WMDataMissing();
+        return true;
+    case WM_RECONNECT:
+        WMReconnect();
+        return true;
+    case WM_CHART_RESCALE:
+        WMChartRescale();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TQKDevice::WMProcessData()
+{
+    // Sample processing may wait for a command's reply, and that wait handles
+    // this message again: the inner call leaves the frames to the outer one.
+    if (FInProcessData || DataRing.Empty())
+        return;
+    if (Watchdog && !Watchdog->Terminated())
+        Watchdog->DataSeen.store(true);
+    FInProcessData = true;
+    struct TGuard
+    {
+        bool& Flag;
+        ~TGuard() { Flag = false; }
+    } Guard{FInProcessData};
+    QByteArray Payload;
+    // The slot is taken (read index advanced) before it is processed, so a
+    // reset of the ring during processing leaves read = write.
+    while (DataRing.Take(Payload))
+        ProcessDataFrame(Payload);
+}
+
+void TQKDevice::WMRequestLostFrame()
+{
+    // While a reply is awaited the request is kept for later, so every
+    // damaged frame is asked for once.
+    if (TransactionInFlight()) {
+        PostMessage(WM_REQUEST_LOST_FRAME);
+        return;
+    }
+    if (NoRepeat)
+        return;
+    LEDsOff();
+    if (SendCommand(DeckCommand(cmdRepeatData)) == trSuccess && LastReply.size() > RepeatReplyPayloadPos)
+        QueueDataFrame(LastReply.constData() + RepeatReplyPayloadPos,
+                       static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos);
+}
+
+void TQKDevice::WMDataMissing()
+{
+    if (NoRepeat || Busy)
+        return;
+    if (TransactionInFlight()) {
+        PostMessage(WM_DATA_MISSING);
+        return;
+    }
+    LEDsOff();
+    DebugLog(QStringLiteral("Missing"));
+    if (SerialOpen() || SimulatorActive()) {
+        SendCommand(DeckCommand(cmdStartData));
+        return;
+    }
+    RetryCount = MaxTries + 1;
+    PendingRequest = NoPendingRequest;
+    SerialTransmitError(BuildFrame(DeckCommand(cmdStartData)));
+}
+
+void TQKDevice::WMReconnect()
+{
+    ConnectUntilConfigured();
+}
+
+void TQKDevice::WMChartRescale()
+{
+    if (Chart)
+        Chart->Rescale();
+}
+
+// ---------------- watchdog ----------------
+
+void TQKDevice::StartWatchdog()
+{
+    StopWatchdog();
+    ReapWatchdogs();
+    Watchdog = std::make_unique<TQKMessRxCheckThread>(Interval, GetWindowHandle());
+    Watchdog->Start();
+}
+
+void TQKDevice::StopWatchdog()
+{
+    if (!Watchdog)
+        return;
+    Watchdog->Terminate();
+    FRetiredWatchdogs.push_back(std::move(Watchdog));
+}
+
+void TQKDevice::SuspendWatchdog()
+{
+    if (Watchdog)
+        Watchdog->Suspend();
+}
+
+void TQKDevice::ResumeWatchdog()
+{
+    if (Watchdog)
+        Watchdog->Resume();
+}
+
+void TQKDevice::ReapWatchdogs()
+{
+    std::erase_if(FRetiredWatchdogs,
+                  [](const std::unique_ptr<TQKMessRxCheckThread>& W) { return W->Finished(); });
+}
