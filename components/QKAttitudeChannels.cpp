@@ -102,8 +102,8 @@ void TQK32792::Calibrate(int Sample)
 {
     if (IsMeasurement(Sample)) {
         const TQKDevCompMonitoring* Pitch = LinkedChannel(TCompLink::Source);
-        const TCoefficients C = Pitch ? TCoefficients(Pitch->Coefficients.data(), Pitch->Coefficients.size())
-                                      : TCoefficients();
+        const TCoefficients C =
+            Pitch ? TCoefficients(Pitch->Coefficients.data(), Pitch->Coefficients.size()) : TCoefficients();
         StoreValue(Sample, RollValue(quint16(Values[Sample].Raw1), C));
     }
     TQKDevCompMonitoring::Calibrate(Sample);

@@ -49,5 +49,6 @@ void TQK32799::InitFromInputs()
 std::vector<QString> TQK32799::RawLabelTexts() const
 {
     const int Cursor = Device.CursorSample();
-    return {LinkedValueText(TCompLink::Conductivity, Cursor), LinkedValueText(TCompLink::Temperature, Cursor)};
+    return {LinkedValueText(TCompLink::Conductivity, Cursor),
+            LinkedValueText(TCompLink::Temperature, Cursor)};
 }

@@ -44,8 +44,9 @@ TQK114::TQK114(TQKDeviceContext& Device) : TQKSensorChannel(Device, 114)
 void TQK114::Calibrate(int Sample)
 {
     if (IsMeasurement(Sample))
-        StoreValue(Sample, OxyAmtPressureValue(Raw1Of(Sample), Coefs(), LinkedValue(TCompLink::Temperature, Sample),
-                                               LinkedValue(TCompLink::Pressure, Sample)));
+        StoreValue(Sample,
+                   OxyAmtPressureValue(Raw1Of(Sample), Coefs(), LinkedValue(TCompLink::Temperature, Sample),
+                                       LinkedValue(TCompLink::Pressure, Sample)));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

@@ -28,7 +28,10 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // The value of a channel for a sample; empty without the channel or
     // the sample.
     static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample);
-    TChannelInput LinkedValue(TCompLink Link, int Sample) const { return ValueOf(LinkedChannel(Link), Sample); }
+    TChannelInput LinkedValue(TCompLink Link, int Sample) const
+    {
+        return ValueOf(LinkedChannel(Link), Sample);
+    }
     // The texts of the dialog's raw labels laRaw1, laRaw2 ... for the cursor sample.
     virtual std::vector<QString> RawLabelTexts() const { return {}; }
     // Writes RawLabelTexts into the open dialog.

@@ -44,8 +44,10 @@ void TQKMultiRangeFluorometer::LoadChannelSettings()
     for (int R = 0; R < RangeCount; ++R) {
         RangeDefaultYMin[R] = FluorometerRangeDefaultYMin(FullScale[R]);
         RangeDefaultYMax[R] = FluorometerRangeDefaultYMax(FullScale[R]);
-        RangeYAxisMax[R] = Ini.ReadFloat(RangeSectionName(R + 1), QStringLiteral("YAxisMax"), RangeDefaultYMax[R]);
-        RangeYAxisMin[R] = Ini.ReadFloat(RangeSectionName(R + 1), QStringLiteral("YAxisMin"), RangeDefaultYMin[R]);
+        RangeYAxisMax[R] =
+            Ini.ReadFloat(RangeSectionName(R + 1), QStringLiteral("YAxisMax"), RangeDefaultYMax[R]);
+        RangeYAxisMin[R] =
+            Ini.ReadFloat(RangeSectionName(R + 1), QStringLiteral("YAxisMin"), RangeDefaultYMin[R]);
     }
     // A range outside the table keeps the first range's axis.
     const int I = CurrentRangeIndex().value_or(0);
@@ -87,7 +89,8 @@ void TQKMultiRangeFluorometer::Calibrate(int Sample)
     // The sample's own range: a recalculation must not convert older samples
     // with the newest frame's range.
     if (IsMeasurement(Sample))
-        StoreValue(Sample, MultiRangeFluorometerValue(Raw1Of(Sample), Values[Sample].Tag, RangeCount, Coefs()));
+        StoreValue(Sample,
+                   MultiRangeFluorometerValue(Raw1Of(Sample), Values[Sample].Tag, RangeCount, Coefs()));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

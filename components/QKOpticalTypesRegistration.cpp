@@ -11,8 +11,7 @@
 
 namespace {
 
-template <class T>
-TQKDevComp* Make(TQKDeviceContext& Device)
+template <class T> TQKDevComp* Make(TQKDeviceContext& Device)
 {
     return new T(Device);
 }

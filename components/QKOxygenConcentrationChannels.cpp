@@ -48,7 +48,8 @@ TChannelInput TQKOxygenComputedChannel::LinkedRangeEnd(TCompLink Link, bool Full
 
 double TQKWeissOxygenChannel::Compute(int Sample)
 {
-    return OxygenMlPerLValue(LinkedValue(TCompLink::Source, Sample), LinkedValue(TCompLink::Temperature, Sample),
+    return OxygenMlPerLValue(LinkedValue(TCompLink::Source, Sample),
+                             LinkedValue(TCompLink::Temperature, Sample),
                              LinkedValue(TCompLink::Salinity, Sample));
 }
 
@@ -56,7 +57,8 @@ double TQKWeissOxygenChannel::RangeEnd(bool Full)
 {
     // The highest concentration lies at the saturation's top with the lowest
     // salinity; the range ends pair the inputs' ends as the instrument did.
-    return OxygenMlPerLValue(LinkedRangeEnd(TCompLink::Source, Full), LinkedRangeEnd(TCompLink::Temperature, Full),
+    return OxygenMlPerLValue(LinkedRangeEnd(TCompLink::Source, Full),
+                             LinkedRangeEnd(TCompLink::Temperature, Full),
                              LinkedRangeEnd(TCompLink::Salinity, !Full));
 }
 
@@ -93,7 +95,8 @@ double TQKSensorTemperatureOxygenChannel::Compute(int Sample)
                               TCoefficients(Sensor->Coefficients.data(), Sensor->Coefficients.size()));
         LastTemperature = ZeroUnlessFinite(*T);
     }
-    return OxygenMlPerLValue(LinkedValue(TCompLink::Source, Sample), T, LinkedValue(TCompLink::Salinity, Sample));
+    return OxygenMlPerLValue(LinkedValue(TCompLink::Source, Sample), T,
+                             LinkedValue(TCompLink::Salinity, Sample));
 }
 
 double TQKSensorTemperatureOxygenChannel::RangeEnd(bool Full)
@@ -101,7 +104,8 @@ double TQKSensorTemperatureOxygenChannel::RangeEnd(bool Full)
     // The default axis assumes the temperature range of the instrument's
     // sensors; only a default before the settings' axis limits.
     const double T = Full ? kOxygenRangeTemperatureFullScale : kOxygenRangeTemperatureMin;
-    return OxygenMlPerLValue(LinkedRangeEnd(TCompLink::Source, Full), T, LinkedRangeEnd(TCompLink::Salinity, !Full));
+    return OxygenMlPerLValue(LinkedRangeEnd(TCompLink::Source, Full), T,
+                             LinkedRangeEnd(TCompLink::Salinity, !Full));
 }
 
 double TQK32789::SensorTemperature(quint16 TempRaw, TCoefficients C) const
@@ -122,8 +126,8 @@ double TQK32796::Compute(int Sample)
     if (!Sensor)
         return 0.0;
     LastKelvin = Sensor->T + kKelvinOffset;
-    return BensonKrauseMgPerLValue(LinkedValue(TCompLink::Source, Sample), Sensor->T, Sensor->AirPressureHpa(),
-                                   LinkedValue(TCompLink::Salinity, Sample));
+    return BensonKrauseMgPerLValue(LinkedValue(TCompLink::Source, Sample), Sensor->T,
+                                   Sensor->AirPressureHpa(), LinkedValue(TCompLink::Salinity, Sample));
 }
 
 double TQK32796::RangeEnd(bool Full)
@@ -131,8 +135,8 @@ double TQK32796::RangeEnd(bool Full)
     const auto* Sensor = dynamic_cast<const TQK164*>(GetLink(TCompLink::Source));
     if (!Sensor)
         return 0.0;
-    return BensonKrauseMgPerLValue(LinkedRangeEnd(TCompLink::Source, Full), Sensor->T, Sensor->AirPressureHpa(),
-                                   LinkedRangeEnd(TCompLink::Salinity, !Full));
+    return BensonKrauseMgPerLValue(LinkedRangeEnd(TCompLink::Source, Full), Sensor->T,
+                                   Sensor->AirPressureHpa(), LinkedRangeEnd(TCompLink::Salinity, !Full));
 }
 
 // --- second channels of the pairs ---

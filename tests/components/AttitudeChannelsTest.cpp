@@ -49,9 +49,9 @@ TEST_F(AttitudeChannelsTest, PitchAndRollAnglesWithTheirClampedValues)
         double PitchDeg, RollDeg;
         const char* PitchText;
     } Cases[] = {
-        {500, 600, 30.0, 30.0, "30"},                 // roll zero 100
-        {866, 100, Degrees(0.866), 0.0, "60"},        // just inside 60°
-        {870, 1200, 61.0, 61.0, "---"},               // 60.5°; roll beyond the sine range
+        {500, 600, 30.0, 30.0, "30"},          // roll zero 100
+        {866, 100, Degrees(0.866), 0.0, "60"}, // just inside 60°
+        {870, 1200, 61.0, 61.0, "---"},        // 60.5°; roll beyond the sine range
         {0, 0, 0.0, Degrees(-0.1), "0"},
     };
     for (const auto& K : Cases)
@@ -105,7 +105,8 @@ TEST_F(AttitudeChannelsTest, NewRollZeroIsTakenOverOnAConfigurationChange)
     EXPECT_NEAR(Roll.Values[1].Value, 30.0, 1e-4);
 
     Step({&Pitch, &Roll}, AngleFrame(0, 600, msConfigChanged));
-    EXPECT_EQ(Device.Sent, (std::vector<QByteArray>{QByteArray::fromHex("00970400"), QByteArray::fromHex("00970402")}));
+    EXPECT_EQ(Device.Sent,
+              (std::vector<QByteArray>{QByteArray::fromHex("00970400"), QByteArray::fromHex("00970402")}));
     EXPECT_EQ(Pitch.Coefficients[2], 600.0f);
     EXPECT_TRUE(Device.RecalcPending);
     EXPECT_TRUE(Device.FileModified) << "not connected: the opened file changed";

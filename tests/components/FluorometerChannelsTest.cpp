@@ -58,7 +58,8 @@ TEST_F(FluorometerChannelsTest, RangeByteOutsideTheTypesRangesGivesZeroAndTouche
         int Range;
         int Decimals; // after the status handling
     };
-    for (const TCase& K : {TCase{142, 3, 2}, TCase{142, 255, 2}, TCase{115, 0, 2}, TCase{116, 5, 4}, TCase{117, 200, 3}}) {
+    for (const TCase& K :
+         {TCase{142, 3, 2}, TCase{142, 255, 2}, TCase{115, 0, 2}, TCase{116, 5, 4}, TCase{117, 200, 3}}) {
         Device.Script.clear();
         AnswerFluorometer(K.Type, {5, 50, 500, 5000}, {1, 1, 1, 1, 1, 1, 1, 1});
         auto C = std::unique_ptr<TQKMultiRangeFluorometer>(

@@ -16,8 +16,7 @@
 namespace {
 
 using TMake = TQKDevCompMonitoring* (*)(TQKDeviceContext&);
-template <class T>
-TQKDevCompMonitoring* Make(TQKDeviceContext& D)
+template <class T> TQKDevCompMonitoring* Make(TQKDeviceContext& D)
 {
     return new T(D);
 }
@@ -84,7 +83,8 @@ const TConfigCase Cases[] = {
     {143, Make<TQK143>, TKind::MultiRange, 4, 3, 3, false, {50.0f, 500.0f}},
 };
 
-class OxygenAndOpticalConfigTest : public OxygenChannelFixture, public ::testing::WithParamInterface<TConfigCase>
+class OxygenAndOpticalConfigTest : public OxygenChannelFixture,
+                                   public ::testing::WithParamInterface<TConfigCase>
 {
   protected:
     std::unique_ptr<TQKDevCompMonitoring> Build(const TConfigCase& C)
@@ -120,7 +120,8 @@ TEST_P(OxygenAndOpticalConfigTest, InformationReplyGivesPositionsAndRange)
     auto Ch = Build(C);
 
     EXPECT_EQ(Ch->RawPos1, DataPos1);
-    const bool TwoPositions = C.Kind == TKind::TwoWords || C.Kind == TKind::MultiRange || C.Kind == TKind::Attitude;
+    const bool TwoPositions =
+        C.Kind == TKind::TwoWords || C.Kind == TKind::MultiRange || C.Kind == TKind::Attitude;
     EXPECT_EQ(Ch->RawPos2, TwoPositions ? DataPos2 : 0);
     switch (C.Kind) {
     case TKind::OneWordRange:
@@ -199,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Types, OxygenAndOpticalConfigTest, ::testing::ValuesIn(
 TEST_P(OxygenAndOpticalConfigTest, NonFiniteCoefficientsStoreZero)
 {
     const TConfigCase& C = GetParam();
-    for (const float Bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (const float Bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         Device.Script.clear();
         AnswerConfig(C.Type, InfoData(C), std::vector<float>(size_t(C.Coefs), Bad));
         auto Ch = Build(C);

@@ -30,7 +30,9 @@ class TFakeInputChannel : public TQKDevCompMonitoring
         D.RawCount = 1;
         return D;
     }
-    TFakeInputChannel(TQKDeviceContext& Device, quint16 Type) : TQKDevCompMonitoring(Device, Defaults(Type)) {}
+    TFakeInputChannel(TQKDeviceContext& Device, quint16 Type) : TQKDevCompMonitoring(Device, Defaults(Type))
+    {
+    }
 
     // Appends a sample with this value (and raw words).
     void Add(double V, quint32 Raw1 = 0, quint32 Raw2 = 0)
@@ -67,7 +69,10 @@ class OxygenChannelFixture : public ::testing::Test
 
     static QByteArray InfoQuery(quint16 Type) { return CompPayload(Type, cmdGetInfo); }
     // An information reply: address, code 1, then the data bytes.
-    static QByteArray InfoReply(quint16 Type, const QByteArray& Data) { return CompPayload(Type, rcInfo) + Data; }
+    static QByteArray InfoReply(quint16 Type, const QByteArray& Data)
+    {
+        return CompPayload(Type, rcInfo) + Data;
+    }
     static QByteArray Singles(std::initializer_list<float> Values)
     {
         QByteArray B;

@@ -14,8 +14,7 @@
 namespace {
 
 using TMakeComputed = std::function<TQKOxygenComputedChannel*(TQKDeviceContext&)>;
-template <class T>
-TMakeComputed Maker()
+template <class T> TMakeComputed Maker()
 {
     return [](TQKDeviceContext& D) { return new T(D); };
 }
