@@ -41,15 +41,20 @@ TQKLinkedChannel::TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type)
 
 void TQKLinkedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 {
-    const int I = int(Link);
-    if (I >= 0 && I < LinkCount)
-        FLinks[I] = Target;
+    for (auto& L : FLinks)
+        if (L.first == Link) {
+            L.second = Target;
+            return;
+        }
+    FLinks.emplace_back(Link, Target);
 }
 
 TQKDevComp* TQKLinkedChannel::GetLink(TCompLink Link) const
 {
-    const int I = int(Link);
-    return I >= 0 && I < LinkCount ? FLinks[I] : nullptr;
+    for (const auto& L : FLinks)
+        if (L.first == Link)
+            return L.second;
+    return nullptr;
 }
 
 TQKDevCompMonitoring* TQKLinkedChannel::LinkedChannel(TCompLink Link) const

@@ -7,7 +7,7 @@
 #include "QKDevCompMonitoring.h"
 #include "QKLinkedComponent.h"
 
-#include <array>
+#include <utility>
 #include <vector>
 
 class TQKRawLabelsForm;
@@ -60,6 +60,6 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     void SetFixedDecimals(int N);
 
   private:
-    static constexpr int LinkCount = int(TCompLink::ProtocolMemory2) + 1;
-    std::array<TQKDevComp*, LinkCount> FLinks{};
+    // The few links a channel has, kept by kind (new kinds need no change here).
+    std::vector<std::pair<TCompLink, TQKDevComp*>> FLinks;
 };

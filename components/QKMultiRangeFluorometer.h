@@ -8,6 +8,9 @@
 
 #include "QKSensorChannel.h"
 
+#include <array>
+#include <optional>
+
 class TQKMultiRangeFluorometer : public TQKSensorChannel
 {
   public:
