@@ -151,3 +151,23 @@ TEST_F(OxygenAndOpticalDialogLabelsTest, RollShowsThePitchChannelsRawWords)
     EXPECT_EQ(Form.Labels[2], "456");
     Roll.ControllingForm = nullptr;
 }
+
+TEST_F(OxygenAndOpticalDialogLabelsTest, NewFluorometerDialogPutsTheLabelsOnTheCurrentRangesPanel)
+{
+    AnswerConfig(142, Bytes({7, 9}) + Singles({50, 500}), {0, 1, 0, 1});
+    TQK142 C(Device);
+    TFakeLabelsForm* Created = nullptr;
+    Device.Factory.Register(142, [&Created](TQKDevComp& Owner) -> TQKForm* {
+        Created = new TFakeLabelsForm(&Owner);
+        return Created;
+    });
+    for (const int Range : {2, 7}) {
+        Step({&C}, Frame({{4, 1}, {6, Range, false}}));
+        C.CreateControllingForm();
+        ASSERT_TRUE(Created);
+        EXPECT_EQ(Created->Panel, 2) << "range " << Range << ": every range but 1 uses the second panel";
+        C.ControllingForm = nullptr;
+        delete Created;
+        Created = nullptr;
+    }
+}
