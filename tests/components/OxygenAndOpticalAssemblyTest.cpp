@@ -138,13 +138,13 @@ TEST_F(OxygenAndOpticalAssemblyTest, ComputedChannelsFollowTheirInputsInTheList)
 
     auto* Ml = Find<TQK32773>(32773);
     auto* Mg = Find<TQK32774>(32774);
-    auto* Spec = Find<TQK32799>(32799);
+    auto* Conductance = Find<TQK32799>(32799);
     auto* Roll = Find<TQK32792>(32792);
-    ASSERT_TRUE(Ml && Mg && Spec && Roll);
+    ASSERT_TRUE(Ml && Mg && Conductance && Roll);
     EXPECT_EQ(Ml->GetLink(TCompLink::Source)->CompType, 112);
     EXPECT_EQ(Mg->GetLink(TCompLink::Source), Ml);
     EXPECT_EQ(Find<TQK151>(151)->GetLink(TCompLink::Derived), Roll);
-    EXPECT_EQ(Spec->FullScale[0], 70.0) << "the range of the conductivity channel";
+    EXPECT_EQ(Conductance->FullScale[0], 70.0) << "the range of the conductivity channel";
     EXPECT_GT(Ml->FullScale[0], 0.0) << "a range from the inputs' ranges";
 
     // 112 at data position 4, pitch and roll at 6 and 8.
@@ -153,7 +153,7 @@ TEST_F(OxygenAndOpticalAssemblyTest, ComputedChannelsFollowTheirInputsInTheList)
     EXPECT_NEAR(Ml->Values[1].Value, 6.352, 5e-4);
     EXPECT_NEAR(Mg->Values[1].Value, 9.076, 1e-3);
     EXPECT_NEAR(Ml->Values[2].Value, Ml->Values[1].Value / 2, 1e-9);
-    EXPECT_NEAR(Spec->Values[1].Value, 42.914 / ((1.00024 * 20 - 25) * 0.02 + 1), 1e-9);
+    EXPECT_NEAR(Conductance->Values[1].Value, 42.914 / ((1.00024 * 20 - 25) * 0.02 + 1), 1e-9);
     EXPECT_NEAR(Roll->Values[1].Value, 14.4775, 1e-3);
     EXPECT_NEAR(Roll->Values[2].Value, 30.0, 1e-9);
 }
