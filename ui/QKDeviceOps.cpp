@@ -12,11 +12,15 @@ void TQKDeviceOps::ConnectUntilConfigured()
 
 void TQKDeviceOps::StopSession() {}
 
-void TQKDeviceOps::StartSimulation() {}
+bool TQKDeviceOps::StartSimulation()
+{
+    return false;
+}
 
-void TQKDeviceOps::OpenLogFile(const QString& FileName)
+bool TQKDeviceOps::OpenLogFile(const QString& FileName)
 {
     Q_UNUSED(FileName);
+    return false;
 }
 
 bool TQKDeviceOps::SaveManipulatedFile()

@@ -12,8 +12,8 @@ class TQKDeviceOps : public TQKMainDeviceOps
 
     void ConnectUntilConfigured() override;
     void StopSession() override;
-    void StartSimulation() override;
-    void OpenLogFile(const QString& FileName) override;
+    bool StartSimulation() override;
+    bool OpenLogFile(const QString& FileName) override;
     bool SaveManipulatedFile() override;
     void CloseLogFile() override;
     void EnterControllingMode() override;

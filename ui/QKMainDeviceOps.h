@@ -11,9 +11,10 @@ class TQKMainDeviceOps
     virtual ~TQKMainDeviceOps() = default;
     virtual void ConnectUntilConfigured() = 0;
     virtual void StopSession() = 0;
-    // The device's SimFile is set before.
-    virtual void StartSimulation() = 0;
-    virtual void OpenLogFile(const QString& FileName) = 0;
+    // The device's SimFile is set before. False when no simulation runs.
+    virtual bool StartSimulation() = 0;
+    // False when the file could not be opened (the operator was told why).
+    virtual bool OpenLogFile(const QString& FileName) = 0;
     // False: the operator keeps the file open.
     virtual bool SaveManipulatedFile() = 0;
     virtual void CloseLogFile() = 0;

@@ -5,7 +5,7 @@
 #include "QKDeviceOps.h"
 #include "QKIniFile.h"
 #include "QKKeyPreview.h"
-#include "QKLedWidget.h"
+#include "QKPanelLed.h"
 #include "QKMenuAdapter.h"
 #include "QKStatusPanel.h"
 #include "QKToolIcons.h"
@@ -333,15 +333,15 @@ void TfoMain::CreateLEDs()
                      clYellow = 0x00FFFF, clOlive = 0x008080, clGray = 0x808080;
     const int Top = paLED->height() / 2 - 5;
     const int Left = (paLED->width() - 40) / 2;
-    TxLED = new TQKLedWidget(clLime, clGreen, paLED);
-    RxLED = new TQKLedWidget(clAqua, clBlue, paLED);
-    StatusLED = new TQKLedWidget(clYellow, clOlive, paLED);
+    TxLED = new TQKPanelLed(clLime, clGreen, paLED);
+    RxLED = new TQKPanelLed(clAqua, clBlue, paLED);
+    StatusLED = new TQKPanelLed(clYellow, clOlive, paLED);
     TxLED->move(Left, Top);
     RxLED->move(Left + 13, Top);
     StatusLED->move(Left + 26, Top);
     // Gray while their links are off.
-    DataOutLed = new TQKLedWidget(clLime, clGray, paSPO);
-    GPSLed = new TQKLedWidget(clLime, clGray, paGPSLED);
+    DataOutLed = new TQKPanelLed(clLime, clGray, paSPO);
+    GPSLed = new TQKPanelLed(clLime, clGray, paGPSLED);
     DataOutLed->move(paSPO->width() - 16, paSPO->height() / 2 - 5);
     GPSLed->move(paGPSLED->width() - 16, paGPSLED->height() / 2 - 5);
 }

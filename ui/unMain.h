@@ -23,7 +23,7 @@ class TQKIniFile;
 class TQKMainDeviceOps;
 class TQKMenuAdapter;
 class TQKStatusPanel;
-class TQKLedWidget;
+class TQKPanelLed;
 class TQKKeyPreview;
 class TQKfoDiagram;
 class TQKfoComponents;
@@ -145,11 +145,11 @@ class TfoMain : public QWidget
     QWidget* paLED = nullptr;
     QWidget* paGPSLED = nullptr;
     QWidget* paSPO = nullptr;
-    TQKLedWidget* TxLED = nullptr;
-    TQKLedWidget* RxLED = nullptr;
-    TQKLedWidget* StatusLED = nullptr;
-    TQKLedWidget* GPSLed = nullptr;
-    TQKLedWidget* DataOutLed = nullptr;
+    TQKPanelLed* TxLED = nullptr;
+    TQKPanelLed* RxLED = nullptr;
+    TQKPanelLed* StatusLED = nullptr;
+    TQKPanelLed* GPSLed = nullptr;
+    TQKPanelLed* DataOutLed = nullptr;
 
     // --- the device's windows ---
     TQKfoDiagram* DiagramWindow = nullptr;

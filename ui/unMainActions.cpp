@@ -137,9 +137,8 @@ void TfoMain::StartSimMode(const QString& FileName)
 {
     MakeFormSmall();
     QKDevice->SetSimFile(FileName);
-    FOps->StartSimulation();
     // A simulation that did not start leaves nothing to show above.
-    if (!QKDevice->DeviceConnected)
+    if (!FOps->StartSimulation())
         ResizeForm();
 }
 
@@ -147,9 +146,8 @@ void TfoMain::OpenFile(const QString& FileName)
 {
     MakeFormSmall();
     StopBlinking();
-    FOps->OpenLogFile(FileName);
     // A file that could not be read leaves the device closed.
-    if (!QKDevice->Replaying) {
+    if (!FOps->OpenLogFile(FileName)) {
         ResizeForm();
         return;
     }

@@ -4,7 +4,7 @@
 #include "QKDevComp.h"
 #include "QKDeviceChannel.h"
 #include "QKDevice.h"
-#include "QKLedWidget.h"
+#include "QKPanelLed.h"
 #include "QKMenuAdapter.h"
 #include "QKStatusPanel.h"
 #include "QKfoAlarm.h"

@@ -26,17 +26,19 @@ class TRecordingOps : public TQKMainDeviceOps
 
     void ConnectUntilConfigured() override { Calls << "ConnectUntilConfigured"; }
     void StopSession() override { Calls << "StopSession"; }
-    void StartSimulation() override
+    bool StartSimulation() override
     {
         Calls << "StartSimulation";
         if (SimSucceeds && Device)
             Device->DeviceConnected = true;
+        return SimSucceeds;
     }
-    void OpenLogFile(const QString& FileName) override
+    bool OpenLogFile(const QString& FileName) override
     {
         Calls << "OpenLogFile " + FileName;
         if (OpenSucceeds && Device)
             Device->Replaying = true;
+        return OpenSucceeds;
     }
     bool SaveManipulatedFile() override
     {

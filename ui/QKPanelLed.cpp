@@ -1,8 +1,8 @@
-#include "QKLedWidget.h"
+#include "QKPanelLed.h"
 
 #include <QPainter>
 
-TQKLedWidget::TQKLedWidget(TColor OnColor, TColor OffColor, QWidget* Parent) : QWidget(Parent)
+TQKPanelLed::TQKPanelLed(TColor OnColor, TColor OffColor, QWidget* Parent) : QWidget(Parent)
 {
     FLed.OnColor = OnColor;
     FLed.OffColor = OffColor;
@@ -11,13 +11,13 @@ TQKLedWidget::TQKLedWidget(TColor OnColor, TColor OffColor, QWidget* Parent) : Q
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TQKLedWidget::SetOnColor(TColor Color)
+void TQKPanelLed::SetOnColor(TColor Color)
 {
     FLed.OnColor = Color;
     update();
 }
 
-void TQKLedWidget::paintEvent(QPaintEvent* Event)
+void TQKPanelLed::paintEvent(QPaintEvent* Event)
 {
     Q_UNUSED(Event);
     QPainter P(this);

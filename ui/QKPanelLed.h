@@ -1,17 +1,17 @@
 #pragma once
-// One LED on a panel of the main window (TX, RX, status, GPS, pressure out).
+// An LED on a panel of the main window (TX, RX and status, GPS, pressure out).
 
 #include "QKDeviceUi.h"
 #include "QKLED.h"
 
 #include <QWidget>
 
-class TQKLedWidget : public QWidget, public TQKLedIndicator
+class TQKPanelLed : public QWidget, public TQKLedIndicator
 {
     Q_OBJECT
 
   public:
-    TQKLedWidget(TColor OnColor, TColor OffColor, QWidget* Parent = nullptr);
+    TQKPanelLed(TColor OnColor, TColor OffColor, QWidget* Parent = nullptr);
 
     void Flash() override { FLed.Flash(); }
     void SetState(bool On) override { FLed.SetState(On); }
