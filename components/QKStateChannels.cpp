@@ -10,7 +10,9 @@
 #include <QPainter>
 
 namespace {
-constexpr int CountPos = 5; // information reply: number of positions
+// Information reply: the counter byte's position and the number of positions.
+constexpr int PositionPos = 4;
+constexpr int CountPos = 5;
 constexpr int StatusBytePos = 1;
 constexpr int ActionTextDx = 2, ActionTextDy = 5;
 const QString ActionText = QStringLiteral("Action");
@@ -23,6 +25,7 @@ TQK104::TQK104(TQKDeviceContext& Device) : TQKChannelType(Device, 104)
     Device.AddRecordSize(Info.RecordSizeAdded);
     if (QueryInformation()) {
         const int N = GetByte(Device.LastReply(), CountPos);
+        RawPos1 = DataPosFromInfo(Device.LastReply(), PositionPos);
         FTripPositionCount = N;
         if (TQKComponentDevice* X = Extras())
             X->SetTripPositionCount(N);
