@@ -67,7 +67,10 @@ double TQK138::Value(quint32 Raw) const
 
 void TQK138::DecodeData(const QByteArray& Data)
 {
-    AveragingChanged = (GetByte(Data, StatusBytePos) & msMemoryChanged) ? 1 : 0;
+    // Kept until the open dialog has read the new period, so a change reported
+    // while no dialog is shown is not lost by the next frame.
+    if (GetByte(Data, StatusBytePos) & msMemoryChanged)
+        AveragingChanged = 1;
     TQKPolynomialChannel::DecodeData(Data);
 }
 
