@@ -87,7 +87,7 @@ TEST_F(BatteryComponent, RuntimeTexts)
         {-5.0, 3, "", "", "", ""},
     };
     for (const auto& C : Cases) {
-        Device.Current = C.Current;
+        Device.SummedCurrent = C.Current;
         Battery->SetAkkuValue(C.Level);
         const TQK32767::TRuntimeTexts T = Battery->RuntimeTexts();
         EXPECT_EQ(T.Full, C.Full) << C.Current;
@@ -99,7 +99,7 @@ TEST_F(BatteryComponent, RuntimeTexts)
 
 TEST_F(BatteryComponent, RuntimeGoesIntoTheDialog)
 {
-    Device.Current = 150.0;
+    Device.SummedCurrent = 150.0;
     TFakeComponentForm Form(Battery.get());
     Device.Factory.Register(32767, [&](TQKDevComp&) { return &Form; });
     Battery->CreateControllingForm();

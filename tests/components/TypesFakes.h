@@ -61,7 +61,7 @@ class TTypesDevice : public TFakeDevice, public TQKComponentDevice
   public:
     using TFakeDevice::TFakeDevice;
 
-    double TotalCurrent() const override { return Current; }
+    double TotalCurrent() const override { return SummedCurrent; }
     int TripPosition() const override { return Trip; }
     void SetTripPosition(int P) override { Trip = P; }
     int TripPositionCount() const override { return TripCount; }
@@ -90,7 +90,7 @@ class TTypesDevice : public TFakeDevice, public TQKComponentDevice
                 C->DecodeData(Data);
     }
 
-    double Current = 0;
+    double SummedCurrent = 0;
     int Trip = 0, TripCount = 0, InfoPanelUpdates = 0;
     TQKPressureOutIntf* Out = nullptr;
     TQKPressureGraphIntf* Graph = nullptr;
