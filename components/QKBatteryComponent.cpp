@@ -60,10 +60,14 @@ TQK32767::TQK32767(TQKDeviceContext& Device)
 QRgb TQK32767::LevelColor(quint8 Level)
 {
     switch (Level) {
-    case 0: return qRgb(192, 192, 192);
-    case 1: return qRgb(255, 30, 2);
-    case 2: return qRgb(255, 201, 14);
-    default: return qRgb(97, 224, 135);
+    case 0:
+        return qRgb(192, 192, 192);
+    case 1:
+        return qRgb(255, 30, 2);
+    case 2:
+        return qRgb(255, 201, 14);
+    default:
+        return qRgb(97, 224, 135);
     }
 }
 
@@ -207,15 +211,16 @@ void TQK32767::DrawNameButton(QPainter& P, const QRect& Rect)
     }
     P.drawImage(Rect.left() + SymbolDx, Rect.top() + SymbolDy, FSymbol);
     for (int I = 0; I < AkkuValue; ++I)
-        FillRectColor(P, RowRect(Rect.left() + BarDx + I * BarPitch, Rect.top() + BarDy,
-                                 Rect.left() + BarDx + I * BarPitch + BarWidth, Rect.top() + BarDy + BarHeight),
+        FillRectColor(P,
+                      RowRect(Rect.left() + BarDx + I * BarPitch, Rect.top() + BarDy,
+                              Rect.left() + BarDx + I * BarPitch + BarWidth, Rect.top() + BarDy + BarHeight),
                       clBlack);
 }
 
 void TQK32767::NameButtonDown(const TQKMouseEvent& E)
 {
-    if (E.Button != Qt::LeftButton || !Enabled || Device.Busy() || !Device.ControllingMode() || !AkkuVisible ||
-        !PointOnRect(NameRect, E.Pos))
+    if (E.Button != Qt::LeftButton || !Enabled || Device.Busy() || !Device.ControllingMode() ||
+        !AkkuVisible || !PointOnRect(NameRect, E.Pos))
         return;
     Pressed = true;
     Repaint();

@@ -20,7 +20,8 @@
 namespace {
 template <class T> void RegisterClass(quint16 Type)
 {
-    QKComponentRegistry::Register(Type, [](TQKDeviceContext& Device) -> TQKDevComp* { return new T(Device); });
+    QKComponentRegistry::Register(Type,
+                                  [](TQKDeviceContext& Device) -> TQKDevComp* { return new T(Device); });
 }
 } // namespace
 

@@ -3,10 +3,10 @@
 #include "QKChartIntf.h"
 #include "QKComponentDevice.h"
 #include "QKForm.h"
+#include "QKOptionsFormIntf.h"
 #include "QKPressureFormulas.h"
 #include "QKPressureGraphIntf.h"
 #include "QKPressureOutIntf.h"
-#include "QKOptionsFormIntf.h"
 #include "QKValueWindowIntf.h"
 
 #include <cmath>
@@ -58,7 +58,8 @@ void TQKPressureChannel::Calibrate(int Sample)
     if (!MeasuredSample(Sample))
         return TQKDevCompMonitoring::Calibrate(Sample);
     const TMessData& D = Values[Sample];
-    StoreValue(Sample, PressureValue(quint16(D.Raw1), quint16(D.Raw2), Coefs(), PressureHasZeroOffset(CompType)));
+    StoreValue(Sample,
+               PressureValue(quint16(D.Raw1), quint16(D.Raw2), Coefs(), PressureHasZeroOffset(CompType)));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

@@ -12,8 +12,8 @@ const QString Caption = QStringLiteral("Reset Volume");
 } // namespace
 
 TQK32782::TQK32782(TQKDeviceContext& Device)
-    : TQKDevCompButton(Device, {Type, QStringLiteral("TQK32782"), QStringLiteral("Button: Reset Volume"), QString(),
-                                clBlack, 0.0})
+    : TQKDevCompButton(Device, {Type, QStringLiteral("TQK32782"), QStringLiteral("Button: Reset Volume"),
+                                QString(), clBlack, 0.0})
 {
     NameRect = RowRect(NameLeft, 0, Width, Height);
 }

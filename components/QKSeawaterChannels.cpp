@@ -25,7 +25,8 @@ void TQKSeawaterChannel::RefreshControllingForm()
 // --- salinity ---
 
 TQK32768::TQK32768(TQKDeviceContext& Device)
-    : TQKSeawaterChannel(Device, 32768, {TCompLink::Pressure, TCompLink::Temperature, TCompLink::Conductivity})
+    : TQKSeawaterChannel(Device, 32768,
+                         {TCompLink::Pressure, TCompLink::Temperature, TCompLink::Conductivity})
 {
 }
 
@@ -52,8 +53,9 @@ void TQK32768::InitFromInputs()
 // --- sound velocity ---
 
 TQK32769::TQK32769(TQKDeviceContext& Device)
-    : TQKSeawaterChannel(Device, 32769,
-                         {TCompLink::Pressure, TCompLink::Temperature, TCompLink::Salinity, TCompLink::Conductivity})
+    : TQKSeawaterChannel(
+          Device, 32769,
+          {TCompLink::Pressure, TCompLink::Temperature, TCompLink::Salinity, TCompLink::Conductivity})
 {
 }
 
@@ -72,8 +74,9 @@ void TQK32769::InitFromInputs()
 // --- density ---
 
 TQK32770::TQK32770(TQKDeviceContext& Device)
-    : TQKSeawaterChannel(Device, 32770,
-                         {TCompLink::Temperature, TCompLink::Salinity, TCompLink::Conductivity, TCompLink::Pressure})
+    : TQKSeawaterChannel(
+          Device, 32770,
+          {TCompLink::Temperature, TCompLink::Salinity, TCompLink::Conductivity, TCompLink::Pressure})
 {
 }
 

@@ -95,9 +95,12 @@ bool TQKVolumeChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 TQKDevComp* TQKVolumeChannel::GetLink(TCompLink Link) const
 {
     switch (Link) {
-    case TCompLink::Derived: return DerivedComp;
-    case TCompLink::ResetVolumeButton: return ResetVolumeButton;
-    default: return nullptr;
+    case TCompLink::Derived:
+        return DerivedComp;
+    case TCompLink::ResetVolumeButton:
+        return ResetVolumeButton;
+    default:
+        return nullptr;
     }
 }
 

@@ -39,8 +39,8 @@ TEST_F(BatteryComponent, LevelsAndColours)
     {
         quint8 Set, Stored;
         QRgb Color;
-    } Cases[] = {{1, 1, qRgb(255, 30, 2)},    {2, 2, qRgb(255, 201, 14)}, {3, 3, qRgb(97, 224, 135)},
-                 {7, 5, qRgb(97, 224, 135)},  {1, 1, qRgb(255, 30, 2)},   {0, 0, qRgb(192, 192, 192)},
+    } Cases[] = {{1, 1, qRgb(255, 30, 2)},   {2, 2, qRgb(255, 201, 14)}, {3, 3, qRgb(97, 224, 135)},
+                 {7, 5, qRgb(97, 224, 135)}, {1, 1, qRgb(255, 30, 2)},   {0, 0, qRgb(192, 192, 192)},
                  {4, 4, qRgb(97, 224, 135)}};
     for (const auto& C : Cases) {
         Battery->SetAkkuValue(C.Set);

@@ -117,7 +117,8 @@ TEST_F(ChannelDecoding, PressureGraphAxisAndScrollRange)
 
 TEST_F(ChannelDecoding, TemperatureKeepsOnlyTheWidenedWindow)
 {
-    Device.Answer(InfoQuery(110), InfoReply(110, QByteArray::fromHex("04") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
+    Device.Answer(InfoQuery(110),
+                  InfoReply(110, QByteArray::fromHex("04") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
     AnswerCoefficients(Device, 110, {0, 1, 0});
     auto T = Make<TQK110>();
     EXPECT_EQ(T->RawPos1, 1);
@@ -140,8 +141,11 @@ TEST_F(ChannelDecoding, VelocityReadsASingleAndRefusesNaNAndOutOfRange)
         const char* Bits;
         double Value;
         const char* Raw;
-    } Cases[] = {{"3f800000", 1.0, "1.000000"}, {"41300000", 0.0, "11.000000"}, {"7fc00000", 0.0, nullptr},
-                 {"ffc00001", 0.0, nullptr},    {"bf800000", 0.0, "-1.000000"}};
+    } Cases[] = {{"3f800000", 1.0, "1.000000"},
+                 {"41300000", 0.0, "11.000000"},
+                 {"7fc00000", 0.0, nullptr},
+                 {"ffc00001", 0.0, nullptr},
+                 {"bf800000", 0.0, "-1.000000"}};
     for (const auto& C : Cases) {
         Device.Feed(Frame(0, QByteArray::fromHex(C.Bits)));
         const int N = Device.Samples;
@@ -169,7 +173,8 @@ TEST_F(ChannelDecoding, VelocityRemembersAnAveragingChangeUntilItsDialogReadsIt)
 
 TEST_F(ChannelDecoding, RedoxIsNeverReplaced)
 {
-    Device.Answer(InfoQuery(137), InfoReply(137, QByteArray::fromHex("04") + SingleToBE(0.0f) + SingleToBE(10.0f)));
+    Device.Answer(InfoQuery(137),
+                  InfoReply(137, QByteArray::fromHex("04") + SingleToBE(0.0f) + SingleToBE(10.0f)));
     AnswerCoefficients(Device, 137, {-100, 2});
     auto R = Make<TQK137>();
     Device.Feed(Word(5000) + QByteArray(2, 0));

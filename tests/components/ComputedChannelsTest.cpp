@@ -60,8 +60,11 @@ TEST_F(ComputedChannels, SeawaterChannelsFollowTheirInputsSampleBySample)
     LinkSeawater(*S, nullptr);
     LinkSeawater(*V, S.get());
     LinkSeawater(*D, S.get());
-    const TSeawaterSample Samples[] = {
-        {42.914, 14.9964, 0.0}, {42.914, 15.0, 0.0}, {30.0, 10.0, 100.0}, {0.01, 10.0, 0.0}, {55.0, 25.0, 2000.0}};
+    const TSeawaterSample Samples[] = {{42.914, 14.9964, 0.0},
+                                       {42.914, 15.0, 0.0},
+                                       {30.0, 10.0, 100.0},
+                                       {0.01, 10.0, 0.0},
+                                       {55.0, 25.0, 2000.0}};
     for (const TSeawaterSample& X : Samples) {
         Sample(X.C, X.T, X.P);
         const int N = Device.Samples;
@@ -147,7 +150,7 @@ TEST_F(ComputedChannels, FlowInRecalculatesFromItsOwnCopyOfTheFlowByte)
         Conductivity->Next = 0;
         Device.Feed(QByteArray(8, 0));
         Conductivity->Values[Device.Samples].Raw1 = Raw; // as the volume channel decoded it
-        Flow->Values[Device.Samples].Raw1 = Raw;        // copied while decoding
+        Flow->Values[Device.Samples].Raw1 = Raw;         // copied while decoding
         Flow->Calibrate(Device.Samples);
     }
     EXPECT_DOUBLE_EQ(Flow->Values[2].Value, 3.7);

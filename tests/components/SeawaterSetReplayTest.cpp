@@ -86,7 +86,8 @@ void AnswerInstrument(TFakeDevice& D)
     D.Answer(InfoQuery(106), InfoReply(106, QByteArray::fromHex("0608") + SingleToBE(1000.0f)));
     for (int I = 0; I < 9; ++I)
         D.Answer(CoefQuery(106, I), CoefReply(106, I, PressureCoefs[I]));
-    D.Answer(InfoQuery(110), InfoReply(110, QByteArray::fromHex("0a") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
+    D.Answer(InfoQuery(110),
+             InfoReply(110, QByteArray::fromHex("0a") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
     for (int I = 0; I < 3; ++I)
         D.Answer(CoefQuery(110, I), CoefReply(110, I, TemperatureCoefs[I]));
     D.Answer(InfoQuery(111), InfoReply(111, QByteArray::fromHex("0c") + SingleToBE(70.0f)));
@@ -126,9 +127,11 @@ TEST(SeawaterSetReplay, ComputedChannelsEqualTheFormulasSampleBySample)
     TQKDevCompMonitoring *Salinity = Channel(4), *Sound = Channel(5), *Density = Channel(6);
     EXPECT_EQ(Salinity->Decimals, 3) << "conductivity range above 2 mS/cm";
 
-    const TRawSample Samples[] = {{0, 17000, 42914}, {10000, 12000, 30000}, {50000, 2000, 50000}, {100, 5000, 10}};
+    const TRawSample Samples[] = {
+        {0, 17000, 42914}, {10000, 12000, 30000}, {50000, 2000, 50000}, {100, 5000, 10}};
     for (const TRawSample& S : Samples) {
-        Device.Feed(QByteArray::fromHex("0078") + WordToBE(S.P) + WordToBE(0) + WordToBE(S.T) + WordToBE(S.C));
+        Device.Feed(QByteArray::fromHex("0078") + WordToBE(S.P) + WordToBE(0) + WordToBE(S.T) +
+                    WordToBE(S.C));
         const int N = Device.Samples;
         const double P = PressureValue(S.P, 0, PressureCoefs, false);
         const double T = QuadraticCalibration(S.T, TemperatureCoefs);
