@@ -26,6 +26,10 @@ class TQKComponentDevice
     virtual TQKPressureOutIntf* PressureOut() const = 0;
     virtual TQKPressureGraphIntf* PressureGraph() const = 0;
     virtual void UpdateInfoPanel() = 0;
+    // The status flags of the last data frame (device type 15: its own bits).
+    virtual quint8 StatusFlags() const = 0;
+    // A Yes/No question to the operator; true for Yes.
+    virtual bool Confirm(const QString& Question) = 0;
 };
 
 inline TQKComponentDevice* ComponentDevice(TQKDeviceContext& Device)

@@ -17,4 +17,7 @@ class TQKComponentForm
     virtual void MotorPositionChanged() {}
     // The velocity dialog reads the averaging period from the instrument.
     virtual void GetMesszyklus() {}
+    // Clicks one of the dialog's buttons by name ("buRecordingOnOff"), so a
+    // command button does exactly what the dialog's own button does.
+    virtual void ClickButton(const QString& Name) {}
 };

@@ -5,6 +5,8 @@
 #include "QKFlowChannels.h"
 #include "QKPolynomialChannels.h"
 #include "QKPressureChannels.h"
+#include "QKProgramButtons.h"
+#include "QKRecordingButtons.h"
 #include "QKResetVolumeButton.h"
 #include "QKSeawaterChannels.h"
 #include "QKStateChannels.h"
@@ -52,6 +54,12 @@ void RegisterAllComponentTypes()
     RegisterClass<TQK32779>(32779);
     RegisterClass<TQK32788>(32788);
     RegisterClass<TQK32782>(32782);
+    RegisterClass<TQK32783>(32783);
+    RegisterClass<TQK32784>(32784);
+    RegisterClass<TQK32791>(32791);
+    RegisterClass<TQK32785>(32785);
+    RegisterClass<TQK32795>(32795);
+    RegisterClass<TQK32798>(32798);
 #ifdef VELMORA_HAS_OPTICAL_TYPES
     RegisterOxygenAndOpticalTypes();
 #endif

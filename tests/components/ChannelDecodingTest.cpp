@@ -220,19 +220,21 @@ TEST_F(ChannelDecoding, NonFiniteResultsAreStoredAsZero)
     // An infinite coefficient times a zero raw word gives NaN; an infinite
     // one times a non-zero word gives infinity: neither reaches a value.
     const float Inf = std::numeric_limits<float>::infinity();
-    Device.Answer(InfoQuery(110), InfoReply(110, QByteArray::fromHex("04") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
+    Device.Answer(InfoQuery(110),
+                  InfoReply(110, QByteArray::fromHex("04") + SingleToBE(-2.0f) + SingleToBE(35.0f)));
     AnswerCoefficients(Device, 110, {0, Inf, 0});
     auto T = Make<TQK110>();
-    Device.Answer(InfoQuery(137), InfoReply(137, QByteArray::fromHex("06") + SingleToBE(0.0f) + SingleToBE(1.0f)));
+    Device.Answer(InfoQuery(137),
+                  InfoReply(137, QByteArray::fromHex("06") + SingleToBE(0.0f) + SingleToBE(1.0f)));
     AnswerCoefficients(Device, 137, {0, Inf});
     auto R = Make<TQK137>();
     auto P = MakePressure<TQK106>(106, {0, 0, 0, Inf, 0, 0, 0, 1, 0});
     for (const quint16 Raw : {quint16(0), quint16(7)}) {
         Device.Feed(Word(Raw) + Word(Raw) + Word(Raw) + Word(Raw));
         const int N = Device.Samples;
-        for (TQKDevCompMonitoring* C : {static_cast<TQKDevCompMonitoring*>(T.get()),
-                                        static_cast<TQKDevCompMonitoring*>(R.get()),
-                                        static_cast<TQKDevCompMonitoring*>(P.get())})
+        for (TQKDevCompMonitoring* C :
+             {static_cast<TQKDevCompMonitoring*>(T.get()), static_cast<TQKDevCompMonitoring*>(R.get()),
+              static_cast<TQKDevCompMonitoring*>(P.get())})
             EXPECT_EQ(C->Values[N].Value, 0.0) << C->CompType << " raw " << Raw;
     }
     // The averaging of these values stays finite too.

@@ -51,8 +51,10 @@ class TFakeComponentForm : public TFakeForm, public TQKComponentForm
     void BuEnabled(bool E) override { Enabled.push_back(E); }
     void MotorPositionChanged() override { ++MotorMoves; }
     void GetMesszyklus() override { ++AveragingReads; }
+    void ClickButton(const QString& Name) override { Clicks.push_back(Name); }
     std::map<QString, QString> Labels;
     std::vector<bool> Enabled;
+    std::vector<QString> Clicks;
     int MotorMoves = 0, AveragingReads = 0;
 };
 
@@ -69,6 +71,12 @@ class TTypesDevice : public TFakeDevice, public TQKComponentDevice
     TQKPressureOutIntf* PressureOut() const override { return Out; }
     TQKPressureGraphIntf* PressureGraph() const override { return Graph; }
     void UpdateInfoPanel() override { ++InfoPanelUpdates; }
+    quint8 StatusFlags() const override { return Flags; }
+    bool Confirm(const QString& Q) override
+    {
+        Questions.push_back(Q);
+        return ConfirmAnswer;
+    }
 
     // Every sample of every channel calibrated again, in channel order.
     void RecalculateAllSamples() override
@@ -91,6 +99,9 @@ class TTypesDevice : public TFakeDevice, public TQKComponentDevice
     }
 
     double SummedCurrent = 0;
+    quint8 Flags = 0;
+    bool ConfirmAnswer = false;
+    std::vector<QString> Questions;
     int Trip = 0, TripCount = 0, InfoPanelUpdates = 0;
     TQKPressureOutIntf* Out = nullptr;
     TQKPressureGraphIntf* Graph = nullptr;
