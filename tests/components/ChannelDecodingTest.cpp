@@ -241,3 +241,19 @@ TEST_F(ChannelDecoding, NonFiniteResultsAreStoredAsZero)
     T->SetFilterNo(1);
     EXPECT_EQ(T->Values[2].Value, 0.0);
 }
+
+TEST_F(ChannelDecoding, NewOpeningAreaChangesTheAxisButNotTheStoredValues)
+{
+    Device.Answer(InfoQuery(108), InfoReply(108, QByteArray::fromHex("0607")));
+    AnswerCoefficients(Device, 108, {0.5f});
+    auto V = Make<TQK108>();
+    Device.Feed(Frame(0, QByteArray::fromHex("0a") + Word(1000)));
+    V->Coefficients[0] = 0.1f; // as the volume dialog stores it
+    V->ApplyVolumeSettings();
+    EXPECT_EQ(V->YAxisMax, 6500.0);
+    EXPECT_EQ(V->YAxisMin, 0.0);
+    EXPECT_EQ(V->Decimals, 1);
+    EXPECT_EQ(V->Values[1].Value, 1000.0);
+    Device.Feed(Frame(0, QByteArray::fromHex("0a") + Word(1000)));
+    EXPECT_NEAR(V->Values[2].Value, 100.0, 1e-4);
+}
