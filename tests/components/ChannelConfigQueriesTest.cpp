@@ -119,8 +119,9 @@ TEST_F(ChannelConfigQueries, FailedInformationQueryPerType)
         EXPECT_EQ(int(Device.Sent.size()), C.QueriesSent);
         EXPECT_TRUE(Channel->ConfigText.isEmpty());
         EXPECT_EQ(Channel->RawPos1, 0);
-        if (C.Type != 107) // its scaling follows coefficient 0 in any case
+        if (C.Type != 107) { // its scaling follows coefficient 0 in any case
             EXPECT_EQ(Channel->FullScale[0], 0.0);
+        }
     }
 }
 

@@ -152,8 +152,9 @@ TEST_F(ChannelDecoding, VelocityReadsASingleAndRefusesNaNAndOutOfRange)
         const int N = Device.Samples;
         EXPECT_EQ(V->Values[N].Value, C.Value) << C.Bits;
         EXPECT_FALSE(std::isnan(V->Values[N].Value));
-        if (C.Raw)
+        if (C.Raw) {
             EXPECT_EQ(V->FormatRaw(N, 0), C.Raw);
+        }
     }
 }
 

@@ -40,8 +40,9 @@ class ComputedChannels : public TypesTest
         EXPECT_TRUE(X.SetLink(TCompLink::Pressure, Pressure.get()));
         EXPECT_TRUE(X.SetLink(TCompLink::Temperature, Temperature.get()));
         EXPECT_TRUE(X.SetLink(TCompLink::Conductivity, Conductivity.get()));
-        if (Salinity)
+        if (Salinity) {
             EXPECT_TRUE(X.SetLink(TCompLink::Salinity, Salinity));
+        }
     }
 };
 
