@@ -10,6 +10,9 @@
 class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
 {
   public:
+    // Nothing to ask the instrument: the configuration never changes.
+    bool QueryConfiguration() override { return true; }
+    void RebuildCalibrationRecords() override {}
     // The per-sample cycle: append, calculate, show, refresh the dialog.
     void DecodeData(const QByteArray& Data) override;
     // Computes the sample's value from the inputs (0 without them), then the

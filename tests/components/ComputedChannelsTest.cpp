@@ -97,6 +97,12 @@ TEST_F(ComputedChannels, WithoutInputsEveryChannelStillAppendsAndStoresZero)
             L->InitFromInputs();
     Sample(42.914, 15.0, 100.0);
     Sample(42.914, 15.0, 100.0);
+    Device.Sent.clear();
+    for (auto& C : All) {
+        EXPECT_FALSE(C->RequeryConfiguration()) << C->CompType;
+        EXPECT_TRUE(C->ConfigText.isEmpty()) << C->CompType;
+    }
+    EXPECT_TRUE(Device.Sent.empty()) << "computed channels send no command";
     for (auto& C : All) {
         ASSERT_EQ(C->Values.Count(), 3) << C->CompType;
         EXPECT_EQ(C->Values[2].Value, 0.0) << C->CompType;
