@@ -2,6 +2,7 @@
 
 #include "QKBatteryComponent.h"
 #include "QKComponentRegistry.h"
+#include "QKFillingButtons.h"
 #include "QKFlowChannels.h"
 #include "QKPolynomialChannels.h"
 #include "QKPressureChannels.h"
@@ -60,6 +61,8 @@ void RegisterAllComponentTypes()
     RegisterClass<TQK32785>(32785);
     RegisterClass<TQK32795>(32795);
     RegisterClass<TQK32798>(32798);
+    RegisterClass<TQK32786>(32786);
+    RegisterClass<TQK32787>(32787);
 #ifdef VELMORA_HAS_OPTICAL_TYPES
     RegisterOxygenAndOpticalTypes();
 #endif
