@@ -39,14 +39,15 @@ TQKLinkedChannel::TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type)
     }
 }
 
-void TQKLinkedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
+bool TQKLinkedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 {
     for (auto& L : FLinks)
         if (L.first == Link) {
             L.second = Target;
-            return;
+            return true;
         }
     FLinks.emplace_back(Link, Target);
+    return true;
 }
 
 TQKDevComp* TQKLinkedChannel::GetLink(TCompLink Link) const

@@ -20,7 +20,7 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
 
     TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type);
 
-    void SetLink(TCompLink Link, TQKDevComp* Target) override;
+    bool SetLink(TCompLink Link, TQKDevComp* Target) override;
     TQKDevComp* GetLink(TCompLink Link) const override;
 
     // The linked channel, or null when the link is empty or not a channel.
