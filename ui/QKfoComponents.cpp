@@ -2,6 +2,7 @@
 
 #include "QKDevComp.h"
 #include "QKRowPanel.h"
+#include "QKTextLabel.h"
 #include "QKWindowPlace.h"
 
 #include <QCloseEvent>
@@ -32,9 +33,9 @@ QLabel* CaptionLabel(const QString& Text, QWidget* Parent)
     return L;
 }
 
-QLabel* ValueLabel(int Pixels, bool White, QWidget* Parent)
+TQKTextLabel* ValueLabel(int Pixels, bool White, QWidget* Parent)
 {
-    auto* L = new QLabel(Parent);
+    auto* L = new TQKTextLabel(Parent);
     L->setFont(PixelFont(QStringLiteral("Arial"), Pixels, true));
     L->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (White) {
@@ -159,6 +160,21 @@ void TQKfoComponents::SetGPSPosition(const QString& Latitude, const QString& Lon
 QString TQKfoComponents::GPSLatitude() const
 {
     return FLatitude->text();
+}
+
+TQKTextPanel* TQKfoComponents::LatitudePanel() const
+{
+    return FLatitude;
+}
+
+TQKTextPanel* TQKfoComponents::LongitudePanel() const
+{
+    return FLongitude;
+}
+
+TQKTextPanel* TQKfoComponents::UTCPanel() const
+{
+    return FUTC;
 }
 
 void TQKfoComponents::RepaintRow(TQKDevComp& Row)

@@ -16,6 +16,7 @@ class QMenu;
 class QScrollArea;
 class TQKDevComp;
 class TQKRowPanel;
+class TQKTextLabel;
 
 class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public TQKSettingsWindow
 {
@@ -48,6 +49,10 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
     // Empty texts clear the labels.
     void SetGPSPosition(const QString& Latitude, const QString& Longitude, const QString& UTC);
     QString GPSLatitude() const;
+    // The position labels (paLatitude, paLongitude, paUTC) as the device writes them.
+    TQKTextPanel* LatitudePanel() const;
+    TQKTextPanel* LongitudePanel() const;
+    TQKTextPanel* UTCPanel() const;
 
     // --- TQKComponentsWindowIntf ---
     void RepaintRow(TQKDevComp& Row) override;
@@ -72,9 +77,9 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
     QScrollArea* FScroll = nullptr;
     TQKRowPanel* FRows = nullptr;
     QWidget* FGPS = nullptr;
-    QLabel* FLatitude = nullptr;
-    QLabel* FLongitude = nullptr;
-    QLabel* FUTC = nullptr;
+    TQKTextLabel* FLatitude = nullptr;
+    TQKTextLabel* FLongitude = nullptr;
+    TQKTextLabel* FUTC = nullptr;
     QMenu* FOptionsMenu = nullptr;
     TQKKeyPreview* FKeyPreview = nullptr;
 };

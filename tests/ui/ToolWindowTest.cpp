@@ -118,6 +118,9 @@ TEST(ToolWindowTest, ComponentsWindowShowsTheGPSPosition)
     W.SetGPSPosition("54 10.123 N ", "10 05.456 E ", "2024-05-01 12:00:00 ");
     EXPECT_TRUE(W.GPSVisible());
     EXPECT_EQ(W.GPSLatitude(), "54 10.123 N ");
+    W.LatitudePanel()->SetText(QString());
+    EXPECT_EQ(W.GPSLatitude(), QString());
+    EXPECT_EQ(W.UTCPanel()->Text(), "2024-05-01 12:00:00 ");
 }
 
 TEST(ToolWindowTest, DiagramWindowHostsTheViewAndRefusesToClose)
