@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -88,8 +89,16 @@ void TQKfoAlarm::Alarm(const QString& Text)
     Item->setSizeHint(QSize(0, ItemHeight));
     FList->setCurrentItem(Item);
     FList->scrollToItem(Item);
+    if (!isVisible())
+        CentreOnScreen();
     show();
     raise();
+}
+
+void TQKfoAlarm::CentreOnScreen()
+{
+    if (const QScreen* S = screen())
+        move(S->availableGeometry().center() - rect().center());
 }
 
 void TQKfoAlarm::ClearAlarms()

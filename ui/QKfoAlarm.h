@@ -43,6 +43,7 @@ class TQKfoAlarm : public QWidget, public TQKAlarmWindowIntf
   private:
     void PlaySound();
     void CentreButton();
+    void CentreOnScreen();
 
     QString FSoundFile;
     QSoundEffect* FSound = nullptr;
