@@ -2,6 +2,10 @@
 #include "QKDeviceUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QTest>
@@ -325,4 +329,23 @@ TEST(MainWindowActionsTest, GpsAndPressureOutEntriesStayDisabled)
         EXPECT_FALSE(A->isEnabled());
         EXPECT_FALSE(A->associatedObjects().isEmpty());
     }
+}
+
+TEST(MainWindowActionsTest, FolderHelpAndAboutOpenWhatTheyName)
+{
+    TMainWindowFixture F;
+    TfoMain& M = F.Create();
+    M.acOpenDataFolder->trigger();
+    EXPECT_EQ(F.Opened, QStringList({F.Data + "/Logfiles"}));
+    M.acOpenHelppdf->trigger(); // no help file beside the program
+    EXPECT_EQ(F.Messages, QStringList({"File \"VELMORA_HELP.pdf\" was not found"}));
+    QString AboutLine;
+    QTimer::singleShot(0, [&] {
+        QWidget* W = QApplication::activeModalWidget();
+        ASSERT_NE(W, nullptr);
+        AboutLine = W->findChild<QLabel*>("Label1")->text();
+        static_cast<QDialog*>(W)->accept();
+    });
+    M.acAbout->trigger();
+    EXPECT_EQ(AboutLine, M.windowTitle());
 }
