@@ -4,10 +4,10 @@ namespace {
 
 constexpr TQKSituationStates Table[] = {
     // situation                      connect stop   views  offline
-    {TQKMainSituation::Idle,          true,   false, false, false},
-    {TQKMainSituation::Session,       false,  true,  true,  false},
-    {TQKMainSituation::Stopped,       false,  false, true,  true},
-    {TQKMainSituation::FileOpened,    false,  false, true,  true},
+    {TQKMainSituation::Idle, true, false, false, false},
+    {TQKMainSituation::Session, false, true, true, false},
+    {TQKMainSituation::Stopped, false, false, true, true},
+    {TQKMainSituation::FileOpened, false, false, true, true},
 };
 
 } // namespace

@@ -28,8 +28,8 @@ TQKDataFolderResult ReadDataFolder(const QString& ExeFolder)
     TQKDataFolderResult R;
     QFile F(QDir(ExeFolder).filePath(DataFileName));
     if (!F.exists() || !F.open(QIODevice::ReadOnly)) {
-        R.Message = QStringLiteral("File \"") + DataFileName + QStringLiteral("\" was not found") + LineBreak +
-                    ClosingLine;
+        R.Message = QStringLiteral("File \"") + DataFileName + QStringLiteral("\" was not found") +
+                    LineBreak + ClosingLine;
         return R;
     }
     R.DataFolder = FirstLine(F.readAll());

@@ -10,7 +10,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-TQKfoDebug::TQKfoDebug(QWidget* Owner) : QWidget(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TQKfoDebug::TQKfoDebug(QWidget* Owner)
+    : QWidget(Owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("foDebug"));
     setWindowTitle(QStringLiteral("Debugwindow"));

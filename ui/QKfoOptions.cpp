@@ -41,7 +41,8 @@ QGridLayout* Grid(QGroupBox* G)
 
 } // namespace
 
-TQKfoOptions::TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallbacks& Callbacks, QWidget* Owner)
+TQKfoOptions::TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallbacks& Callbacks,
+                           QWidget* Owner)
     : QDialog(Owner, Qt::Tool), FInitial(Values), FCallbacks(Callbacks)
 {
     setObjectName(QStringLiteral("foOptions"));
@@ -78,7 +79,8 @@ TQKfoOptions::TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallb
         raise();
         activateWindow();
     });
-    connect(cbFilter1OnOff, &QCheckBox::clicked, this, [this](bool On) { Fire(FCallbacks.FilterNo, On ? 1 : 0); });
+    connect(cbFilter1OnOff, &QCheckBox::clicked, this,
+            [this](bool On) { Fire(FCallbacks.FilterNo, On ? 1 : 0); });
     connect(cbNachkommaStellen, &QComboBox::activated, this, &TQKfoOptions::DecimalsChanged);
     connect(edYMax, &TQKDoubleEdit::OnExit, this, &TQKfoOptions::YMaxExit);
     connect(edYMin, &TQKDoubleEdit::OnExit, this, &TQKfoOptions::YMinExit);

@@ -26,7 +26,8 @@ class TQKfoOptions : public QDialog, public TQKOptionsFormIntf
     static constexpr int MaxPenWidth = 10;
     static constexpr int MinFilterRange = 2;
 
-    TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallbacks& Callbacks, QWidget* Owner = nullptr);
+    TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallbacks& Callbacks,
+                 QWidget* Owner = nullptr);
 
     // --- TQKOptionsFormIntf ---
     void SetCaption(const QString& Caption) override { setWindowTitle(Caption); }

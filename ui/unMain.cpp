@@ -5,8 +5,8 @@
 #include "QKDeviceOps.h"
 #include "QKIniFile.h"
 #include "QKKeyPreview.h"
-#include "QKPanelLed.h"
 #include "QKMenuAdapter.h"
+#include "QKPanelLed.h"
 #include "QKStatusPanel.h"
 #include "QKToolIcons.h"
 #include "QKfoTovrAlarm.h"
@@ -16,13 +16,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QToolBar>
 #include <QUrl>
@@ -87,7 +87,8 @@ const TActionRow ActionRows[] = {
     {&TfoMain::acAbout, "acAbout", "About Velmora 3", true, TQKToolIcon::None},
 };
 
-QWidget* LedHolder(const QString& Name, const QString& Caption, const QString& Hint, int Width, QWidget* Parent)
+QWidget* LedHolder(const QString& Name, const QString& Caption, const QString& Hint, int Width,
+                   QWidget* Parent)
 {
     auto* P = new QWidget(Parent);
     P->setObjectName(Name);
@@ -147,7 +148,9 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     connect(&TimerSimBlink, &QTimer::timeout, this, &TfoMain::BlinkTick);
 
     FKeyPreview = new TQKKeyPreview(this);
-    FKeyPreview->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { QKDevice->HandleKey(Key, Shift); };
+    FKeyPreview->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) {
+        QKDevice->HandleKey(Key, Shift);
+    };
 
     Confirm = [this](const QString& Question) {
         return QMessageBox::question(this, FormCaption, Question, QMessageBox::Yes | QMessageBox::No) ==
@@ -192,7 +195,8 @@ void TfoMain::CreateActions()
     }
     acZoomToAll->setToolTip(QStringLiteral("Zoom All"));
     // The four views are one radio group; the window sets their checks itself.
-    for (QAction* A : {acControllingMode, acMonitoringModeView0, acMonitoringModeView1, acMonitoringModeView2})
+    for (QAction* A :
+         {acControllingMode, acMonitoringModeView0, acMonitoringModeView1, acMonitoringModeView2})
         A->setCheckable(true);
     acMonitoringModeView0->setChecked(true);
 }
@@ -310,15 +314,15 @@ void TfoMain::CreateLayout()
     ToolRow->addWidget(paFilename);
     ToolRow->addStretch(1);
     paSPO = LedHolder(QStringLiteral("paSPO"), QStringLiteral("  SPO"),
-                      QStringLiteral("Serial Pressure Out       Green: Sending OK / Red: Error / Gray: Off "), 50,
-                      Panel2);
+                      QStringLiteral("Serial Pressure Out       Green: Sending OK / Red: Error / Gray: Off "),
+                      50, Panel2);
     paGPSLED = LedHolder(
         QStringLiteral("paGPSLED"), QStringLiteral("  GPS"),
         QStringLiteral("Green: Good RMC / Yellow: Bad RMC / Orange: Bad Data / Red: No Data / Gray: Off"), 50,
         Panel2);
     paLED = LedHolder(QStringLiteral("paLED"), QString(),
-                      QStringLiteral("Green: Sending / Blue: Receiving / Yellow: Motor Active"), LedPanelWidth,
-                      Panel2);
+                      QStringLiteral("Green: Sending / Blue: Receiving / Yellow: Motor Active"),
+                      LedPanelWidth, Panel2);
     ToolRow->addWidget(paSPO);
     ToolRow->addWidget(paGPSLED);
     ToolRow->addWidget(paLED);

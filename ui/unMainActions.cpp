@@ -91,7 +91,8 @@ void TfoMain::SetfLFMEnabled(bool Enabled)
 
 void TfoMain::CheckViewAction(QAction* Action)
 {
-    for (QAction* A : {acControllingMode, acMonitoringModeView0, acMonitoringModeView1, acMonitoringModeView2})
+    for (QAction* A :
+         {acControllingMode, acMonitoringModeView0, acMonitoringModeView1, acMonitoringModeView2})
         A->setChecked(A == Action);
 }
 

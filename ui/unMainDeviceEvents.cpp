@@ -95,8 +95,8 @@ void TfoMain::QKDeviceViewChanged(quint8 ViewNr)
 
 void TfoMain::QKDeviceSimulationAdded(const QString& Name)
 {
-    AddSimulationItem(Name, QDir(FDataFolder).filePath(QStringLiteral("Simulations/SIM_") + Name +
-                                                        QStringLiteral(".qks")));
+    AddSimulationItem(
+        Name, QDir(FDataFolder).filePath(QStringLiteral("Simulations/SIM_") + Name + QStringLiteral(".qks")));
 }
 
 void TfoMain::QKDeviceStartLogging()

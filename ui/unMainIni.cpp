@@ -72,7 +72,8 @@ void TfoMain::SaveToIni()
 
 void TfoMain::SetDefaultFormLayout()
 {
-    const TQKDefaultFormLayout L = DefaultFormLayout(frameGeometry().top(), frameGeometry().height(), height(), WorkArea());
+    const TQKDefaultFormLayout L =
+        DefaultFormLayout(frameGeometry().top(), frameGeometry().height(), height(), WorkArea());
     if (ComponentsWindow)
         ComponentsWindow->setGeometry(L.ComponentsWindow);
     if (DiagramWindow)

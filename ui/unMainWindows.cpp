@@ -2,10 +2,10 @@
 // and registered with the device object.
 
 #include "QKDevComp.h"
-#include "QKDeviceChannel.h"
 #include "QKDevice.h"
-#include "QKPanelLed.h"
+#include "QKDeviceChannel.h"
 #include "QKMenuAdapter.h"
+#include "QKPanelLed.h"
 #include "QKStatusPanel.h"
 #include "QKfoAlarm.h"
 #include "QKfoComponents.h"

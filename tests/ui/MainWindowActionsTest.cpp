@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
-#include <QTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,11 +77,12 @@ void ExpectStates(TfoMain& M, const TExpected& E, bool Pressure)
             EXPECT_EQ(A->isEnabled(), E.Connect);
     EXPECT_TRUE(M.RecentItems[0]->isVisible());
     EXPECT_EQ(M.acStopSession->isEnabled(), E.Stop);
-    for (QAction* A : {M.acControllingMode, M.acMonitoringModeView0, M.acMonitoringModeView2, M.acPrintConfiguration})
+    for (QAction* A :
+         {M.acControllingMode, M.acMonitoringModeView0, M.acMonitoringModeView2, M.acPrintConfiguration})
         EXPECT_EQ(A->isEnabled(), E.Views) << A->objectName().toStdString();
     EXPECT_EQ(M.acMonitoringModeView1->isEnabled(), E.Views && Pressure);
-    for (QAction* A : {M.acCloseFile, M.acExportData, M.acExportRawData, M.acPrintChart, M.acPrintData,
-                       M.acPrintRawData})
+    for (QAction* A :
+         {M.acCloseFile, M.acExportData, M.acExportRawData, M.acPrintChart, M.acPrintData, M.acPrintRawData})
         EXPECT_EQ(A->isEnabled(), E.Offline) << A->objectName().toStdString();
     EXPECT_EQ(M.mmExport->isEnabled(), E.Offline);
 }
@@ -154,14 +155,16 @@ TEST(MainWindowActionsTest, ViewChangesCheckOneAction)
 {
     TMainWindowFixture F;
     TfoMain& M = F.Create();
-    const std::pair<quint8, QAction*> Cases[] = {{0, M.acMonitoringModeView0}, {1, M.acMonitoringModeView1},
-                                                 {2, M.acMonitoringModeView2}, {3, M.acControllingMode},
+    const std::pair<quint8, QAction*> Cases[] = {{0, M.acMonitoringModeView0},
+                                                 {1, M.acMonitoringModeView1},
+                                                 {2, M.acMonitoringModeView2},
+                                                 {3, M.acControllingMode},
                                                  {255, nullptr}};
     for (const auto& [View, Checked] : Cases) {
         M.Device().OnViewChanged(View);
         EXPECT_EQ(M.LastView, View);
-        for (QAction* A : {M.acControllingMode, M.acMonitoringModeView0, M.acMonitoringModeView1,
-                           M.acMonitoringModeView2})
+        for (QAction* A :
+             {M.acControllingMode, M.acMonitoringModeView0, M.acMonitoringModeView1, M.acMonitoringModeView2})
             EXPECT_EQ(A->isChecked(), A == Checked) << int(View) << A->objectName().toStdString();
     }
 }
@@ -324,8 +327,8 @@ TEST(MainWindowActionsTest, GpsAndPressureOutEntriesStayDisabled)
 {
     TMainWindowFixture F;
     TfoMain& M = F.Create();
-    for (QAction* A : {M.acConnectGPS, M.acDisconnectGPS, M.acShowGPSWindow, M.acGPSComConfig,
-                       M.acDataOutComConfig}) {
+    for (QAction* A :
+         {M.acConnectGPS, M.acDisconnectGPS, M.acShowGPSWindow, M.acGPSComConfig, M.acDataOutComConfig}) {
         EXPECT_FALSE(A->isEnabled());
         EXPECT_FALSE(A->associatedObjects().isEmpty());
     }

@@ -47,7 +47,10 @@ class TRecordingOps : public TQKMainDeviceOps
     }
     void CloseLogFile() override { Calls << "CloseLogFile"; }
     void EnterControllingMode() override { Calls << "EnterControllingMode"; }
-    void LeaveControllingMode(quint8 ViewNr) override { Calls << QString("LeaveControllingMode %1").arg(ViewNr); }
+    void LeaveControllingMode(quint8 ViewNr) override
+    {
+        Calls << QString("LeaveControllingMode %1").arg(ViewNr);
+    }
     void SwitchView(quint8 ViewNr) override { Calls << QString("SwitchView %1").arg(ViewNr); }
     void ZoomChartToAll() override { Calls << "ZoomChartToAll"; }
     void Disconnect() override { Calls << "Disconnect"; }
@@ -56,7 +59,11 @@ class TRecordingOps : public TQKMainDeviceOps
 class TMainWindowFixture
 {
   public:
-    TMainWindowFixture() { Data = Dir.path() + "/data"; QDir().mkpath(Data); }
+    TMainWindowFixture()
+    {
+        Data = Dir.path() + "/data";
+        QDir().mkpath(Data);
+    }
 
     // The window with its deferred start done.
     TfoMain& Create()

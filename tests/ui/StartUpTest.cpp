@@ -4,9 +4,9 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <gtest/gtest.h>
 

@@ -11,7 +11,9 @@ TEST(ToolWindowEditorTest, UnchangedTextKeepsItsBytes)
 {
     const QByteArray Texts[] = {
         QByteArray("Comment:\r\n"),
-        QByteArray("\xB0" "C \xE4\xF6\xFC \x80\x9F\xFF", 10),
+        QByteArray("\xB0"
+                   "C \xE4\xF6\xFC \x80\x9F\xFF",
+                   10),
         QByteArray("lone\rcarriage\nand line feed"),
         QByteArray("zero\0byte", 9),
     };
@@ -28,7 +30,8 @@ TEST(ToolWindowEditorTest, EditedTextIsLatin1WithCrLf)
     E.SetText("Comment:\r\n");
     E.Memo()->moveCursor(QTextCursor::End);
     E.Memo()->insertPlainText(QString::fromUtf8("T = 4 \u00B0C\nnext \u20AC"));
-    EXPECT_EQ(E.Text(), QByteArray("Comment:\r\nT = 4 \xB0" "C\r\nnext ?"));
+    EXPECT_EQ(E.Text(), QByteArray("Comment:\r\nT = 4 \xB0"
+                                   "C\r\nnext ?"));
 }
 
 TEST(ToolWindowEditorTest, SaveGivesTheTextCancelAndEscapeKeepIt)

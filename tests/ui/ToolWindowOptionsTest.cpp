@@ -23,7 +23,9 @@ struct TRecorder
         C.AlarmLow = [this](double V) { Calls << QString("AlarmLow %1").arg(V); };
         C.DoAlarmHigh = [this](bool V) { Calls << QString("DoAlarmHigh %1").arg(V); };
         C.DoAlarmLow = [this](bool V) { Calls << QString("DoAlarmLow %1").arg(V); };
-        C.AxisRange = [this](double Min, double Max) { Calls << QString("AxisRange %1 %2").arg(Min).arg(Max); };
+        C.AxisRange = [this](double Min, double Max) {
+            Calls << QString("AxisRange %1 %2").arg(Min).arg(Max);
+        };
         C.Decimals = [this](int V) { Calls << QString("Decimals %1").arg(V); };
         C.FilterNo = [this](int V) { Calls << QString("FilterNo %1").arg(V); };
         C.FilterRange = [this](int V) { Calls << QString("FilterRange %1").arg(V); };

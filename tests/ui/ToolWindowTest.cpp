@@ -31,8 +31,14 @@ class TRecordingRow : public TQKDevComp
         ++Paints;
         P.fillRect(ClientRect(), Qt::red);
     }
-    void MouseDown(const TQKMouseEvent& E) override { Events << QString("down %1,%2").arg(E.Pos.x()).arg(E.Pos.y()); }
-    void MouseUp(const TQKMouseEvent& E) override { Events << QString("up %1,%2").arg(E.Pos.x()).arg(E.Pos.y()); }
+    void MouseDown(const TQKMouseEvent& E) override
+    {
+        Events << QString("down %1,%2").arg(E.Pos.x()).arg(E.Pos.y());
+    }
+    void MouseUp(const TQKMouseEvent& E) override
+    {
+        Events << QString("up %1,%2").arg(E.Pos.x()).arg(E.Pos.y());
+    }
     void MouseEnter() override { Events << "enter"; }
     void MouseLeave() override { Events << "leave"; }
     int Paints = 0;
@@ -187,8 +193,9 @@ TEST(ToolWindowTest, DebugWindowKeepsAndSavesItsLines)
 
 TEST(ToolWindowTest, SaveQuestionAnswers)
 {
-    const std::pair<const char*, TQKSaveAnswer> Cases[] = {
-        {"&Save", TQKSaveAnswer::Save}, {"&Don't Save", TQKSaveAnswer::DontSave}, {"&Cancel", TQKSaveAnswer::Cancel}};
+    const std::pair<const char*, TQKSaveAnswer> Cases[] = {{"&Save", TQKSaveAnswer::Save},
+                                                           {"&Don't Save", TQKSaveAnswer::DontSave},
+                                                           {"&Cancel", TQKSaveAnswer::Cancel}};
     for (const auto& [Button, Answer] : Cases) {
         QTimer::singleShot(0, [Button = QString(Button)] {
             QWidget* D = QApplication::activeModalWidget();

@@ -25,10 +25,22 @@ TEST(ToolWindowValueTest, FittingEndsForAnyText)
         int PanelWidth;
     };
     const TCase Cases[] = {
-        {"empty text grows to the bound", [](int) { return TQKTextExtent{0, 0}; }, 200},
+        {"empty text grows to the bound",
+         [](int) {
+             return TQKTextExtent{0, 0};
+         },
+         200},
         {"zero-width panel", Digits(5), 0},
-        {"text that never narrows", [](int P) { return TQKTextExtent{1000, P}; }, 100},
-        {"text that never lowers", [](int) { return TQKTextExtent{1000, 50}; }, 100},
+        {"text that never narrows",
+         [](int P) {
+             return TQKTextExtent{1000, P};
+         },
+         100},
+        {"text that never lowers",
+         [](int) {
+             return TQKTextExtent{1000, 50};
+         },
+         100},
         {"one narrow digit", Digits(1), 5000},
     };
     for (const TCase& C : Cases) {
