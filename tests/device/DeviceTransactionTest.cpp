@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GluedToNextFrame", {DamagedB + FrameC.left(6), FrameC.mid(6)}, {}, {SampleA, SampleC, SampleB}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitRetriesTheRequestOnceThenAsksForTheFrame)
+TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitDoesNotRepeatARequestWhoseReplyCame)
 {
     Device.Measuring = true;
     int Tries = 0;
@@ -319,7 +319,7 @@ TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitRetriesTheRequestOnceTh
     };
 
     EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
-    EXPECT_EQ(Instrument.SentWithCode(14), 2) << "retried once";
+    EXPECT_EQ(Instrument.SentWithCode(14), 1) << "the reply came: never sent twice";
     EXPECT_TRUE(Device.TransmitErrors.empty());
     DrainEvents();
     EXPECT_EQ(Instrument.SentWithCode(18), 1) << "the lost frame is still asked for";
