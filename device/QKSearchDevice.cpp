@@ -143,6 +143,8 @@ bool TQKSearchDevice::OpenPort()
 void TQKSearchDevice::Start()
 {
     TQKClock& Clock = TQKClock::Instance();
+    if (FUi)
+        FUi->SearchStarted(*this);
     QCoreApplication::processEvents();
     WrapCount = 0;
     Found = false;

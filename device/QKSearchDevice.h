@@ -11,6 +11,7 @@
 #include <functional>
 
 class TSerialC;
+class TQKSearchDevice;
 
 // What the search shows.
 class TQKSearchUi
@@ -23,6 +24,8 @@ class TQKSearchUi
     // The port list with the port being tried selected; hidden without ports.
     virtual void ShowPorts(const QStringList& Ports, int Index) = 0;
     virtual void HidePorts() = 0;
+    // The search begins: the display may keep it to cancel it.
+    virtual void SearchStarted(TQKSearchDevice& Search) { (void)Search; }
 };
 
 class TQKSearchDevice
