@@ -6,6 +6,7 @@
 
 #include "DeviceTestSupport.h"
 #include "QKCommandCodes.h"
+#include "QKBatteryDisplayIntf.h"
 #include "QKComponentRegistry.h"
 #include "QKDevCompButton.h"
 #include "QKDevCompControlling.h"
@@ -106,6 +107,17 @@ class TSessionChannel : public TQKDevCompMonitoring, public TLinks
     quint8 DataPos = 0;
 };
 
+// The battery row: records what the device shows on it.
+class TSessionBattery : public TSessionChannel, public TQKBatteryDisplayIntf
+{
+  public:
+    explicit TSessionBattery(TQKDeviceContext& Device) : TSessionChannel(Device, 32767) {}
+    void ShowBatteryDisplay(const TQKBatteryDisplay& D) override { Shown.push_back(D.Voltage); }
+    void ClearBatteryDisplay() override { ++Cleared; }
+    std::vector<QString> Shown;
+    int Cleared = 0;
+};
+
 class TSessionControlling : public TQKDevCompControlling, public TLinks
 {
   public:
@@ -156,7 +168,9 @@ inline void RegisterSessionTestTypes()
     Types.push_back(171);
     Types.push_back(184);
     for (quint16 T : Types) {
-        if (IsButtonType(T))
+        if (T == 32767)
+            QKComponentRegistry::Register(T, [](TQKDeviceContext& D) { return new TSessionBattery(D); });
+        else if (IsButtonType(T))
             QKComponentRegistry::Register(T, [T](TQKDeviceContext& D) { return new TSessionButton(D, T); });
         else if (IsChannelType(T))
             QKComponentRegistry::Register(T, [T](TQKDeviceContext& D) { return new TSessionChannel(D, T); });
