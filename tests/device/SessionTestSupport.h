@@ -211,8 +211,8 @@ class TSessionDevice : public TQKDevice
     void CloseLog() override { ++LogsClosed; }
     void SetSimulatorActive(bool Active) override
     {
-        if (SimInstrument)
-            SimInstrument->Open = Active;
+        if (SimActivate)
+            SimActivate(Active);
     }
     void SwitchView(quint8 V) override
     {
@@ -227,7 +227,7 @@ class TSessionDevice : public TQKDevice
     void ShowAlarmWindow(const QString& Text) override { AlarmWindowTexts.push_back(Text); }
     void RefreshCals() override { ++CalsRefreshed; }
 
-    TScriptedInstrument* SimInstrument = nullptr;
+    std::function<void(bool)> SimActivate;
     bool SimKnown = false;
     int LogsOpened = 0, LogsClosed = 0, SimFilesWritten = 0, CommentsCleared = 0;
     int ControllingModes = 0, CalsRefreshed = 0;
