@@ -327,6 +327,24 @@ TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitDoesNotRepeatARequestWh
     EXPECT_EQ(Device.DataRing.Slot(0), SampleB);
 }
 
+TEST_F(DeviceTransactionTest, DamagedDataFrameAndNoReplyRetriesTheRequest)
+{
+    Device.Measuring = true;
+    int Tries = 0;
+    Instrument.Script = [&Tries](const QByteArray& Frame) {
+        if (FrameCodeOf(Frame) == 18)
+            return std::vector<QByteArray>{ReplyFrame(21, SampleB)};
+        // The damaged frame may have been the reply: nothing else comes.
+        if (++Tries == 1)
+            return std::vector<QByteArray>{WithBadChecksum(DataFrame(SampleB))};
+        return std::vector<QByteArray>{ReplyFrame(15)};
+    };
+
+    EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
+    EXPECT_EQ(Instrument.SentWithCode(14), 2) << "sent again because its reply did not come";
+    EXPECT_TRUE(Device.TransmitErrors.empty());
+}
+
 TEST_F(DeviceTransactionTest, FullRingDropsTheNewestFrameAndKeepsTheWaitingOnes)
 {
     Device.Measuring = true;

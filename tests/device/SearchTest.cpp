@@ -149,3 +149,32 @@ TEST_F(SearchTest, TheFirstPassReportsTheTimeSinceTheStart)
     EXPECT_EQ(Events[0].first, 0);
     EXPECT_NEAR(Events[0].second * 86400000.0, double(Clock.Now - StartTick), 1.0);
 }
+
+TEST(SearchPortOrder, NextPortFollowsTheNewListOrTheOldPlace)
+{
+    QStringList Listed = {"ttyQA", "ttyQB", "ttyQC"};
+    SetSerialPortLister([&Listed] { return Listed; });
+    TSerialC Serial;
+    TRecordingSearchUi Ui;
+    TQKSearchDevice S;
+    S.SetUi(&Ui);
+    S.Init(0, "ttyQB", &Serial, {}, {});
+
+    S.SelectStartPort();
+    EXPECT_EQ(Serial.PortName(), "ttyQB");
+    S.SelectNextPort();
+    EXPECT_EQ(Serial.PortName(), "ttyQC");
+    S.SelectNextPort();
+    EXPECT_EQ(Serial.PortName(), "ttyQA") << "wraps after the last";
+
+    Listed = {"ttyQX", "ttyQY", "ttyQC"}; // the current port is gone
+    S.SelectNextPort();
+    EXPECT_EQ(Serial.PortName(), "ttyQY") << "the old place + 1";
+    Listed = {"ttyQX"};
+    S.SelectNextPort();
+    EXPECT_EQ(Serial.PortName(), "ttyQX") << "past the end: the first";
+    Listed.clear();
+    S.SelectNextPort();
+    EXPECT_EQ(Ui.Hidden, 1);
+    SetSerialPortLister({});
+}
