@@ -417,6 +417,10 @@ class TQKDevice
                                                   const TQKOptionsCallbacks& Callbacks);
     // The print module stops a report preparation and closes its preview.
     virtual void StopReports();
+    // The session's GPS list emptied and the GPS panel hidden (a reset).
+    virtual void ClearGPSData();
+    // The serial pressure output closes its port (the session stopped).
+    virtual void CloseDataOut();
 
   protected:
     // One frame at the head of the receive buffer.

@@ -336,6 +336,7 @@ void TQKDevice::StopSession()
     if (OnSessionStopped)
         OnSessionStopped(this);
     ViewAfterSessionStop();
+    CloseDataOut();
 }
 
 void TQKDevice::ResetDevice()
@@ -408,6 +409,7 @@ void TQKDevice::ResetDevice()
         AlarmMenu->Clear();
     RxBuffer.clear();
     LastReply.clear();
+    ClearGPSData();
     FInReset = false;
     if (OnFileClosed)
         OnFileClosed(this);

@@ -25,7 +25,11 @@ void TQKDeviceContextAdapter::DebugLog(const QString& Text)
 
 TQKIniFile& TQKDeviceContextAdapter::IniFile()
 {
-    return D.IniFile ? *D.IniFile : FNoSettings;
+    if (D.IniFile)
+        return *D.IniFile;
+    if (!FNoSettings)
+        FNoSettings = std::make_unique<TQKIniFile>(QString());
+    return *FNoSettings;
 }
 
 quint16 TQKDeviceContextAdapter::IdentNo() const

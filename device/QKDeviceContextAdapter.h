@@ -6,6 +6,8 @@
 #include "QKDeviceContext.h"
 #include "QKIniFile.h"
 
+#include <memory>
+
 class TQKDevice;
 
 class TQKDeviceContextAdapter : public TQKDeviceContext
@@ -71,5 +73,5 @@ class TQKDeviceContextAdapter : public TQKDeviceContext
     TQKDevice& D;
     // Settings of a device without a settings file (headless runs): kept in
     // memory, never written anywhere.
-    TQKIniFile FNoSettings{QString()};
+    std::unique_ptr<TQKIniFile> FNoSettings;
 };

@@ -112,3 +112,7 @@ TQKOptionsFormIntf* TQKDevice::CreateOptionsForm(const TQKOptionsValues& Values,
 }
 
 void TQKDevice::StopReports() {}
+
+void TQKDevice::ClearGPSData() {}
+
+void TQKDevice::CloseDataOut() {}
