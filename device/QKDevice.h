@@ -394,6 +394,7 @@ class TQKDevice
     // Tears down the time graph, pressure graph or table.
     virtual void TearDownView();
     // Rows arranged, diagram and components windows shown / hidden.
+    virtual void SetComponentsCaption(const QString& Caption);
     virtual void ShowComponentWindows();
     virtual void HideComponentWindows();
     // Moves the view to the newest sample.

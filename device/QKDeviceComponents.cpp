@@ -54,6 +54,7 @@ TQKDevComp* TQKDevice::CreateComponent(quint16 Type)
 bool TQKDevice::BuildComponents(const QByteArray& ConfigReply)
 {
     RecordSize = 0;
+    SetComponentsCaption(QStringLiteral("Components of ") + DeviceName);
     TQKDeviceAssemblySite Site(*this);
     const bool Complete = TQKComponentAssembly(Site).BuildComponents(ConfigReply);
     BatteryComp = FindComponent(BatteryType);

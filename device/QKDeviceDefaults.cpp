@@ -66,6 +66,11 @@ void TQKDevice::EnterControllingMode()
 
 void TQKDevice::TearDownView() {}
 
+void TQKDevice::SetComponentsCaption(const QString& Caption)
+{
+    Q_UNUSED(Caption);
+}
+
 void TQKDevice::ShowComponentWindows() {}
 
 void TQKDevice::HideComponentWindows() {}

@@ -2,6 +2,11 @@
 
 #include "QKfoSearchDevice.h"
 
+TQKSearchDialogRunner::TQKSearchDialogRunner(QWidget* MainWindow) : FMainWindow(MainWindow)
+{
+    SetSearchDialogHost(this);
+}
+
 TQKSearchDialogRunner::~TQKSearchDialogRunner()
 {
     if (SearchDialogHost() == this)

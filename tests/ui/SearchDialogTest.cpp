@@ -99,7 +99,6 @@ TEST_F(SearchDialogTest, TheRunnerServesTheDeviceLayer)
     Search.Cancel(); // nothing to wait for: the loop ends at once
     {
         TQKSearchDialogRunner Runner(nullptr);
-        SetSearchDialogHost(&Runner);
         EXPECT_EQ(SearchDialogHost(), &Runner);
         EXPECT_FALSE(Runner.ExecSearch(Search));
     }
