@@ -56,7 +56,9 @@ bool TQKDevice::BuildComponents(const QByteArray& ConfigReply)
     RecordSize = 0;
     SetComponentsCaption(QStringLiteral("Components of ") + DeviceName);
     TQKDeviceAssemblySite Site(*this);
-    const bool Complete = TQKComponentAssembly(Site).BuildComponents(ConfigReply);
+    // A copy: the components' queries replace LastReply, which callers pass.
+    const QByteArray Reply = ConfigReply;
+    const bool Complete = TQKComponentAssembly(Site).BuildComponents(Reply);
     BatteryComp = FindComponent(BatteryType);
     if (!Complete)
         return false;

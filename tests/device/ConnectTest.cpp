@@ -376,3 +376,49 @@ TEST_F(ConnectTest, SimulationStartsThroughTheSimulatorAndReportsAFailedIdentifi
     Device.AfterSimStarted = nullptr;
     Device.OnSimulationFailed = nullptr;
 }
+
+TEST(ConfigChanged, RequeriesEveryComponentAndTellsAChangedListApart)
+{
+    RegisterSessionTestTypes();
+    TTestClock Clock;
+    TSessionDevice Device;
+    TScriptedInstrument Instrument{Device};
+    Device.SetSerialLink(&Instrument);
+    std::vector<int> Listed = {106, 110, 111};
+    quint8 Pos = 1;
+    Instrument.Script = [&](const QByteArray& Frame) {
+        const quint16 Address = GetWordBE(Frame, 2);
+        if (Address == 1) {
+            QByteArray R = WordToBE(1) + char(1);
+            for (int T : Listed)
+                R += WordToBE(quint16(T));
+            return std::vector<QByteArray>{BuildFrame(R)};
+        }
+        return std::vector<QByteArray>{BuildFrame(InfoReplyPayload(Address, Pos))};
+    };
+    Device.DeviceType = 1;
+    ASSERT_EQ(Device.SendCommand(WordToBE(1) + '\0'), 1);
+    Device.DeviceConfigRecord = QByteArray(1, 1) + char(Device.LastReply.size()) + Device.LastReply;
+    ASSERT_TRUE(Device.BuildComponents(Device.LastReply)); // replaced by the queries meanwhile
+    ASSERT_EQ(Device.Components.size(), 8u);
+
+    EXPECT_FALSE(Device.ConfigChanged());
+    EXPECT_FALSE(Device.ConfigListChanged);
+
+    Pos = 2;
+    Instrument.Sent.clear();
+    EXPECT_TRUE(Device.ConfigChanged());
+    EXPECT_FALSE(Device.ConfigListChanged);
+    EXPECT_EQ(Instrument.SentWithCode(0), 1 + 3) << "every component asked, not only the first that changed";
+    for (TQKDevComp* C : Device.Components)
+        if (C->CompType < 32767)
+            EXPECT_EQ(C->ConfigText.right(1), QByteArray(1, char(2))) << C->CompType;
+
+    Listed = {106, 110};
+    EXPECT_TRUE(Device.ConfigChanged());
+    EXPECT_TRUE(Device.ConfigListChanged);
+    Device.ResetDevice();
+    Device.SetSerialLink(nullptr);
+    QKComponentRegistry::Clear();
+    DrainEvents();
+}
