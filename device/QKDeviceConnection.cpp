@@ -68,10 +68,18 @@ quint8 TQKDevice::ProbeDevice()
     if (WaitForProbeReply() && LastReply.size() >= MinProbeReply) {
         if (ReplyByte(LastReply, ReplyCodePos) == rcStatus) {
             switch (ReplyByte(LastReply, StatusBytePos)) {
-            case 1: Result = psUnitNoData; break;
-            case 2: Result = psCableShortCircuit; break;
-            case 4: Result = psUnitInvalidData; break;
-            default: Result = psNoData; break;
+            case 1:
+                Result = psUnitNoData;
+                break;
+            case 2:
+                Result = psCableShortCircuit;
+                break;
+            case 4:
+                Result = psUnitInvalidData;
+                break;
+            default:
+                Result = psNoData;
+                break;
             }
         } else {
             Result = psFound;

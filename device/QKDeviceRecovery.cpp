@@ -38,9 +38,9 @@ void TQKDevice::SerialTransmitError(const QByteArray& Frame)
     if (DeviceType == DeviceTypeTovr)
         StatusGuard.store(0);
     const TDateTime Now = SessionStart + SampleCount / SecondsPerDay;
-    CommErrorIndex = AddComment(ckCommError,
-                                QStringLiteral("Communication Error at ") + FormatDateTime(CommentTimeFormat, Now),
-                                LastSampleTime);
+    CommErrorIndex = AddComment(
+        ckCommError, QStringLiteral("Communication Error at ") + FormatDateTime(CommentTimeFormat, Now),
+        LastSampleTime);
     StopMeasurement();
 
     qint64 GapStart = LastRxTick != 0 ? LastRxTick : TQKClock::Instance().TickMs();
@@ -122,8 +122,8 @@ void TQKDevice::SearchEvent(quint8 Kind, TDateTime Elapsed)
     if (CommErrorIndex < 0)
         return;
     const TDateTime When = SessionStart + SampleCount / SecondsPerDay + Elapsed;
-    EditComment(CommErrorIndex,
-                QStringLiteral("\r\n") + TQKSearchDevice::EventText(Kind) + FormatDateTime(CommentTimeFormat, When));
+    EditComment(CommErrorIndex, QStringLiteral("\r\n") + TQKSearchDevice::EventText(Kind) +
+                                    FormatDateTime(CommentTimeFormat, When));
 }
 
 bool TQKDevice::ConfigChanged()

@@ -2,10 +2,10 @@
 // lists through the real registry (with small test types), with the computed
 // channels and buttons in place and linked, and the lists' bookkeeping.
 
-#include "SessionTestSupport.h"
-#include "QKDevCompMonitoring.h"
 #include "QKComponentsWindowIntf.h"
+#include "QKDevCompMonitoring.h"
 #include "QKDeviceUi.h"
+#include "SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,10 @@ class AssemblyDeviceTest : public ::testing::Test
                 return C;
         return nullptr;
     }
-    static TQKDevComp* Link(TQKDevComp* C, TCompLink L) { return C ? dynamic_cast<TLinks*>(C)->GetLink(L) : nullptr; }
+    static TQKDevComp* Link(TQKDevComp* C, TCompLink L)
+    {
+        return C ? dynamic_cast<TLinks*>(C)->GetLink(L) : nullptr;
+    }
 
     TTestClock Clock;
     TSessionDevice Device;
@@ -90,16 +93,15 @@ TEST_P(AssemblyDeviceTable, BuildsTheComponentsInListOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, AssemblyDeviceTable,
-    ::testing::Values(
-        TAssemblyCase{"PressureTemperatureConductivity",
-                      {106, 110, 111},
-                      {32767, 106, 110, 111, 32768, 32769, 32770, 32799}},
-        TAssemblyCase{"NoPressure", {110, 111}, {32767, 110, 111, 32799}},
-        TAssemblyCase{"VolumeAndFlowOut", {107, 109}, {32767, 107, 32771, 109, 32772}},
-        TAssemblyCase{"FlowOutFirst", {109, 107}, {32767, 109, 107, 32771, 32772}},
-        TAssemblyCase{"ProgramButtonBeforeItsProgram", {105, 129}, {32767, 105, 32785, 129}},
-        TAssemblyCase{"NoTypes", {}, {32767}},
-        TAssemblyCase{"UnknownTypeSkipped", {170, 110, 184}, {32767, 110, 184}}),
+    ::testing::Values(TAssemblyCase{"PressureTemperatureConductivity",
+                                    {106, 110, 111},
+                                    {32767, 106, 110, 111, 32768, 32769, 32770, 32799}},
+                      TAssemblyCase{"NoPressure", {110, 111}, {32767, 110, 111, 32799}},
+                      TAssemblyCase{"VolumeAndFlowOut", {107, 109}, {32767, 107, 32771, 109, 32772}},
+                      TAssemblyCase{"FlowOutFirst", {109, 107}, {32767, 109, 107, 32771, 32772}},
+                      TAssemblyCase{"ProgramButtonBeforeItsProgram", {105, 129}, {32767, 105, 32785, 129}},
+                      TAssemblyCase{"NoTypes", {}, {32767}},
+                      TAssemblyCase{"UnknownTypeSkipped", {170, 110, 184}, {32767, 110, 184}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(AssemblyDeviceTest, ComputedChannelsAreLinkedToTheirInputsAndInitialised)
@@ -143,7 +145,8 @@ TEST_F(AssemblyDeviceTest, ListsCurrentRecordSizeAndConfigurationFollowTheCompon
     Device.BuildConfigRecords();
     QByteArray Expected = Device.DeviceConfigRecord;
     for (int Pos = 1; Pos <= 3; ++Pos) {
-        const QByteArray Reply = InfoReplyPayload(quint16(std::vector<int>{106, 110, 111}[Pos - 1]), quint8(Pos));
+        const QByteArray Reply =
+            InfoReplyPayload(quint16(std::vector<int>{106, 110, 111}[Pos - 1]), quint8(Pos));
         Expected += char(1) + QByteArray(1, char(Reply.size())) + Reply;
     }
     EXPECT_EQ(Device.ConfigRecords, Expected);

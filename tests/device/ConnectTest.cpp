@@ -71,8 +71,9 @@ class TScriptedSim : public TQKLink
 TEST_F(ConnectTest, ConnectSendsIdentifyConfigurationQueriesAndStartDataByteForByte)
 {
     Connect();
-    const std::vector<QByteArray> Expected = {IdentifyFrame, Bytes({5, 0, 1, 0, 6}), Bytes({5, 0, 106, 0, 111}),
-                                              Bytes({5, 0, 110, 0, 115}), StartDataFrame};
+    const std::vector<QByteArray> Expected = {IdentifyFrame, Bytes({5, 0, 1, 0, 6}),
+                                              Bytes({5, 0, 106, 0, 111}), Bytes({5, 0, 110, 0, 115}),
+                                              StartDataFrame};
     EXPECT_EQ(UnitB.Frames, Expected);
     EXPECT_TRUE(UnitA.Frames.empty()) << "the preferred port was tried first";
     EXPECT_EQ(Device.ComPort, PtyB.slavePath());

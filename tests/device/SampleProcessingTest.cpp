@@ -2,9 +2,9 @@
 // channels decode and components handle the status, the status guard of
 // device type 15, the low-battery alarm, sample times and gap samples.
 
-#include "SessionTestSupport.h"
 #include "QKDevCompMonitoring.h"
 #include "QKDeviceUi.h"
+#include "SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(SampleProcessingTest, SessionStartDropsTheMillisecondsAndCorrectsForTheGp
 struct TBatteryCase
 {
     const char* Name;
-    std::vector<int> Bytes; // 0.1 V
+    std::vector<int> Bytes;   // 0.1 V
     std::vector<int> AlarmAt; // samples, 1-based
 };
 

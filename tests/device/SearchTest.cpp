@@ -139,9 +139,12 @@ TEST_F(SearchTest, TheFirstPassReportsTheTimeSinceTheStart)
     TQKSearchDevice S;
     S.SetUi(&Ui);
     const qint64 StartTick = Clock.Now - 5000;
-    S.Init(StartTick, PtyB.slavePath(), Device.Serial.get(),
-           [&](quint8 Kind, TDateTime Elapsed) { Events.push_back({Kind, Elapsed}); },
-           [this] { return Device.ProbeDevice(); });
+    S.Init(
+        StartTick, PtyB.slavePath(), Device.Serial.get(),
+        [&](quint8 Kind, TDateTime Elapsed) {
+            Events.push_back({Kind, Elapsed});
+        },
+        [this] { return Device.ProbeDevice(); });
     Device.Serial->OnData = [this] { Device.SerialDataReceived(); };
     S.Start();
     ASSERT_TRUE(S.Found);

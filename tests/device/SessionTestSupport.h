@@ -5,8 +5,8 @@
 // display that can cancel.
 
 #include "DeviceTestSupport.h"
-#include "QKCommandCodes.h"
 #include "QKBatteryDisplayIntf.h"
+#include "QKCommandCodes.h"
 #include "QKComponentRegistry.h"
 #include "QKDevCompButton.h"
 #include "QKDevCompControlling.h"
@@ -151,8 +151,8 @@ inline bool IsButtonType(quint16 T)
 
 inline bool IsChannelType(quint16 T)
 {
-    static const std::set<quint16> Controlling = {105, 129, 130, 139, 140, 148, 152, 153, 155, 156,
-                                                  157, 158, 159, 160, 161, 162};
+    static const std::set<quint16> Controlling = {105, 129, 130, 139, 140, 148, 152, 153,
+                                                  155, 156, 157, 158, 159, 160, 161, 162};
     return !IsButtonType(T) && Controlling.count(T) == 0;
 }
 
