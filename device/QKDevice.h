@@ -43,6 +43,8 @@ class TQKOptionsFormIntf;
 struct TQKOptionsValues;
 struct TQKOptionsCallbacks;
 class TQKSearchUi;
+class TQKPressureOutIntf;
+class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TSerialC;
 
@@ -312,7 +314,8 @@ class TQKDevice
     TQKForm* CurrentForm = nullptr;
     TQKForm* DiagramForm = nullptr;
     TQKChartIntf* ChannelChart = nullptr;
-    TQKComponentsWindowIntf* ComponentsWindowRows() const { return ComponentRows; }
+    TQKPressureOutIntf* PressureOut = nullptr;     // the serial pressure output, when present
+    TQKPressureGraphIntf* PressureGraph = nullptr; // while the pressure graph is shown
     // A new component of Type in the lists, or nullptr for a type without a class.
     TQKDevComp* CreateComponent(quint16 Type);
     // Builds the components of a configuration reply (address, code, types);
@@ -422,6 +425,8 @@ class TQKDevice
     virtual void ClearGPSData();
     // The serial pressure output closes its port (the session stopped).
     virtual void CloseDataOut();
+    // A Yes/No question to the operator; true for Yes (No without windows).
+    virtual bool Confirm(const QString& Question);
 
   protected:
     // One frame at the head of the receive buffer.

@@ -25,7 +25,7 @@ void TQKDeviceAssemblySite::SetLink(TQKDevComp* C, TCompLink Link, TQKDevComp* T
 {
     // A type without link fields has no use for the link.
     if (auto* L = dynamic_cast<TQKLinkedComponent*>(C))
-        L->SetLink(Link, Target);
+        L->SetLink(Link, Target); // a link the type has no use for is refused there
 }
 
 TQKDevComp* TQKDeviceAssemblySite::GetLink(TQKDevComp* C, TCompLink Link) const

@@ -244,3 +244,53 @@ TQKControllingFormFactory& TQKDeviceContextAdapter::ControllingFormFactory()
 {
     return TQKControllingFormFactory::Instance();
 }
+
+double TQKDeviceContextAdapter::TotalCurrent() const
+{
+    return D.TotalCurrent;
+}
+
+int TQKDeviceContextAdapter::TripPosition() const
+{
+    return D.TripPosition;
+}
+
+void TQKDeviceContextAdapter::SetTripPosition(int Position)
+{
+    D.TripPosition = Position;
+}
+
+int TQKDeviceContextAdapter::TripPositionCount() const
+{
+    return D.TripPositionCount;
+}
+
+void TQKDeviceContextAdapter::SetTripPositionCount(int Count)
+{
+    D.TripPositionCount = Count;
+}
+
+TQKPressureOutIntf* TQKDeviceContextAdapter::PressureOut() const
+{
+    return D.PressureOut;
+}
+
+TQKPressureGraphIntf* TQKDeviceContextAdapter::PressureGraph() const
+{
+    return D.PressureGraph;
+}
+
+void TQKDeviceContextAdapter::UpdateInfoPanel()
+{
+    D.UpdateInfoPanel();
+}
+
+quint8 TQKDeviceContextAdapter::StatusFlags() const
+{
+    return D.StatusFlags;
+}
+
+bool TQKDeviceContextAdapter::Confirm(const QString& Question)
+{
+    return D.Confirm(Question);
+}

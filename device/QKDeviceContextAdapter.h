@@ -3,6 +3,7 @@
 // the names the components call (SendCommand, LastReply, IdentNo ...), so the
 // context is served by this small adapter that the device owns.
 
+#include "QKComponentDevice.h"
 #include "QKDeviceContext.h"
 #include "QKIniFile.h"
 
@@ -10,7 +11,7 @@
 
 class TQKDevice;
 
-class TQKDeviceContextAdapter : public TQKDeviceContext
+class TQKDeviceContextAdapter : public TQKDeviceContext, public TQKComponentDevice
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -68,6 +69,18 @@ class TQKDeviceContextAdapter : public TQKDeviceContext
     TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues& Values,
                                           const TQKOptionsCallbacks& Callbacks) override;
     TQKControllingFormFactory& ControllingFormFactory() override;
+
+    // --- TQKComponentDevice ---
+    double TotalCurrent() const override;
+    int TripPosition() const override;
+    void SetTripPosition(int Position) override;
+    int TripPositionCount() const override;
+    void SetTripPositionCount(int Count) override;
+    TQKPressureOutIntf* PressureOut() const override;
+    TQKPressureGraphIntf* PressureGraph() const override;
+    void UpdateInfoPanel() override;
+    quint8 StatusFlags() const override;
+    bool Confirm(const QString& Question) override;
 
   private:
     TQKDevice& D;

@@ -121,3 +121,9 @@ void TQKDevice::StopReports() {}
 void TQKDevice::ClearGPSData() {}
 
 void TQKDevice::CloseDataOut() {}
+
+bool TQKDevice::Confirm(const QString& Question)
+{
+    Q_UNUSED(Question);
+    return false;
+}

@@ -44,7 +44,11 @@ inline TCompJournal& Journal()
 class TLinks : public TQKLinkedComponent
 {
   public:
-    void SetLink(TCompLink Link, TQKDevComp* Target) override { Links[Link] = Target; }
+    bool SetLink(TCompLink Link, TQKDevComp* Target) override
+    {
+        Links[Link] = Target;
+        return true;
+    }
     TQKDevComp* GetLink(TCompLink Link) const override
     {
         auto It = Links.find(Link);
