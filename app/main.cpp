@@ -1,6 +1,7 @@
 // Velmora3: finds its data folder through "Data.txt" beside the executable
 // and runs the main window.
 
+#include "QKComponentTypes.h"
 #include "QKReadDataFolder.h"
 #include "unMain.h"
 
@@ -17,9 +18,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"), Folder.Message);
         return 1;
     }
-    // The component types register with the factory once; this line comes
-    // with the component layer's registration:
-    // RegisterAllComponentTypes();
+    // The component types register with the factory once.
+    RegisterAllComponentTypes();
     TfoMain Main(ExeFolder, Folder.DataFolder);
     Main.show();
     return App.exec();

@@ -48,16 +48,6 @@ class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TSerialC;
 
-// Windows the main window registers with the device (see "windows" below).
-class TQKForm;
-class TQKComponentsWindowIntf;
-class TQKAlarmWindowIntf;
-class TQKValueWindowIntf;
-class TQKOptionsFormIntf;
-struct TQKOptionsValues;
-struct TQKOptionsCallbacks;
-enum class TQKSaveAnswer;
-
 class TQKDevice
 {
   public:
@@ -207,21 +197,6 @@ class TQKDevice
 
     // ================= settings =================
     TQKIniFile* IniFile = nullptr; // handed over by the main window, not owned
-
-    // ================= windows (set by the main window) =================
-    // What the device and its components show on screen; all null or empty
-    // in a session without windows (headless runs and tests).
-    TQKForm* DiagramForm = nullptr;                    // the diagram window as the form in its place
-    TQKComponentsWindowIntf* ComponentsView = nullptr; // paints the component rows
-    TQKAlarmWindowIntf* AlarmWindow = nullptr;         // the alarm list of AddAlarm
-    // A new value window for a channel (freed by its Release).
-    std::function<TQKValueWindowIntf*()> ValueWindowFactory;
-    // A channel's options dialog (the caller frees it); empty or null: none.
-    std::function<TQKOptionsFormIntf*(const TQKOptionsValues&, const TQKOptionsCallbacks&)> OptionsFormFactory;
-    // The comment editor: shows Text, true on OK with Text edited.
-    std::function<bool(QByteArray& Text)> CommentEditor;
-    // Asked before an opened file that a dialog changed is closed.
-    std::function<TQKSaveAnswer()> AskSaveManipulatedFile;
 
     // ================= the device object itself =================
     // True when the first parameter after the program is "-DEBUG" in any case.

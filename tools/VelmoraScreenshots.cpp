@@ -3,7 +3,8 @@
 //   VelmoraScreenshots OUTPUT_FOLDER
 // The data folder comes from "Data.txt" beside this program, as for Velmora3.
 
-#include "QKDevice.h"
+#include "QKMainDevice.h"
+#include "QKComponentTypes.h"
 #include "QKReadDataFolder.h"
 #include "QKfoComponents.h"
 #include "QKfoDiagram.h"
@@ -161,8 +162,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(Folder.Message));
         return 1;
     }
-    // The component types register here as in Velmora3's main():
-    // RegisterAllComponentTypes();
+    // The component types register here as in Velmora3's main().
+    RegisterAllComponentTypes();
     TfoMain Main(QApplication::applicationDirPath(), Folder.DataFolder);
     Main.show();
     QTest::qWait(SettleMs);

@@ -2,23 +2,26 @@
 
 #include "QKDevice.h"
 
-// The session, file and view operations of the device object are forwarded
-// one to one. Those the device does not provide yet do nothing here.
+// The session, file and view operations of the device object, one to one.
 
 void TQKDeviceOps::ConnectUntilConfigured()
 {
     FDevice.ConnectUntilConfigured();
 }
 
-void TQKDeviceOps::StopSession() {}
+void TQKDeviceOps::StopSession()
+{
+    FDevice.StopSession();
+}
 
 bool TQKDeviceOps::StartSimulation()
 {
-    return false;
+    return FDevice.StartSimulation();
 }
 
 bool TQKDeviceOps::OpenLogFile(const QString& FileName)
 {
+    // Opening files comes with the file operations of the device.
     Q_UNUSED(FileName);
     return false;
 }
@@ -28,9 +31,15 @@ bool TQKDeviceOps::SaveManipulatedFile()
     return true;
 }
 
-void TQKDeviceOps::CloseLogFile() {}
+void TQKDeviceOps::CloseLogFile()
+{
+    FDevice.ResetDevice();
+}
 
-void TQKDeviceOps::EnterControllingMode() {}
+void TQKDeviceOps::EnterControllingMode()
+{
+    FDevice.EnterControllingMode();
+}
 
 void TQKDeviceOps::LeaveControllingMode(quint8 ViewNr)
 {
@@ -39,9 +48,12 @@ void TQKDeviceOps::LeaveControllingMode(quint8 ViewNr)
 
 void TQKDeviceOps::SwitchView(quint8 ViewNr)
 {
-    Q_UNUSED(ViewNr);
+    FDevice.SwitchView(ViewNr);
 }
 
 void TQKDeviceOps::ZoomChartToAll() {}
 
-void TQKDeviceOps::Disconnect() {}
+void TQKDeviceOps::Disconnect()
+{
+    FDevice.Disconnect();
+}

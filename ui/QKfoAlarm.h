@@ -2,8 +2,6 @@
 // The alarm window: one line per alarm, the newest marked; it grows with the
 // list up to eight lines and then scrolls, keeping its centre in place.
 
-#include "QKAlarmWindowIntf.h"
-
 #include <QWidget>
 
 class QListWidget;
@@ -11,7 +9,7 @@ class QPushButton;
 class QSoundEffect;
 class QWidget;
 
-class TQKfoAlarm : public QWidget, public TQKAlarmWindowIntf
+class TQKfoAlarm : public QWidget
 {
     Q_OBJECT
 
@@ -30,9 +28,10 @@ class TQKfoAlarm : public QWidget, public TQKAlarmWindowIntf
     // The client height for a list of Lines lines.
     static int ClientHeightFor(int Lines);
 
-    // --- TQKAlarmWindowIntf ---
-    void Alarm(const QString& Text) override;
-    void ClearAlarms() override;
+    // Plays the alarm sound, appends Text as the newest line and shows the window.
+    void Alarm(const QString& Text);
+    // Hides the window and empties its list (a new session starts without alarms).
+    void ClearAlarms();
 
     QListWidget* List() const { return FList; }
 

@@ -1,6 +1,7 @@
 #include "unMain.h"
 
-#include "QKDevice.h"
+#include "QKMainDevice.h"
+#include "QKSearchDialogRunner.h"
 #include "QKDeviceMessages.h"
 #include "QKDeviceOps.h"
 #include "QKIniFile.h"
@@ -118,7 +119,7 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     setMinimumWidth(MinimumWidth);
     resize(InitialClientWidth, SmallClientHeight);
 
-    QKDevice = std::make_unique<TQKDevice>();
+    QKDevice = std::make_unique<TQKMainDevice>(this);
     if (Ops) {
         FOps = Ops;
     } else {
@@ -174,7 +175,13 @@ TfoMain::~TfoMain()
     // The device saves its settings through the windows and the settings file
     // as it goes, so it goes first.
     QKDevice.reset();
+    FSearchRunner.reset();
     FIniFile.reset();
+}
+
+TQKMainDevice& TfoMain::Device() const
+{
+    return *QKDevice;
 }
 
 QRect TfoMain::WorkArea() const

@@ -19,6 +19,8 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class TQKDevice;
+class TQKMainDevice;
+class TQKSearchDialogRunner;
 class TQKIniFile;
 class TQKMainDeviceOps;
 class TQKMenuAdapter;
@@ -50,7 +52,7 @@ class TfoMain : public QWidget
             QWidget* Parent = nullptr);
     ~TfoMain() override;
 
-    TQKDevice& Device() const { return *QKDevice; }
+    TQKMainDevice& Device() const;
     QString DataFolder() const { return FDataFolder; }
     QString ExeFolder() const { return FExeFolder; }
     TQKIniFile* IniFile() const { return FIniFile.get(); }
@@ -205,7 +207,8 @@ class TfoMain : public QWidget
     QString FExeFolder;
     QString FDataFolder;
     std::unique_ptr<TQKIniFile> FIniFile;
-    std::unique_ptr<TQKDevice> QKDevice;
+    std::unique_ptr<TQKMainDevice> QKDevice;
+    std::unique_ptr<TQKSearchDialogRunner> FSearchRunner;
     std::unique_ptr<TQKMainDeviceOps> FOwnOps;
     TQKMainDeviceOps* FOps = nullptr;
     std::unique_ptr<TQKMenuAdapter> FCompMenu;

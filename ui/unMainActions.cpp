@@ -1,6 +1,6 @@
 // The main window's actions and the operations they run.
 
-#include "QKDevice.h"
+#include "QKMainDevice.h"
 #include "QKMainDeviceOps.h"
 #include "unAbout.h"
 #include "unMain.h"

@@ -1,6 +1,6 @@
 // The main window follows the device object's events.
 
-#include "QKDevice.h"
+#include "QKMainDevice.h"
 #include "QKfoComponents.h"
 #include "QKfoDiagram.h"
 #include "unMain.h"

@@ -1,7 +1,7 @@
 // The "Main" section of the settings file.
 
 #include "QKDefaultFormLayout.h"
-#include "QKDevice.h"
+#include "QKMainDevice.h"
 #include "QKIniFile.h"
 #include "QKfoComponents.h"
 #include "QKfoDiagram.h"

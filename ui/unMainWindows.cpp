@@ -2,8 +2,8 @@
 // and registered with the device object.
 
 #include "QKDevComp.h"
-#include "QKDevice.h"
-#include "QKDeviceChannel.h"
+#include "QKMainDevice.h"
+#include "QKSearchDialogRunner.h"
 #include "QKMenuAdapter.h"
 #include "QKPanelLed.h"
 #include "QKStatusPanel.h"
@@ -11,11 +11,7 @@
 #include "QKfoComponents.h"
 #include "QKfoDebug.h"
 #include "QKfoDiagram.h"
-#include "QKfoEditor.h"
-#include "QKfoOptions.h"
-#include "QKfoSaveManipulatedFiles.h"
 #include "QKfoTovrAlarm.h"
-#include "QKfoValue.h"
 #include "unMain.h"
 
 #include <QDir>
@@ -32,7 +28,7 @@ constexpr int MainCompDistance = 5;
 
 void TfoMain::CreateDeviceWindows()
 {
-    TQKDevice& D = *QKDevice;
+    TQKMainDevice& D = *QKDevice;
     const auto HandleKey = [this](int Key, Qt::KeyboardModifiers Shift) { QKDevice->HandleKey(Key, Shift); };
 
     D.CompLeft = MainCompLeft;
@@ -52,38 +48,24 @@ void TfoMain::CreateDeviceWindows()
     DiagramWindow->KeyPreview()->OnKeyDown = HandleKey;
     D.DiagramWindow = DiagramWindow;
     D.DiagramForm = DiagramWindow;
+    D.CurrentForm = nullptr;
 
     ComponentsWindow = new TQKfoComponents(this);
     ComponentsWindow->KeyPreview()->OnKeyDown = HandleKey;
     ComponentsWindow->OnWidthChanged = [this](int Width) { QKDevice->SetComponentsWidth(Width); };
-    // The rows are the device's components that are row controls.
-    ComponentsWindow->SetRowSource([this] {
-        std::vector<TQKDevComp*> Rows;
-        for (auto* C : QKDevice->Components)
-            if (auto* Row = dynamic_cast<TQKDevComp*>(C))
-                Rows.push_back(Row);
-        return Rows;
-    });
+    ComponentsWindow->SetRowSource([this] { return QKDevice->Components; });
     D.ComponentsWindow = ComponentsWindow;
-    D.ComponentsView = ComponentsWindow;
+    D.ComponentRows = ComponentsWindow;
 
     AlarmWindow = new TQKfoAlarm(QDir(FDataFolder).filePath(QStringLiteral("Alarm.wav")), this);
-    D.AlarmWindow = AlarmWindow;
 
     FTovrAlarms = std::make_unique<TQKTovrAlarmForms>(this);
     D.AlarmForms = FTovrAlarms.get();
 
-    D.ValueWindowFactory = [this, HandleKey]() -> TQKValueWindowIntf* {
-        auto* W = new TQKfoValue(this);
-        W->KeyPreview()->OnKeyDown = HandleKey;
-        return W;
-    };
-    D.OptionsFormFactory = [this](const TQKOptionsValues& Values,
-                                  const TQKOptionsCallbacks& Callbacks) -> TQKOptionsFormIntf* {
-        return new TQKfoOptions(Values, Callbacks, this);
-    };
-    D.CommentEditor = [this](QByteArray& Text) { return TQKfoEditor::EditText(this, Text); };
-    D.AskSaveManipulatedFile = [this] { return TQKfoSaveManipulatedFiles::Ask(this); };
+    D.SetWindows(ComponentsWindow, DiagramWindow, AlarmWindow);
+    D.AskYesNo = [this](const QString& Question) { return Confirm(Question); };
+    D.OnSimulationFailed = [this](TQKDevice*, const QString& Message) { ShowMessage(Message); };
+    FSearchRunner = std::make_unique<TQKSearchDialogRunner>(this);
 
     if (D.DebugMode) {
         DebugWindow = new TQKfoDebug(this);

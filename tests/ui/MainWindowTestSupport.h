@@ -2,7 +2,7 @@
 // A main window on a fresh data folder, with the device operations recorded
 // instead of run, and the operator's answers scripted.
 
-#include "QKDevice.h"
+#include "QKMainDevice.h"
 #include "QKDeviceMessages.h"
 #include "QKMainDeviceOps.h"
 #include "unMain.h"

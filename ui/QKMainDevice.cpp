@@ -1,0 +1,100 @@
+#include "QKMainDevice.h"
+
+#include "QKDevComp.h"
+#include "QKfoAlarm.h"
+#include "QKfoComponents.h"
+#include "QKfoDiagram.h"
+#include "QKfoOptions.h"
+#include "QKfoValue.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// Room below the last row.
+constexpr int RowPanelPadding = 5;
+
+} // namespace
+
+TQKMainDevice::TQKMainDevice(QWidget* Owner) : FOwner(Owner)
+{
+    AskYesNo = [this](const QString& Question) {
+        return QMessageBox::question(FOwner, QStringLiteral("Velmora"), Question,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+void TQKMainDevice::SetWindows(TQKfoComponents* Components, TQKfoDiagram* Diagram, TQKfoAlarm* Alarm)
+{
+    FComponents = Components;
+    FDiagram = Diagram;
+    FAlarm = Alarm;
+}
+
+void TQKMainDevice::SetComponentsCaption(const QString& Caption)
+{
+    if (FComponents)
+        FComponents->setWindowTitle(Caption);
+}
+
+void TQKMainDevice::LayOutRows()
+{
+    NextRowTop = CompTop();
+    for (TQKDevComp* C : Components) {
+        C->Visible = C->IsRow && C->RowVisible;
+        if (!C->Visible)
+            continue;
+        C->Left = CompLeft;
+        C->Top = NextRowTop;
+        NextRowTop += C->Height + CompDistance;
+    }
+    if (FComponents)
+        FComponents->SetRowPanelHeight(NextRowTop + RowPanelPadding);
+}
+
+void TQKMainDevice::ShowComponentWindows()
+{
+    LayOutRows();
+    if (FComponents) {
+        FComponents->show();
+        FComponents->RowPanel()->update();
+    }
+}
+
+void TQKMainDevice::HideComponentWindows()
+{
+    if (FComponents)
+        FComponents->hide();
+    if (FDiagram)
+        FDiagram->hide();
+}
+
+void TQKMainDevice::ShowAlarmWindow(const QString& Text)
+{
+    if (FAlarm)
+        FAlarm->Alarm(Text);
+}
+
+void TQKMainDevice::FreeAlarmWindow()
+{
+    if (FAlarm)
+        FAlarm->ClearAlarms();
+}
+
+TQKValueWindowIntf* TQKMainDevice::CreateValueWindow()
+{
+    auto* W = new TQKfoValue(FOwner);
+    W->KeyPreview()->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { HandleKey(Key, Shift); };
+    return W;
+}
+
+TQKOptionsFormIntf* TQKMainDevice::CreateOptionsForm(const TQKOptionsValues& Values,
+                                                     const TQKOptionsCallbacks& Callbacks)
+{
+    return new TQKfoOptions(Values, Callbacks, FOwner);
+}
+
+bool TQKMainDevice::Confirm(const QString& Question)
+{
+    return AskYesNo && AskYesNo(Question);
+}
