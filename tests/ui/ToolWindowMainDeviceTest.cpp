@@ -1,0 +1,90 @@
+#include "QKDevComp.h"
+#include "QKMainDevice.h"
+#include "QKOptionsFormIntf.h"
+#include "QKValueWindowIntf.h"
+#include "QKfoAlarm.h"
+#include "QKfoComponents.h"
+#include "QKfoDiagram.h"
+#include "QKfoValue.h"
+
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TRow : public TQKDevComp
+{
+  public:
+    TRow(TQKDeviceContext& D, bool IsARow, bool SwitchedOn) : TQKDevComp(D, TQKCompDefaults{})
+    {
+        IsRow = IsARow;
+        RowVisible = SwitchedOn;
+        Height = 22;
+    }
+};
+
+struct TWindows
+{
+    QWidget Owner;
+    TQKfoComponents* Components = new TQKfoComponents(&Owner);
+    TQKfoDiagram* Diagram = new TQKfoDiagram(&Owner);
+    TQKfoAlarm* Alarm = new TQKfoAlarm(QString(), &Owner);
+    TQKMainDevice Device{&Owner};
+    TWindows() { Device.SetWindows(Components, Diagram, Alarm); }
+};
+
+} // namespace
+
+TEST(ToolWindowMainDeviceTest, RowsAreStackedAndTheirWindowShown)
+{
+    TWindows W;
+    TQKMainDevice& D = W.Device;
+    D.CompLeft = 3;
+    D.SetCompTop(5);
+    D.CompDistance = 5;
+    auto* A = new TRow(D.Context(), true, true);
+    auto* Hidden = new TRow(D.Context(), true, false);
+    auto* NoRow = new TRow(D.Context(), false, true);
+    auto* B = new TRow(D.Context(), true, true);
+    D.Components = {A, Hidden, NoRow, B};
+    D.SetComponentsCaption("Components of SIM_TRV");
+    D.ShowComponentWindows();
+    EXPECT_TRUE(W.Components->isVisible());
+    EXPECT_EQ(W.Components->windowTitle(), "Components of SIM_TRV");
+    EXPECT_EQ(A->BoundsRect().topLeft(), QPoint(3, 5));
+    EXPECT_EQ(B->Top, 5 + 22 + 5);
+    EXPECT_TRUE(A->Visible && B->Visible);
+    EXPECT_FALSE(Hidden->Visible || NoRow->Visible);
+    EXPECT_EQ(W.Components->RowPanel()->height(), 32 + 22 + 5 + 5);
+    D.HideComponentWindows();
+    EXPECT_FALSE(W.Components->isVisible());
+    D.FreeComponents();
+}
+
+TEST(ToolWindowMainDeviceTest, AlarmsValueWindowsOptionsAndQuestions)
+{
+    TWindows W;
+    TQKMainDevice& D = W.Device;
+    D.ShowAlarmWindow("Pressure too high");
+    EXPECT_TRUE(W.Alarm->isVisible());
+    EXPECT_EQ(W.Alarm->List()->item(0)->text(), "Pressure too high");
+    D.FreeAlarmWindow();
+    EXPECT_FALSE(W.Alarm->isVisible());
+    EXPECT_EQ(W.Alarm->List()->count(), 0);
+
+    TQKValueWindowIntf* V = D.CreateValueWindow();
+    ASSERT_NE(dynamic_cast<TQKfoValue*>(V), nullptr);
+    V->Release();
+    std::unique_ptr<TQKOptionsFormIntf> O(D.CreateOptionsForm(TQKOptionsValues{}, TQKOptionsCallbacks{}));
+    EXPECT_NE(O, nullptr);
+
+    QStringList Asked;
+    D.AskYesNo = [&](const QString& Q) {
+        Asked << Q;
+        return true;
+    };
+    EXPECT_TRUE(D.Confirm("Really ?"));
+    D.AskYesNo = nullptr;
+    EXPECT_FALSE(D.Confirm("Again ?"));
+    EXPECT_EQ(Asked, QStringList({"Really ?"}));
+}
