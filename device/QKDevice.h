@@ -5,10 +5,15 @@
 // hidden window, receive watchdog) and the hooks that the session, log,
 // sample-processing and simulator code fill in.
 
+#include "QKBatteryEstimator.h"
+#include "QKCommentsFile.h"
 #include "QKDataRing.h"
 #include "QKFunctions.h"
 #include "QKLists.h"
+#include "QKLogReader.h"
+#include "QKLogWriter.h"
 #include "QKMessRxCheckThread.h"
+#include "QKSimulator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +39,10 @@ class TQKDeviceChannel;
 class TQKDeviceComponent;
 class TQKGPSDataList;
 class TSerialC;
+class TQKSaveQuestion;
+class TQKCommentEditor;
+class TQKCommentChart;
+class TQKOperatorMessage;
 
 class TQKDevice
 {
@@ -275,6 +284,70 @@ class TQKDevice
     void SuspendWatchdog();
     void ResumeWatchdog();
 
+    // ================= log, comments, battery and simulator files =================
+    // (QKDeviceFiles.cpp, QKDeviceComments.cpp, QKDeviceBattery.cpp, QKDeviceSimulator.cpp)
+    // The session's log stream and the offline and simulation writers.
+    TQKLogWriter LogWriter;
+    // The opened file while it is replayed and its configuration answered.
+    std::unique_ptr<TQKLogReader> ReplayFile;
+    // The comments of the session or file shown: file, menu model and marks.
+    TQKCommentsFile Comments;
+    TQKBatteryEstimator Battery;
+    // What the battery component shows after the last sample.
+    TQKBatteryDisplay BatteryDisplay;
+    std::function<void(const TQKBatteryDisplay& Display)> OnBatteryDisplay;
+    // User interface of the file operations (not owned; null runs headless).
+    TQKSaveQuestion* SaveQuestion = nullptr;
+    TQKCommentEditor* CommentEditor = nullptr;
+    TQKCommentChart* CommentChart = nullptr;
+    TQKOperatorMessage* OperatorMessage = nullptr;
+
+    // The names that the instrument's files are made from.
+    TQKLogIdentity LogIdentity() const;
+    // Starts the session's log (types 11, 12, 15: only the folder). False
+    // when no log is written; the operator is told why.
+    bool OpenOnlineLog();
+    // After a re-connect: the samples missed since LastRxTick as one gap record.
+    bool WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount);
+    bool WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime);
+    bool WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                                   TDateTime StartTime);
+    bool OfflineLogExists(const QString& TimeText) const;
+    // The simulation file of the instrument connected; adds it to SimNames.
+    bool WriteSimFile();
+    bool SimFileKnown() const;
+    // Opens a log (or another file of the same format) and replays it. False
+    // when the file cannot be read; the operator is told why.
+    bool OpenLogFile(const QString& FileName);
+    void CloseLogFile();
+    // Before an opened file is closed: False when the close must not go on.
+    bool SaveManipulatedFile();
+    void ReportFileMessage(const QString& Text);
+
+    // LogFolder + LogFileName + ".qkc"
+    QString CommentsFileName() const;
+    int AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind, TDateTime Time);
+    int AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time);
+    int AddHeaderComment(const QString& FileName);
+    // "Communication Error at " + the newest sample's time; CommErrorIndex
+    // becomes its record index, which is returned.
+    int AddCommErrorComment();
+    bool EditComment(int Index, const QByteArray& AppendText);
+    // Index: the comment's record index (menu position - 2).
+    void GoToComment(int Index);
+    bool DeleteComment(int Index);
+    void LoadComments();
+    void ClearComments();
+    // The comments menu's first item, "SetComment".
+    void EnableSetComment(bool Enabled);
+
+    // Every sample: the battery voltage byte and whether the device LED is on.
+    void ShowBattery(quint8 VoltageByte, bool DeviceOn);
+
+    // The simulator, made on first use; its link becomes the simulator road
+    // unless another one was installed.
+    TQKSim& Simulator();
+
     // ================= hooks filled in by other code =================
     // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
     virtual void SerialTransmitError(const QByteArray& Frame);
@@ -317,4 +390,12 @@ class TQKDevice
     std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
     int FWaitDepth = 0;
     bool FInProcessData = false;
+    // log, comments and simulator files
+    void SyncComments();
+    void RebuildCommentsMenu();
+    void CloseFailedLog(const QString& Message);
+    void ReplayOpenedFile();
+    bool FSetCommentEnabled = false;
+    std::unique_ptr<TQKSim> FSimulator;
+    std::unique_ptr<TQKLink> FSimulatorLink;
 };

@@ -11,27 +11,8 @@ void TQKDevice::SerialTransmitError(const QByteArray& Frame)
 
 void TQKDevice::ConnectUntilConfigured() {}
 
-void TQKDevice::FlushLog() {}
-
-bool TQKDevice::LogOpen() const
-{
-    return false;
-}
-
-QByteArray TQKDevice::ReplayReply(const QByteArray& Payload)
-{
-    Q_UNUSED(Payload);
-    return {};
-}
-
 void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 {
     Q_UNUSED(Payload);
 }
 
-void TQKDevice::NewComment() {}
-
-void TQKDevice::ApplySimFile(const QString& FileName)
-{
-    Q_UNUSED(FileName);
-}
