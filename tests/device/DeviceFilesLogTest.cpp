@@ -284,3 +284,31 @@ TEST_F(DeviceFilesLogTest, OfflineLogsCarryThePresentConfigurationWithOrWithoutC
     }
     EXPECT_TRUE(Messages.Texts.empty());
 }
+
+TEST_F(DeviceFilesLogTest, OtherFilesGiveTheirNameAndConfigurationButNoReplay)
+{
+    QByteArray File = Bytes({1, 12}) + LogLayout::Bcd7(2026, 2, 3, 4, 5, 6) +
+                      Bytes({0, TestDeviceType, TestIdent >> 8, TestIdent & 0xFF, 0}) +
+                      LogLayout::ConfigRecord(DeviceConfigReply()) + Bytes({2, 3, 0x80, 90, 1});
+    const QString Path = Data.path() + "/TRV_1001_protocol.qkpx";
+    ASSERT_TRUE(LogLayout::WriteAll(Path, File));
+    TFilesDevice Opened;
+    QString Changed;
+    Opened.OnFileChanged = [&](const QString& F) { Changed = F; };
+    Opened.FileNamePanel = &Panel;
+    ASSERT_TRUE(Opened.OpenLogFile(Path));
+    EXPECT_EQ(Opened.LogFolder, Data.path() + "/");
+    EXPECT_EQ(Opened.LogFileName, "TRV_1001_protocol");
+    EXPECT_EQ(Changed, Path);
+    EXPECT_EQ(Panel.Shown, "TRV_1001_protocol.qkpx");
+    EXPECT_EQ(Opened.HeaderKind, 1);
+    EXPECT_EQ(Opened.SessionStart, LogLayout::Time(2026, 2, 3, 4, 5, 6));
+    EXPECT_EQ(Opened.DeviceConfigRecord, LogLayout::ConfigRecord(DeviceConfigReply()));
+    EXPECT_TRUE(Opened.Samples.empty()) << "only a log is replayed";
+
+    TFilesDevice Missing;
+    Missing.OperatorMessage = &Messages;
+    EXPECT_FALSE(Missing.OpenLogFile(Data.path() + "/none.qkl"));
+    EXPECT_FALSE(Missing.Replaying);
+    EXPECT_EQ(Messages.Texts.size(), 1u);
+}
