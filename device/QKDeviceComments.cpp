@@ -11,12 +11,6 @@
 
 #include <QDir>
 
-namespace {
-constexpr double SecondsPerDay = 86400.0;
-const QString CommErrorText = QStringLiteral("Communication Error at ");
-const QString CommErrorTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
-} // namespace
-
 QString TQKDevice::CommentsFileName() const
 {
     return LogFolder + LogFileName + QKLogNames::CommentsExt;
@@ -78,16 +72,6 @@ int TQKDevice::AddHeaderComment(const QString& FileName)
         FileName, TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Header.txt"))));
 }
 
-int TQKDevice::AddCommErrorComment()
-{
-    const TDateTime Newest = SessionStart + SampleCount / SecondsPerDay;
-    const QByteArray Text = (CommErrorText + FormatDateTime(CommErrorTimeFormat, Newest)).toLatin1();
-    const int Number = AddComment(Text, CommentsFileName(), ckCommError, LastSampleTime);
-    // The record index of the comment just added, wherever its time put it.
-    CommErrorIndex = Number - 1;
-    return CommErrorIndex;
-}
-
 void TQKDevice::NewComment()
 {
     SyncComments();
@@ -95,10 +79,15 @@ void TQKDevice::NewComment()
                         TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Comments.txt"))));
 }
 
-bool TQKDevice::EditComment(int Index, const QByteArray& AppendText)
+int TQKDevice::AddComment(quint8 Kind, const QString& Text, TDateTime Time)
+{
+    return AddComment(Text.toLatin1(), CommentsFileName(), Kind, Time) - 1;
+}
+
+void TQKDevice::EditComment(int Index, const QString& AppendText)
 {
     SyncComments();
-    return Comments.EditComment(Index, AppendText);
+    Comments.EditComment(Index, AppendText.toLatin1());
 }
 
 void TQKDevice::GoToComment(int Index)
@@ -117,7 +106,7 @@ void TQKDevice::GoToComment(int Index)
             CommentChart->SetBottomAxisRange(Time - Half, Time + Half);
         }
     }
-    EditComment(Index, QByteArray());
+    EditComment(Index, QString());
 }
 
 bool TQKDevice::DeleteComment(int Index)

@@ -6,8 +6,8 @@
 
 #include "QKDevice.h"
 
+#include "QKDevCompMonitoring.h"
 #include "QKDeviceFileUi.h"
-#include "QKDeviceSessionSteps.h"
 #include "QKDeviceTypes.h"
 #include "QKDeviceUi.h"
 #include "QKLogNames.h"
@@ -34,12 +34,22 @@ class TDeviceConfigSource : public TQKConfigSource
     explicit TDeviceConfigSource(const TQKDevice& Device) : FDevice(Device) {}
     QByteArray ConfigRecords() const override { return FDevice.ConfigRecords; }
     QByteArray DeviceConfigRecord() const override { return FDevice.DeviceConfigRecord; }
-    int ComponentCount() const override { return 0; }
-    bool IsChannel(int) const override { return false; }
-    QByteArray CalibrationRecordsFromBytes(int, QByteArray&) override { return {}; }
-    QByteArray ConfigText(int) const override { return {}; }
+    int ComponentCount() const override { return int(FDevice.Components.size()); }
+    bool IsChannel(int Index) const override { return Channel(Index) != nullptr; }
+    QByteArray CalibrationRecordsFromBytes(int Index, QByteArray& CoefficientBytes) override
+    {
+        QByteArray Records;
+        if (const TQKDevCompMonitoring* C = Channel(Index))
+            C->CalibrationRecordsFromBytes(CoefficientBytes, Records);
+        return Records;
+    }
+    QByteArray ConfigText(int Index) const override { return FDevice.Components[size_t(Index)]->ConfigText; }
 
   private:
+    const TQKDevCompMonitoring* Channel(int Index) const
+    {
+        return dynamic_cast<const TQKDevCompMonitoring*>(FDevice.Components[size_t(Index)]);
+    }
     const TQKDevice& FDevice;
 };
 } // namespace
@@ -62,19 +72,18 @@ void TQKDevice::ReportFileMessage(const QString& Text)
         OperatorMessage->ShowFileMessage(Text);
 }
 
-bool TQKDevice::OpenOnlineLog()
+void TQKDevice::OpenOnlineLog()
 {
     if (OnStartLogging)
         OnStartLogging(this);
-    QKSessionSteps::SetSessionStart(*this, NowSeconds() - DeviceClockOffset);
-    QKSessionSteps::BuildConfigRecords(*this);
+    SetSessionStart(NowSeconds() - DeviceClockOffset);
+    BuildConfigRecords();
     if (FileNamePanel)
         FileNamePanel->SetText(QString());
     const TQKFileResult R = LogWriter.OpenOnlineLog(LogIdentity(), SessionStart, ConfigRecords, CorrectedStartTime);
     LogFolder = LogWriter.LogFolder();
     LogFileName = LogWriter.LogFileName();
-    const bool Writes = QKLogNames::WritesOnlineLog(DeviceType);
-    if (R.Ok && Writes) {
+    if (R.Ok && QKLogNames::WritesOnlineLog(DeviceType)) {
         GPSTimePending.store(0);
         if (FileNamePanel)
             FileNamePanel->SetText(LogFileName + QKLogNames::LogExt);
@@ -85,7 +94,6 @@ bool TQKDevice::OpenOnlineLog()
         ReportFileMessage(R.Message);
     if (OnFileChanged)
         OnFileChanged(LogFolder + LogFileName + QKLogNames::LogExt);
-    return R.Ok && Writes;
 }
 
 bool TQKDevice::LogOpen() const
@@ -120,15 +128,14 @@ void TQKDevice::FlushLog()
         CloseFailedLog(LogWriter.LastError());
 }
 
-bool TQKDevice::WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount)
+void TQKDevice::WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount)
 {
     const quint32 N = TQKLogWriter::GapSamples(LastRxTick, NowTick, WrapCount, Interval);
     const bool Ok = LogWriter.WriteGapRecord(N);
     if (!Ok)
         CloseFailedLog(LogWriter.LastError());
     LastSampleTime = SessionStart + SampleCount / SecondsPerDay;
-    QKSessionSteps::AddGapSamples(*this, int(N));
-    return Ok;
+    AddGapSamples(int(N));
 }
 
 bool TQKDevice::WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime)
@@ -166,21 +173,20 @@ bool TQKDevice::OfflineLogExists(const QString& TimeText) const
     return TQKLogWriter::OfflineLogExists(LogIdentity(), TimeText);
 }
 
-bool TQKDevice::WriteSimFile()
+void TQKDevice::WriteSimFile()
 {
     const QString ShortName = DeviceTypeRow(DeviceType).ShortName;
     const TQKFileResult R =
         TQKLogWriter::WriteSimFile(DataFolder, ShortName, DeviceType, IdentNo, SessionStart, ConfigRecords);
     if (!R.Ok) {
         ReportFileMessage(R.Message);
-        return false;
+        return;
     }
     const QString Entry = QKLogNames::SimEntry(ShortName, IdentNo);
     if (!SimNames.contains(Entry))
         SimNames.append(Entry);
     if (OnSimulationAdded)
         OnSimulationAdded(Entry);
-    return true;
 }
 
 bool TQKDevice::SimFileKnown() const
@@ -209,7 +215,7 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     LogFileName = ReplayFile->FileName();
     const QString Ext = ReplayFile->Ext();
     const TQKLogHeader& Header = ReplayFile->Header();
-    QKSessionSteps::SetSessionStart(*this, Header.StartTime);
+    SetSessionStart(Header.StartTime);
     HeaderKind = int(Header.Kind);
     CorrectedStartTime = Header.Kind == TQKHeaderKind::Online ? Header.CorrectedStartTime : SessionStart;
     GPSTimeOffset = Header.Kind == TQKHeaderKind::Online ? SessionStart - CorrectedStartTime : 0;
@@ -219,15 +225,23 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     DeviceName = (Header.SimFlag ? QString::fromLatin1(QKLogNames::SimPrefix) : QString()) +
                  DeviceTypeRow(DeviceType).ShortName;
     IdentNo = Header.IdentNo;
-    QKSessionSteps::ReadConfiguration(*this);
+    ReadConfiguration();
     if (FileNamePanel)
         FileNamePanel->SetText(LogFileName + Ext);
     UpdateInfoPanel();
     if (ReplayFile->IsLog())
         ReplayOpenedFile();
-    QKSessionSteps::BuildConfigRecords(*this);
+    BuildConfigRecords();
     MonitoringAllowed = !IsControllingDeviceType(DeviceType);
     EnableSetComment(MonitoringAllowed);
+    if (MonitoringAllowed) {
+        SwitchView(0);
+    } else {
+        CurrentComponent = DeviceType == 11   ? FindComponent(139)
+                           : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
+                                              : FindComponent(156);
+        EnterControllingMode();
+    }
     LoadComments();
     Busy = false;
     if (AfterOpeningFile)
@@ -245,16 +259,21 @@ void TQKDevice::ReplayOpenedFile()
                 DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Bytes));
             ProcessDataFrame(Bytes);
         },
-        [this](quint32 Samples) { QKSessionSteps::AddGapSamples(*this, int(Samples)); });
+        [this](quint32 Samples) { AddGapSamples(int(Samples)); });
     if (!R.Complete)
         ReportFileMessage(R.Message);
 }
 
 void TQKDevice::CloseLogFile()
 {
-    QKSessionSteps::ResetDevice(*this);
-    LogWriter.CloseLog();
+    ResetDevice();
+    CloseLog();
     ReplayFile.reset();
+}
+
+void TQKDevice::CloseLog()
+{
+    LogWriter.CloseLog();
 }
 
 bool TQKDevice::SaveManipulatedFile()
@@ -267,7 +286,7 @@ bool TQKDevice::SaveManipulatedFile()
     File.SessionStart = SessionStart;
     File.FileModified = FileModified;
     if (FileModified)
-        QKSessionSteps::BuildConfigRecords(*this);
+        BuildConfigRecords();
     QString Message;
     const TQKSaveResult R = TQKManipulatedFileSaver::SaveManipulatedFile(
         File, ConfigRecords,

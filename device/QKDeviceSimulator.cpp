@@ -26,3 +26,13 @@ void TQKDevice::ApplySimFile(const QString& FileName)
     if (!Simulator().SetSimFile(FileName) && QFileInfo::exists(FileName))
         ReportFileMessage(Simulator().LoadMessage());
 }
+
+void TQKDevice::SetSimulatorActive(bool Active)
+{
+    TQKSim& Sim = Simulator();
+    if (!Active)
+        Sim.OnRxChar = nullptr;
+    Sim.SetActive(Active);
+    if (Active)
+        Sim.OnRxChar = [this](quint32 C2) { SimDataReceived(C2); };
+}

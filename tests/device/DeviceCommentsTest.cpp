@@ -104,9 +104,11 @@ TEST_F(DeviceCommentsTest, CommunicationErrorIndexIsWhereTheCommentWent)
     Device.AddComment("later", Device.CommentsFileName(), ckUser, At(50));
     Device.SampleCount = 20;
     Device.LastSampleTime = At(20);
-    EXPECT_EQ(Device.AddCommErrorComment(), 0) << "earlier than the user comment: record 0, not the last one";
-    EXPECT_EQ(Device.CommErrorIndex, 0);
-    EXPECT_TRUE(Device.EditComment(Device.CommErrorIndex, "\r\nNo Data at 00:00:05"));
+    // as the recovery adds it: the text names the newest sample's time
+    const QString Text = "Communication Error at " + FormatDateTime("yyyy-mm-dd hh:nn:ss", At(20));
+    EXPECT_EQ(Device.AddComment(ckCommError, Text, Device.LastSampleTime), 0)
+        << "earlier than the user comment: record 0, not the last one";
+    Device.EditComment(0, "\r\nNo Data at 00:00:05");
     const auto Records = FileRecords();
     ASSERT_EQ(Records.size(), 2u);
     EXPECT_EQ(Records[0].Kind, ckCommError);

@@ -44,6 +44,7 @@ class DeviceFilesLogTest : public ::testing::Test
         for (int I = First; I < Last; ++I)
             ASSERT_TRUE(Pty.write(DataFrame(SamplePayload(I))));
         ASSERT_TRUE(PumpEventsUntil([&] { return Device.DataRing.WriteIndex() == Last; }, 5000));
+        Device.WMProcessData(); // as the watchdog has them processed
     }
 
     int DataRecordsInLog() const
@@ -66,7 +67,8 @@ class DeviceFilesLogTest : public ::testing::Test
         Device.Serial->SetPort(Pty.slavePath());
         Device.Serial->Open();
         ASSERT_TRUE(Device.SerialOpen());
-        ASSERT_TRUE(Device.OpenOnlineLog());
+        Device.OpenOnlineLog();
+        ASSERT_TRUE(Device.LogOpen());
         Device.Measuring = true;
         Send(Pty, 0, 10);
         EXPECT_EQ(DataRecordsInLog(), 10) << "the tenth frame flushes";
@@ -77,9 +79,14 @@ class DeviceFilesLogTest : public ::testing::Test
         Device.LastRxTick = 500000;
         Device.WriteGapRecord(Device.LastRxTick, Device.LastRxTick + GapMs, 0);
         Send(Pty, 15, Frames);
-        Device.AddCommErrorComment();
+        // as the recovery records a communication error
+        Device.CommErrorIndex = Device.AddComment(
+            ckCommError,
+            "Communication Error at " +
+                FormatDateTime("yyyy-mm-dd hh:nn:ss", Device.SessionStart + Device.SampleCount / 86400.0),
+            Device.LastSampleTime);
         Device.FlushLog();
-        ASSERT_TRUE(Device.WriteSimFile());
+        Device.WriteSimFile();
     }
 
     QTemporaryDir Data;
@@ -197,7 +204,12 @@ TEST_F(DeviceFilesLogTest, ReplayGivesTheSessionsSamplesGapsAndTimes)
         for (int I = 0; I < Frames; ++I)
             EXPECT_EQ(Replay.Samples[size_t(I)], SamplePayload(I));
         EXPECT_EQ(Replay.SampleCount, Device.SampleCount);
-        EXPECT_EQ(Replay.LastSampleTime, Device.LastSampleTime);
+        EXPECT_EQ(Replay.SampleCount, Frames + 12);
+        EXPECT_NEAR(Replay.LastSampleTime, Device.LastSampleTime, 1e-9);
+        ASSERT_EQ(Replay.TimeStamps.Count(), Replay.SampleCount + 1);
+        for (int I = 16; I <= 27; ++I)
+            EXPECT_TRUE(Replay.TimeStamps[I].Gap) << "the gap after the fifteenth frame " << I;
+        EXPECT_FALSE(Replay.TimeStamps[28].Gap);
         EXPECT_TRUE(Messages.Texts.empty());
     }
 }
@@ -243,7 +255,7 @@ TEST_F(DeviceFilesLogTest, LogThatCannotBeCreatedIsReportedAndNotShown)
     QString Changed;
     Device.OnFileChanged = [&](const QString& F) { Changed = F; };
     Panel.Shown = "old.qkl";
-    EXPECT_FALSE(Device.OpenOnlineLog());
+    Device.OpenOnlineLog();
     EXPECT_FALSE(Device.LogOpen());
     EXPECT_TRUE(Panel.Shown.isEmpty());
     ASSERT_EQ(Messages.Texts.size(), 1u);
@@ -252,7 +264,7 @@ TEST_F(DeviceFilesLogTest, LogThatCannotBeCreatedIsReportedAndNotShown)
     Device.FlushLog(); // nothing to write to, nothing happens
 
     EXPECT_FALSE(Device.WriteOfflineLog(QByteArray(8, '\1'), Device.SessionStart));
-    EXPECT_FALSE(Device.WriteSimFile());
+    Device.WriteSimFile();
     EXPECT_FALSE(Device.SimFileKnown());
     EXPECT_EQ(Messages.Texts.size(), 3u);
 }

@@ -7,6 +7,10 @@
 #include "EndToEndClock.h"
 #include "LogTestLayout.h"
 #include "QKDeviceTypes.h"
+#include "QKBatteryDisplayIntf.h"
+#include "QKComponentRegistry.h"
+#include "QKDevCompMonitoring.h"
+#include "QKSimDefaults.h"
 #include "QKSimulator.h"
 
 #include <QFile>
@@ -32,15 +36,64 @@ int Wave(double K, double C, double Amp, int N)
     return int(std::nearbyint((std::sin(N * K * Pi / 180.0 + C) + 1.0) * Amp));
 }
 
-class TSessionDevice : public TFilesDevice
+// A measured channel as the component types make it: the information query
+// and one query per coefficient, then one raw word per sample at the
+// position the information reply names.
+class TSimChannel : public TQKDevCompMonitoring
 {
   public:
-    void ProcessDataFrame(const QByteArray& Payload) override
+    static TQKChannelDefaults Defaults(quint16 Type)
     {
-        TFilesDevice::ProcessDataFrame(Payload);
-        ShowBattery(quint8(GetByte(Payload, 2)), (GetByte(Payload, 1) & 0x01) != 0);
+        TQKChannelDefaults D;
+        D.CompType = Type;
+        D.ClassName = "TQK" + QString::number(Type);
+        D.CompName = "Channel " + QString::number(Type);
+        D.CurrentDraw = 0.5;
+        D.CoefCounts = {quint8(SimDefaultCoefficients()[Type].size())};
+        D.RawCount = 2;
+        return D;
+    }
+    TSimChannel(TQKDeviceContext& Device, quint16 Type, int Width) : TQKDevCompMonitoring(Device, Defaults(Type))
+    {
+        QueryConfiguration();
+        Device.AddRecordSize(Width);
+    }
+    void DecodeData(const QByteArray& Data) override
+    {
+        TMessData& D = Values[Values.Add()];
+        D.Raw1 = GetWordBE(Data, RawPos1);
+        D.Raw2 = RawPos2 ? GetWordBE(Data, RawPos2) : 0;
+        D.Value = D.Raw1;
     }
 };
+
+class TSimBattery : public TQKDevCompMonitoring, public TQKBatteryDisplayIntf
+{
+  public:
+    explicit TSimBattery(TQKDeviceContext& Device) : TQKDevCompMonitoring(Device, TSimChannel::Defaults(32767)) {}
+    void DecodeData(const QByteArray&) override { Values.Add(); }
+    void ShowBatteryDisplay(const TQKBatteryDisplay& D) override { Shown = D; }
+    void ClearBatteryDisplay() override { Shown = TQKBatteryDisplay(); }
+    TQKBatteryDisplay Shown;
+};
+
+void RegisterSimTestTypes()
+{
+    QKComponentRegistry::Clear();
+    QKComponentRegistry::Register(32767, [](TQKDeviceContext& D) { return new TSimBattery(D); });
+    for (const auto& [Type, Width] : {std::pair<quint16, int>{106, 4}, {110, 2}, {111, 2}})
+        QKComponentRegistry::Register(Type, [Type, Width](TQKDeviceContext& D) { return new TSimChannel(D, Type, Width); });
+}
+
+// The payloads of the data records of a log.
+std::vector<QByteArray> LoggedFrames(const QByteArray& File)
+{
+    std::vector<QByteArray> F;
+    for (const auto& R : LogLayout::Records(File, 21))
+        if (R.Kind == 2)
+            F.push_back(R.Data);
+    return F;
+}
 
 class EndToEndSimulationTest : public ::testing::Test
 {
@@ -51,6 +104,7 @@ class EndToEndSimulationTest : public ::testing::Test
         ASSERT_TRUE(QDir().mkpath(Data.path() + "/Simulations"));
         SimFile = Data.path() + "/Simulations/SIM_TRV 1001.qks";
         ASSERT_TRUE(QFile::copy(DemoFile(), SimFile));
+        RegisterSimTestTypes();
         Device.DataFolder = Data.path();
         Device.OperatorMessage = &Messages;
         Device.CreateHeaderfile = false;
@@ -60,29 +114,7 @@ class EndToEndSimulationTest : public ::testing::Test
     {
         Device.Simulator().SetActive(false);
         Clock.SimulatorRunning = nullptr;
-    }
-
-    // Connects to the simulator as a simulation start does: identify,
-    // configuration, log, data stream.
-    void StartSimulation()
-    {
-        TQKSim& Sim = Device.Simulator();
-        Sim.SetActive(true);
-        Sim.OnRxChar = [this](quint32 C2) { Device.SimDataReceived(C2); };
-        ASSERT_EQ(Device.SendCommand(LogLayout::Bytes({0, 0, 0})), 1);
-        Device.DeviceConnected = true;
-        Device.DeviceType = GetWordBE(Device.LastReply, 4);
-        Device.IdentNo = GetWordBE(Device.LastReply, 6);
-        Device.DeviceName = "SIM_" + DeviceTypeRow(Device.DeviceType).ShortName;
-        Device.TotalCurrent = DeviceTypeRow(Device.DeviceType).BaseCurrent;
-        Device.IdentStr = QString::number(Device.IdentNo);
-        ASSERT_EQ(Device.SendCommand(WordToBE(Device.DeviceType) + QByteArray(1, '\0')), 1);
-        Device.DeviceConfigRecord = LogLayout::ConfigRecord(Device.LastReply);
-        Device.ConfigRecords = Device.DeviceConfigRecord;
-        Device.MonitoringAllowed = true;
-        ASSERT_TRUE(Device.OpenOnlineLog());
-        ASSERT_EQ(Device.SendCommand(LogLayout::Bytes({0, 0, 14})), 1);
-        Device.Measuring = true;
+        QKComponentRegistry::Clear();
     }
 
     void RunSeconds(int N)
@@ -91,14 +123,16 @@ class EndToEndSimulationTest : public ::testing::Test
             Clock.Advance(PeriodMs);
             for (int K = 0; K < 3; ++K)
                 QCoreApplication::processEvents();
-            Device.WMProcessData();
         }
+        Device.WMProcessData();
     }
+
+    template <typename T> T* Find(TQKDevice& D, quint16 Type) { return dynamic_cast<T*>(D.FindComponent(Type)); }
 
     TLockstepClock Clock;
     QTemporaryDir Data;
     QString SimFile;
-    TSessionDevice Device;
+    TFilesDevice Device;
     TMessages Messages;
 };
 
@@ -108,25 +142,44 @@ TEST_F(EndToEndSimulationTest, TenSimulatedMinutesAreLoggedAndReplayedAsTheSimul
 {
     Device.SetSimFile(SimFile);
     EXPECT_EQ(Device.SimFile(), SimFile);
-    StartSimulation();
+    ASSERT_TRUE(Device.StartSimulation());
     EXPECT_EQ(Device.DeviceType, 1);
     EXPECT_EQ(Device.IdentNo, 1001);
-    EXPECT_EQ(Device.DeviceConfigRecord, LogLayout::ConfigRecord(LogLayout::Bytes({0, 1, 1, 0, 106, 0, 110, 0, 111})));
+    EXPECT_EQ(Device.DeviceName, "SIM_TRV");
+    for (quint16 T : {106, 110, 111})
+        EXPECT_NE(Find<TSimChannel>(Device, T), nullptr) << T;
+    ASSERT_NE(Find<TSimBattery>(Device, 32767), nullptr);
+    // every configuration query was answered as the instrument once answered it
+    EXPECT_EQ(Device.ConfigRecords, LogLayout::ReadAll(SimFile).mid(14));
+    EXPECT_TRUE(Device.Measuring);
+
     RunSeconds(Seconds);
-    Device.Measuring = false;
-    Device.FlushLog();
-    Device.Simulator().SetActive(false);
+    Device.StopSession();
+    EXPECT_FALSE(Device.Simulator().Active());
     EXPECT_TRUE(Messages.Texts.empty());
 
-    // every second one frame, each as the simulator's formulas give it
-    const auto& Samples = Device.Samples;
-    ASSERT_GE(Samples.size(), size_t(Seconds - 1));
-    ASSERT_LE(Samples.size(), size_t(Seconds));
+    // the log beside the simulation
+    const QString Log = Device.LogFolder + Device.LogFileName + ".qkl";
+    EXPECT_EQ(Device.LogFolder, Data.path() + "/Logfiles/SIM_TRV_1001/Online/");
+    const QByteArray File = LogLayout::ReadAll(Log);
+    ASSERT_GE(File.size(), 21);
+    EXPECT_EQ(File.at(20), 1) << "recorded from the simulator";
+    EXPECT_EQ(LogLayout::Records(File, 21).front().Data, LogLayout::Bytes({0, 1, 1, 0, 106, 0, 110, 0, 111}));
+    EXPECT_EQ(File.mid(21, Device.ConfigRecords.size()), Device.ConfigRecords);
+
+    // one frame a simulated second, each as the simulator's formulas give it
+    const std::vector<QByteArray> Frames = LoggedFrames(File);
+    ASSERT_GE(Frames.size(), size_t(Seconds - 1));
+    ASSERT_LE(Frames.size(), size_t(Seconds));
+    EXPECT_EQ(Device.SampleCount, int(Frames.size()));
+    EXPECT_EQ(Device.Samples, Frames);
+    TSimChannel* Temperature = Find<TSimChannel>(Device, 110);
+    ASSERT_EQ(Temperature->Values.Count(), int(Frames.size()) + 1);
     TQKBatteryEstimator Battery;
     TQKBatteryDisplay Display;
-    for (int N = 0; N < int(Samples.size()); ++N) {
+    for (int N = 0; N < int(Frames.size()); ++N) {
         SCOPED_TRACE(N);
-        const QByteArray& P = Samples[size_t(N)];
+        const QByteArray& P = Frames[size_t(N)];
         ASSERT_EQ(P.size(), 2 + 8);
         EXPECT_EQ(GetByte(P, 1), N == 5 ? 0xA0 : 0x80) << "status: depth in metres, memory bit on the sixth frame";
         const int Volts = Wave(0.8, 15, 5, N) + 80;
@@ -135,29 +188,30 @@ TEST_F(EndToEndSimulationTest, TenSimulatedMinutesAreLoggedAndReplayedAsTheSimul
         EXPECT_EQ(GetWordBE(P, 5), 40000) << "pressure sensor temperature";
         EXPECT_EQ(GetWordBE(P, 7), Wave(1.4, 15, 13000, N)) << "temperature";
         EXPECT_EQ(GetWordBE(P, 9), Wave(0.9, 22, 10000, N)) << "conductivity";
-        Display = Battery.ShowBattery(quint8(Volts), false, DeviceTypeRow(1).BaseCurrent);
+        EXPECT_EQ(Temperature->Values[N + 1].Raw1, Wave(1.4, 15, 13000, N));
+        Display = Battery.ShowBattery(quint8(Volts), false, Device.TotalCurrent);
     }
-    EXPECT_EQ(Device.BatteryDisplay.Voltage, Display.Voltage);
-    EXPECT_EQ(Device.BatteryDisplay.AkkuVisible, Display.AkkuVisible);
+    EXPECT_GT(Device.TotalCurrent, 0) << "the instrument draws current: the level is estimated";
+    EXPECT_FLOAT_EQ(Device.Battery.BatteryVoltage, Battery.BatteryVoltage);
     EXPECT_EQ(Device.Battery.BatteryLevel, Battery.BatteryLevel);
 
-    // the log beside the simulation, and its replay
-    const QString Log = Device.LogFolder + Device.LogFileName + ".qkl";
-    EXPECT_EQ(Device.LogFolder, Data.path() + "/Logfiles/SIM_TRV_1001/Online/");
-    const QByteArray File = LogLayout::ReadAll(Log);
-    ASSERT_GE(File.size(), 21);
-    EXPECT_EQ(File.at(20), 1) << "recorded from the simulator";
-    const auto Records = LogLayout::Records(File, 21);
-    ASSERT_EQ(Records.size(), 1 + Samples.size());
-    for (size_t I = 0; I < Samples.size(); ++I)
-        EXPECT_EQ(Records[I + 1].Data, Samples[I]);
-
-    TSessionDevice Replay;
+    // the replay gives the same samples, values and times
+    TFilesDevice Replay;
     Replay.DataFolder = Data.path();
     ASSERT_TRUE(Replay.OpenLogFile(Log));
     EXPECT_EQ(Replay.DeviceName, "SIM_TRV");
-    EXPECT_EQ(Replay.Samples, Samples);
-    EXPECT_EQ(Replay.BatteryDisplay.Voltage, Device.BatteryDisplay.Voltage);
+    EXPECT_EQ(Replay.Samples, Frames);
+    EXPECT_EQ(Replay.SampleCount, Device.SampleCount);
+    EXPECT_EQ(Replay.SessionStart, Device.SessionStart);
+    EXPECT_NEAR(Replay.LastSampleTime, Device.SessionStart + Device.SampleCount / 86400.0, 1.0 / 86400000)
+        << "within a millisecond after ten minutes of one-second steps";
+    TSimChannel* Replayed = Find<TSimChannel>(Replay, 110);
+    ASSERT_NE(Replayed, nullptr);
+    ASSERT_EQ(Replayed->Values.Count(), Temperature->Values.Count());
+    for (int I = 1; I < Replayed->Values.Count(); ++I)
+        EXPECT_EQ(Replayed->Values[I].Raw1, Temperature->Values[I].Raw1);
+    EXPECT_FLOAT_EQ(Replay.Battery.BatteryVoltage, Device.Battery.BatteryVoltage);
+    EXPECT_EQ(Find<TSimBattery>(Replay, 32767)->Shown.Voltage, Display.Voltage);
 }
 
 TEST_F(EndToEndSimulationTest, SettingTheSimulationFileStopsARunningSimulator)
