@@ -56,7 +56,7 @@ class TLockstepClock : public TQKClock
   private:
     static constexpr std::chrono::milliseconds RealCap{2000};
     static constexpr std::chrono::milliseconds SimPoll{1};
-    static constexpr std::chrono::milliseconds WatchdogCap{200};
+    static constexpr std::chrono::milliseconds WatchdogCap{100};
 
     void SimulatorPause()
     {
