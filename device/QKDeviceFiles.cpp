@@ -74,6 +74,8 @@ void TQKDevice::ReportFileMessage(const QString& Text)
 
 void TQKDevice::OpenOnlineLog()
 {
+    // Frames still waiting belong to the log they came in with.
+    FlushLog();
     if (OnStartLogging)
         OnStartLogging(this);
     SetSessionStart(NowSeconds() - DeviceClockOffset);
@@ -113,8 +115,14 @@ void TQKDevice::CloseFailedLog(const QString& Message)
 
 void TQKDevice::FlushLog()
 {
-    if (!LogWriter.IsOpen())
+    // The next batch counts from this write, whoever asked for it.
+    FramesSinceFlush = 0;
+    if (!LogWriter.IsOpen()) {
+        // Without a log nothing waits for it: a log opened later starts
+        // with the frames that come after it.
+        DataRing.SetFlushIndex(DataRing.WriteIndex());
         return;
+    }
     if (GPSTimePending.exchange(0) == 1) {
         CorrectedStartTime =
             Trunc((SessionStart - (GPSTimeOffset - DeviceClockOffset)) * SecondsPerDay) / SecondsPerDay;

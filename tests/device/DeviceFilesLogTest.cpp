@@ -324,3 +324,31 @@ TEST_F(DeviceFilesLogTest, OtherFilesGiveTheirNameAndConfigurationButNoReplay)
     EXPECT_FALSE(Missing.Replaying);
     EXPECT_EQ(Messages.Texts.size(), 1u);
 }
+
+TEST_F(DeviceFilesLogTest, ANewLogTakesOnlyTheFramesThatComeAfterIt)
+{
+    Device.CreateHeaderfile = false;
+    for (int I = 0; I < 3; ++I)
+        Device.QueueDataFrame(SamplePayload(I)); // before any log: written nowhere
+    Device.OpenOnlineLog();
+    const QString First = LogPath();
+    for (int I = 3; I < 8; ++I)
+        Device.QueueDataFrame(SamplePayload(I));
+    Device.OpenOnlineLog(); // a configuration restart within the same second
+    const QString Second = LogPath();
+    ASSERT_NE(First, Second);
+    EXPECT_TRUE(Second.endsWith("_1.qkl"));
+    for (int I = 8; I < 18; ++I)
+        Device.QueueDataFrame(SamplePayload(I));
+    const auto Frames = [this](const QString& Path, int From, int To) {
+        const auto R = LogLayout::Records(LogLayout::ReadAll(Path), HeaderAndConfigSize());
+        std::vector<QByteArray> Got, Want;
+        for (const auto& X : R)
+            Got.push_back(X.Data);
+        for (int I = From; I < To; ++I)
+            Want.push_back(SamplePayload(I));
+        EXPECT_EQ(Got, Want) << Path.toStdString();
+    };
+    Frames(First, 3, 8);
+    Frames(Second, 8, 18);
+}
