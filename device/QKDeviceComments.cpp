@@ -22,7 +22,9 @@ void TQKDevice::SyncComments()
     Comments.SetSessionStart(SessionStart);
     Comments.SetMonitoringAllowed(MonitoringAllowed);
     Comments.SetCommentMarks(&CommentMarks);
-    Comments.Editor = [this](QByteArray& Text) { return CommentEditor && CommentEditor->EditCommentText(Text); };
+    Comments.Editor = [this](QByteArray& Text) {
+        return CommentEditor && CommentEditor->EditCommentText(Text);
+    };
     Comments.ConfirmDelete = [this] { return CommentEditor && CommentEditor->ConfirmDeleteComment(); };
     Comments.BeforeAddMark = [this] {
         if (CommentChart && CommentChart->TimeGraphShown())
@@ -39,7 +41,8 @@ void TQKDevice::RebuildCommentsMenu()
     // The menu is made again from the model: "SetComment", "-", then one
     // item per comment in time order, numbered from 01.
     Menu->Clear();
-    const int First = Menu->AddItem(QString::fromLatin1(TQKCommentsFile::SetCommentCaption), [this] { NewComment(); });
+    const int First =
+        Menu->AddItem(QString::fromLatin1(TQKCommentsFile::SetCommentCaption), [this] { NewComment(); });
     Menu->SetItemEnabled(First, FSetCommentEnabled);
     Menu->AddItem(QStringLiteral("-"), nullptr);
     for (int I = 0; I < Comments.Count(); ++I)
@@ -75,8 +78,9 @@ int TQKDevice::AddHeaderComment(const QString& FileName)
 void TQKDevice::NewComment()
 {
     SyncComments();
-    Comments.NewComment(CursorSample, SampleCount, DeviceConnected,
-                        TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Comments.txt"))));
+    Comments.NewComment(
+        CursorSample, SampleCount, DeviceConnected,
+        TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Comments.txt"))));
 }
 
 int TQKDevice::AddComment(quint8 Kind, const QString& Text, TDateTime Time)

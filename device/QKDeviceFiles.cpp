@@ -82,7 +82,8 @@ void TQKDevice::OpenOnlineLog()
     BuildConfigRecords();
     if (FileNamePanel)
         FileNamePanel->SetText(QString());
-    const TQKFileResult R = LogWriter.OpenOnlineLog(LogIdentity(), SessionStart, ConfigRecords, CorrectedStartTime);
+    const TQKFileResult R =
+        LogWriter.OpenOnlineLog(LogIdentity(), SessionStart, ConfigRecords, CorrectedStartTime);
     LogFolder = LogWriter.LogFolder();
     LogFileName = LogWriter.LogFileName();
     if (R.Ok && QKLogNames::WritesOnlineLog(DeviceType)) {
@@ -152,8 +153,8 @@ bool TQKDevice::WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTim
     const TQKFileResult R = TQKLogWriter::WriteOfflineLog(
         LogIdentity(), Config, MemoryData, RecordSize, StartTime, [this, StartTime](const QString& Qkc) {
             if (CreateHeaderfile)
-                TQKCommentsFile::WriteHeaderComment(Qkc, StartTime,
-                                                    TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
+                TQKCommentsFile::WriteHeaderComment(
+                    Qkc, StartTime, TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
         });
     if (!R.Ok)
         ReportFileMessage(R.Message);
@@ -168,8 +169,8 @@ bool TQKDevice::WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, co
         LogIdentity(), Source, CoefficientBytes, MemoryData, RecordSize, StartTime,
         [this, StartTime](const QString& Qkc) {
             if (CreateHeaderfile)
-                TQKCommentsFile::WriteHeaderComment(Qkc, StartTime,
-                                                    TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
+                TQKCommentsFile::WriteHeaderComment(
+                    Qkc, StartTime, TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
         });
     if (!R.Ok)
         ReportFileMessage(R.Message);

@@ -33,7 +33,7 @@ constexpr quint8 FirstDataPos = 6;
 struct TDemoComponent
 {
     quint16 Type;
-    bool SendsInfo;     // the type sends the information query
+    bool SendsInfo;      // the type sends the information query
     QByteArray InfoData; // what the instrument answers to it (echoed by the simulator); empty: its own
 };
 
@@ -51,7 +51,8 @@ QByteArray Byte(int V)
 
 QByteArray Pressure106(quint8 Pos)
 {
-    return Byte(Pos) + Byte(Pos + 2) + SingleToBE(500.0f); // pressure word, sensor temperature word, full scale
+    return Byte(Pos) + Byte(Pos + 2) +
+           SingleToBE(500.0f); // pressure word, sensor temperature word, full scale
 }
 
 QByteArray Temperature110(quint8 Pos)
@@ -69,16 +70,26 @@ std::vector<TDemoInstrument> DemoInstruments()
     const quint8 P = FirstDataPos;
     return {
         // a profiling CTD: pressure, temperature, conductivity
-        {1, 1001, {{106, true, Pressure106(P)}, {110, true, Temperature110(P + 4)}, {111, true, Conductivity111(P + 6)}}},
+        {1,
+         1001,
+         {{106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)}}},
         // a recording CTD with its clock and data memory
-        {7, 2002,
+        {7,
+         2002,
          {{105, false, {}},
           {118, true, {}},
           {106, true, Pressure106(P)},
           {110, true, Temperature110(P + 4)},
           {111, true, Conductivity111(P + 6)}}},
         // the injection sampler: protocol memory, motors, valve, sampler settings
-        {15, 1503, {{156, true, {}}, {157, true, Byte(P) + Byte(P + 2)}, {158, false, {}}, {SamplerSettingsType, false, {}}}},
+        {15,
+         1503,
+         {{156, true, {}},
+          {157, true, Byte(P) + Byte(P + 2)},
+          {158, false, {}},
+          {SamplerSettingsType, false, {}}}},
     };
 }
 
@@ -91,7 +102,8 @@ void AppendRecord(QByteArray& Out, const QByteArray& Reply)
 // and the information replies given above.
 QByteArray SeedFile(const TDemoInstrument& I)
 {
-    QByteArray F = Byte(1) + Byte(12) + DateTimeToBcd7(0) + WordToBE(I.DeviceType) + WordToBE(I.IdentNo) + Byte(1);
+    QByteArray F =
+        Byte(1) + Byte(12) + DateTimeToBcd7(0) + WordToBE(I.DeviceType) + WordToBE(I.IdentNo) + Byte(1);
     QByteArray List;
     for (const TDemoComponent& C : I.Components)
         List += WordToBE(C.Type);
@@ -150,8 +162,8 @@ int main(int argc, char** argv)
         QString Message;
         TQKFileResult R;
         if (ConfigRecords(I, Records, Message))
-            R = TQKLogWriter::WriteSimFile(DataFolder, DeviceTypeRow(I.DeviceType).ShortName, I.DeviceType, I.IdentNo,
-                                           Start, Records);
+            R = TQKLogWriter::WriteSimFile(DataFolder, DeviceTypeRow(I.DeviceType).ShortName, I.DeviceType,
+                                           I.IdentNo, Start, Records);
         else
             R.Message = Message;
         std::printf("%s %s\n", R.Ok ? "wrote" : "FAILED", qPrintable(R.Ok ? R.FileName : R.Message));

@@ -38,8 +38,8 @@ class DeviceCommentsTest : public ::testing::Test
     TDateTime At(int Seconds) const { return Device.SessionStart + Seconds * Second; }
     QString Caption(int Number, int Seconds, const QString& Text) const
     {
-        return QString("%1. ").arg(Number, 2, 10, QChar('0')) + FormatDateTime("yyyy-mm-dd hh:nn:ss", At(Seconds)) +
-               ' ' + Text;
+        return QString("%1. ").arg(Number, 2, 10, QChar('0')) +
+               FormatDateTime("yyyy-mm-dd hh:nn:ss", At(Seconds)) + ' ' + Text;
     }
 
     QTemporaryDir Data;
@@ -62,9 +62,9 @@ TEST_F(DeviceCommentsTest, CommentsStayInTimeOrderInFileMenuAndMarks)
     EXPECT_EQ(Records[0].Text, "first");
     EXPECT_EQ(Records[1].Text, "second");
     EXPECT_EQ(Records[2].Text, "third");
-    EXPECT_EQ(Menu.Captions(), (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-",
-                                                    Caption(1, 10, "first"), Caption(2, 20, "second"),
-                                                    Caption(3, 30, "third")}));
+    EXPECT_EQ(Menu.Captions(),
+              (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-", Caption(1, 10, "first"),
+                                    Caption(2, 20, "second"), Caption(3, 30, "third")}));
     ASSERT_EQ(Device.CommentMarks.Count(), 4) << "three marks after the sentinel";
     for (int I = 0; I < 3; ++I)
         EXPECT_EQ(Device.CommentMarks[I + 1].Value, At(10 * (I + 1))) << "mark k-1 for menu position k";
@@ -113,9 +113,9 @@ TEST_F(DeviceCommentsTest, CommunicationErrorIndexIsWhereTheCommentWent)
     ASSERT_EQ(Records.size(), 2u);
     EXPECT_EQ(Records[0].Kind, ckCommError);
     EXPECT_EQ(Records[0].Time, At(20));
-    EXPECT_EQ(Records[0].Text,
-              "Communication Error at " + FormatDateTime("yyyy-mm-dd hh:nn:ss", At(20)).toLatin1() +
-                  "\r\nNo Data at 00:00:05");
+    EXPECT_EQ(Records[0].Text, "Communication Error at " +
+                                   FormatDateTime("yyyy-mm-dd hh:nn:ss", At(20)).toLatin1() +
+                                   "\r\nNo Data at 00:00:05");
     EXPECT_EQ(Records[1].Text, "later");
 }
 
@@ -148,7 +148,8 @@ TEST_F(DeviceCommentsTest, DeleteRemovesMarkRecordAndItemAndTheLastOneTheFile)
     EXPECT_EQ(FileRecords().size(), 2u);
     Editor.Yes = true;
     EXPECT_TRUE(Device.DeleteComment(0));
-    EXPECT_EQ(Menu.Captions(), (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-", Caption(1, 20, "b")}));
+    EXPECT_EQ(Menu.Captions(),
+              (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-", Caption(1, 20, "b")}));
     EXPECT_EQ(Device.CommentMarks.Count(), 2);
     EXPECT_EQ(Chart.Repaints, 1);
     EXPECT_TRUE(Device.DeleteComment(0));
@@ -165,8 +166,8 @@ TEST_F(DeviceCommentsTest, LoadAndClearFollowTheFile)
     EXPECT_EQ(Device.CommentMarks.Count(), 1) << "only the sentinel";
     EXPECT_EQ(FileRecords().size(), 2u) << "clearing leaves the file";
     Device.LoadComments();
-    EXPECT_EQ(Menu.Captions(), (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-", Caption(1, 1, "one"),
-                                                    Caption(2, 2, "two")}));
+    EXPECT_EQ(Menu.Captions(), (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-",
+                                                     Caption(1, 1, "one"), Caption(2, 2, "two")}));
     EXPECT_EQ(Device.CommentMarks[2].Tag, ckCommError);
 }
 

@@ -140,7 +140,8 @@ TEST_F(DeviceFilesConnectTest, SessionWritesLogCommentsAndSimulationFileAsTheUni
     }
     EXPECT_EQ(Frame, 25);
 
-    const auto Comments = TQKCommentsFile::ReadRecords(LogLayout::ReadAll(Device.LogFolder + QFileInfo(Path).completeBaseName() + ".qkc"));
+    const auto Comments = TQKCommentsFile::ReadRecords(
+        LogLayout::ReadAll(Device.LogFolder + QFileInfo(Path).completeBaseName() + ".qkc"));
     ASSERT_EQ(Comments.size(), 2u);
     EXPECT_EQ(Comments[0].Kind, ckHeader);
     EXPECT_EQ(Comments[0].Text, "Ship: Test\r\nCast: 7\r\n");

@@ -25,9 +25,9 @@ QString DemoFolder()
 // Types that read no information reply when they are built.
 bool SendsInfoQuery(quint16 T)
 {
-    static const std::set<quint16> None = {100, 101, 102, 103, 105, 119, 120, 121, 122, 123, 124, 125, 126,
-                                           127, 149, 150, 152, 153, 158, 159, 160, 161, 162, 163, 165, 166,
-                                           167, 169, 184};
+    static const std::set<quint16> None = {100, 101, 102, 103, 105, 119, 120, 121, 122, 123,
+                                           124, 125, 126, 127, 149, 150, 152, 153, 158, 159,
+                                           160, 161, 162, 163, 165, 166, 167, 169, 184};
     return !None.count(T);
 }
 

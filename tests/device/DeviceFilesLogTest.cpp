@@ -150,7 +150,8 @@ TEST_F(DeviceFilesLogTest, CommentsFileHoldsHeaderAndCommunicationError)
     EXPECT_EQ(Records[0].TimeBcd, DateTimeToBcd7(Device.SessionStart));
     EXPECT_EQ(Records[1].Kind, ckCommError);
     const TDateTime Newest = Device.SessionStart + Device.SampleCount / 86400.0;
-    EXPECT_EQ(Records[1].Text, "Communication Error at " + FormatDateTime("yyyy-mm-dd hh:nn:ss", Newest).toLatin1());
+    EXPECT_EQ(Records[1].Text,
+              "Communication Error at " + FormatDateTime("yyyy-mm-dd hh:nn:ss", Newest).toLatin1());
     for (const auto& R : Records) {
         EXPECT_TRUE(LogLayout::IsValidBcd(R.TimeBcd));
         EXPECT_EQ(GetLongBE(Qkc, int(R.Offset) + 1), 12 + R.Text.size());
@@ -279,7 +280,8 @@ TEST_F(DeviceFilesLogTest, OfflineLogsCarryThePresentConfigurationWithOrWithoutC
     EXPECT_TRUE(Device.OfflineLogExists("2026-03-04_05-06-07"));
     ASSERT_TRUE(Device.WriteOfflineLogWithConfig(QByteArray(), Memory, Start));
     const QString Folder = Data.path() + "/Logfiles/TRV_1001/Offline/";
-    for (const QString& Name : {QString("TRV_1001_2026-03-04_05-06-07"), QString("TRV_1001_2026-03-04_05-06-07_1")}) {
+    for (const QString& Name :
+         {QString("TRV_1001_2026-03-04_05-06-07"), QString("TRV_1001_2026-03-04_05-06-07_1")}) {
         SCOPED_TRACE(Name.toStdString());
         const QByteArray File = LogLayout::ReadAll(Folder + Name + ".qkl");
         EXPECT_EQ(File.left(14), Bytes({1, 12}) + LogLayout::Bcd7(2026, 3, 4, 5, 6, 7) +

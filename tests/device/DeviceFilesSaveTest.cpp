@@ -27,10 +27,14 @@ class DeviceFilesSaveTest : public ::testing::Test
         Device.FileModified = true;
         Device.ConfigRecords = LogLayout::ConfigRecord(DeviceConfigReply()) +
                                LogLayout::ConfigRecord(LogLayout::Bytes({0, 110, 1, 9, 9, 9}));
-        OldLog = LogLayout::Bytes({1, 19}) + QByteArray(19, '\0') + LogLayout::ConfigRecord(DeviceConfigReply()) +
+        OldLog = LogLayout::Bytes({1, 19}) + QByteArray(19, '\0') +
+                 LogLayout::ConfigRecord(DeviceConfigReply()) +
                  LogLayout::Bytes({2, 2, 0x80, 90, 3, 4, 0, 0, 0, 5});
     }
-    QString Path(const QString& Name, const char* Ext = ".qkl") const { return Data.path() + "/" + Name + Ext; }
+    QString Path(const QString& Name, const char* Ext = ".qkl") const
+    {
+        return Data.path() + "/" + Name + Ext;
+    }
 
     QTemporaryDir Data;
     TFilesDevice Device;
@@ -70,7 +74,8 @@ TEST_F(DeviceFilesSaveTest, AnswersDecideWhetherTheCloseGoesOn)
         if (C.CopyWritten) {
             EXPECT_EQ(Device.LogFileName, Copy);
             EXPECT_EQ(LogLayout::ReadAll(Path(Copy)),
-                      OldLog.left(21) + Device.ConfigRecords + LogLayout::Bytes({2, 2, 0x80, 90, 3, 4, 0, 0, 0, 5}))
+                      OldLog.left(21) + Device.ConfigRecords +
+                          LogLayout::Bytes({2, 2, 0x80, 90, 3, 4, 0, 0, 0, 5}))
                 << "the new configuration, longer than the old one, and every record after it";
             EXPECT_EQ(LogLayout::ReadAll(Path(Copy, ".qkc")), "comments");
         }

@@ -72,5 +72,6 @@ TEST(DeviceFilesWriteFailure, ALogThatCannotBeWrittenIsReportedAndNoLongerShown)
     for (int I = 0; I < 2 * TQKDevice::FlushEveryFrames; ++I)
         Device.QueueDataFrame(Bytes({0x80, 90, I}));
     EXPECT_EQ(Messages.Texts.size(), 1u) << "told once";
-    EXPECT_EQ(Device.DataRing.Pending(), 3 * TQKDevice::FlushEveryFrames) << "the samples still reach processing";
+    EXPECT_EQ(Device.DataRing.Pending(), 3 * TQKDevice::FlushEveryFrames)
+        << "the samples still reach processing";
 }

@@ -6,10 +6,10 @@
 #include "DeviceFilesSupport.h"
 #include "EndToEndClock.h"
 #include "LogTestLayout.h"
-#include "QKDeviceTypes.h"
 #include "QKBatteryDisplayIntf.h"
 #include "QKComponentRegistry.h"
 #include "QKDevCompMonitoring.h"
+#include "QKDeviceTypes.h"
 #include "QKSimDefaults.h"
 #include "QKSimulator.h"
 
@@ -53,7 +53,8 @@ class TSimChannel : public TQKDevCompMonitoring
         D.RawCount = 2;
         return D;
     }
-    TSimChannel(TQKDeviceContext& Device, quint16 Type, int Width) : TQKDevCompMonitoring(Device, Defaults(Type))
+    TSimChannel(TQKDeviceContext& Device, quint16 Type, int Width)
+        : TQKDevCompMonitoring(Device, Defaults(Type))
     {
         QueryConfiguration();
         Device.AddRecordSize(Width);
@@ -70,7 +71,10 @@ class TSimChannel : public TQKDevCompMonitoring
 class TSimBattery : public TQKDevCompMonitoring, public TQKBatteryDisplayIntf
 {
   public:
-    explicit TSimBattery(TQKDeviceContext& Device) : TQKDevCompMonitoring(Device, TSimChannel::Defaults(32767)) {}
+    explicit TSimBattery(TQKDeviceContext& Device)
+        : TQKDevCompMonitoring(Device, TSimChannel::Defaults(32767))
+    {
+    }
     void DecodeData(const QByteArray&) override { Values.Add(); }
     void ShowBatteryDisplay(const TQKBatteryDisplay& D) override { Shown = D; }
     void ClearBatteryDisplay() override { Shown = TQKBatteryDisplay(); }
@@ -82,7 +86,8 @@ void RegisterSimTestTypes()
     QKComponentRegistry::Clear();
     QKComponentRegistry::Register(32767, [](TQKDeviceContext& D) { return new TSimBattery(D); });
     for (const auto& [Type, Width] : {std::pair<quint16, int>{106, 4}, {110, 2}, {111, 2}})
-        QKComponentRegistry::Register(Type, [Type, Width](TQKDeviceContext& D) { return new TSimChannel(D, Type, Width); });
+        QKComponentRegistry::Register(
+            Type, [Type, Width](TQKDeviceContext& D) { return new TSimChannel(D, Type, Width); });
 }
 
 // The payloads of the data records of a log.
@@ -127,7 +132,10 @@ class EndToEndSimulationTest : public ::testing::Test
         Device.WMProcessData();
     }
 
-    template <typename T> T* Find(TQKDevice& D, quint16 Type) { return dynamic_cast<T*>(D.FindComponent(Type)); }
+    template <typename T> T* Find(TQKDevice& D, quint16 Type)
+    {
+        return dynamic_cast<T*>(D.FindComponent(Type));
+    }
 
     TLockstepClock Clock;
     QTemporaryDir Data;
@@ -181,7 +189,8 @@ TEST_F(EndToEndSimulationTest, TenSimulatedMinutesAreLoggedAndReplayedAsTheSimul
         SCOPED_TRACE(N);
         const QByteArray& P = Frames[size_t(N)];
         ASSERT_EQ(P.size(), 2 + 8);
-        EXPECT_EQ(GetByte(P, 1), N == 5 ? 0xA0 : 0x80) << "status: depth in metres, memory bit on the sixth frame";
+        EXPECT_EQ(GetByte(P, 1), N == 5 ? 0xA0 : 0x80)
+            << "status: depth in metres, memory bit on the sixth frame";
         const int Volts = Wave(0.8, 15, 5, N) + 80;
         EXPECT_EQ(GetByte(P, 2), Volts);
         EXPECT_EQ(GetWordBE(P, 3), Wave(0.3, -20.2, 22000, N)) << "pressure";
