@@ -1,0 +1,69 @@
+#include "QKClock105.h"
+
+#include "QKCommandCodes.h"
+#include "QKDeviceClockIntf.h"
+#include "QKPlainSendIntf.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr TDateTime OneSecond = 1.0 / 86400.0;
+
+TQK105::TNowSource& NowSource()
+{
+    static TQK105::TNowSource Source;
+    return Source;
+}
+
+TDateTime ComputerNow()
+{
+    return NowSource() ? NowSource()() : NowSeconds();
+}
+
+} // namespace
+
+TQK105::TQK105(TQKDeviceContext& Device)
+    : TQKDevCompControlling(Device, {Type, QStringLiteral("TQK105"), QStringLiteral("Real Time Clock"),
+                                     QString(), clBlack, 0.0})
+{
+    // A stored file of the injection sampler is shown without its controls.
+    if (Device.DeviceType() == InjectionSamplerDeviceType && Device.Replaying())
+        Enabled = false;
+    SetDeviceClockOffset(0);
+    if (!Device.Replaying())
+        ReadInstrumentClock();
+}
+
+void TQK105::SetNowSource(TNowSource Source)
+{
+    NowSource() = std::move(Source);
+}
+
+TDateTime TQK105::ClockOffset(TDateTime ComputerNow, TDateTime InstrumentTime)
+{
+    const TDateTime Offset = ComputerNow - InstrumentTime;
+    return std::fabs(Offset) < OneSecond ? 0.0 : Offset;
+}
+
+void TQK105::SetDeviceClockOffset(TDateTime Offset)
+{
+    if (auto* Clock = dynamic_cast<TQKDeviceClockIntf*>(&Device))
+        Clock->SetDeviceClockOffset(Offset);
+}
+
+void TQK105::ReadInstrumentClock()
+{
+    auto* Plain = dynamic_cast<TQKPlainSendIntf*>(&Device);
+    if (!Plain || Plain->SendPlain(CommandPayload(cmdGetClock)) != 1)
+        return;
+    // Only a clock reply from this address counts; anything else leaves 0.
+    const QByteArray Reply = Device.LastReply();
+    const TDateTime InstrumentTime = Bcd7ToDateTime(Reply, ClockPos);
+    if (Reply.size() < ClockPos - 1 + ClockBytes || Reply.left(2) != CommandPayload(cmdGetClock).left(2) ||
+        GetByte(Reply, 3) != rcClock || !(InstrumentTime > 0)) {
+        Device.DebugLog(QStringLiteral("TQK105: unexpected clock reply %1").arg(BytesToDump(Reply)));
+        return;
+    }
+    SetDeviceClockOffset(ClockOffset(ComputerNow(), InstrumentTime));
+}
