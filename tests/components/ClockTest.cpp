@@ -1,0 +1,153 @@
+#include "MemorySimDevice.h"
+
+#include "QKClock105.h"
+
+namespace {
+
+constexpr TDateTime Second = 1.0 / 86400.0;
+
+// The computer's time for the clock's constructor, restored after each test.
+class Clock105 : public ControllingTypesTest
+{
+  protected:
+    TDateTime ComputerNow = EncodeDate(2026, 6, 1) + EncodeTime(12, 30, 15, 0);
+    const QByteArray ClockQuery = CompPayload(105, cmdGetClock);
+
+    void SetUp() override
+    {
+        ControllingTypesTest::SetUp();
+        TQK105::SetNowSource([this] { return ComputerNow; });
+    }
+    void TearDown() override { TQK105::SetNowSource(nullptr); }
+};
+
+TEST(Clock105Offset, IsZeroBelowOneSecondAndTheDifferenceOtherwise)
+{
+    const TDateTime T = EncodeDate(2026, 6, 1) + EncodeTime(12, 0, 0, 0);
+    const struct
+    {
+        TDateTime Instrument;
+        double ExpectedSeconds;
+    } Cases[] = {
+        {T, 0}, {T - 2 * Second, 2}, {T + 2 * Second, -2}, {T - 0.5 * Second, 0},
+        {T + 0.999 * Second, 0}, {T - 1.001 * Second, 1.001}, {T - 1.0, 86400},
+    };
+    for (const auto& C : Cases)
+        EXPECT_NEAR(TQK105::ClockOffset(T, C.Instrument) / Second, C.ExpectedSeconds, 1e-4)
+            << C.ExpectedSeconds;
+}
+
+TEST_F(Clock105, ReadsTheInstrumentClockOnceOnThePlainPathAndKeepsTheDifference)
+{
+    Device.Core.SimClock = ComputerNow - 2 * Second;
+    TQK105 C(Device);
+    EXPECT_EQ(C.CompType, 105);
+    EXPECT_EQ(C.CompName, QStringLiteral("Real Time Clock"));
+    ASSERT_EQ(Device.PlainSent.size(), 1u);
+    EXPECT_EQ(Device.PlainSent[0].toHex(' '), QByteArray("00 69 80"));
+    // Not a configuration record, and not through the recorded path.
+    EXPECT_TRUE(Device.Sent.empty());
+    EXPECT_TRUE(C.ConfigText.isEmpty());
+    EXPECT_NEAR(Device.Offset / Second, 2.0, 1e-4);
+    EXPECT_TRUE(C.Enabled);
+    EXPECT_EQ(Device.RecordSize, 0);
+}
+
+TEST_F(Clock105, AClockThatAgreesInWholeSecondsGivesZero)
+{
+    Device.Core.SimClock = ComputerNow;
+    TQK105 C(Device);
+    EXPECT_EQ(Device.Offset, 0.0);
+}
+
+TEST_F(Clock105, ARequeryAsksNothingSoTheConfigurationNeverChanges)
+{
+    TQK105 C(Device);
+    Device.PlainSent.clear();
+    EXPECT_FALSE(C.RequeryConfiguration());
+    EXPECT_TRUE(Device.PlainSent.empty());
+    EXPECT_TRUE(Device.Sent.empty());
+}
+
+TEST_F(Clock105, AReplayedFileSendsNothingAndKeepsOffsetZero)
+{
+    Device.IsReplaying = true;
+    TQK105 C(Device);
+    EXPECT_TRUE(Device.PlainSent.empty());
+    EXPECT_TRUE(Device.Sent.empty());
+    EXPECT_EQ(Device.Offset, 0.0);
+    EXPECT_TRUE(C.Enabled);
+}
+
+TEST_F(Clock105, AStoredFileOfTheInjectionSamplerShowsTheRowDisabled)
+{
+    Device.IsReplaying = true;
+    Device.Type = TQK105::InjectionSamplerDeviceType;
+    TQK105 C(Device);
+    Device.Comps = {&C};
+    EXPECT_FALSE(C.Enabled);
+    RegisterDialog(105);
+    Device.Controlling = true;
+    C.MouseDown({Qt::LeftButton, Qt::NoModifier, QPoint(10, 5)});
+    EXPECT_EQ(C.ControllingForm, nullptr);
+    Device.Comps.clear();
+}
+
+TEST_F(Clock105, TheInjectionSamplerOnlineIsEnabledAndOpensItsDialog)
+{
+    Device.Type = TQK105::InjectionSamplerDeviceType;
+    TQK105 C(Device);
+    Device.Comps = {&C};
+    EXPECT_TRUE(C.Enabled);
+    ASSERT_NE(OpenInControllingMode(C), nullptr);
+    EXPECT_EQ(Forms.back()->Caption, QStringLiteral("Real Time Clock []"));
+    Device.Comps.clear();
+}
+
+TEST_F(Clock105, WithNeitherSimulatorNorPortNothingIsSent)
+{
+    Device.SimActive = false;
+    TQK105 C(Device);
+    EXPECT_TRUE(Device.PlainSent.empty());
+    EXPECT_EQ(Device.Offset, 0.0);
+}
+
+TEST_F(Clock105, AFailedOrUnusableClockReadLeavesOffsetZero)
+{
+    const QByteArray Bcd = DateTimeToBcd7(ComputerNow - 5 * Second);
+    const struct
+    {
+        const char* What;
+        bool Fails;
+        QByteArray Reply;
+    } Cases[] = {
+        {"no reply", true, {}},
+        {"accepted code 5 instead of the clock", false, CompPayload(105, 0x05, Bcd)},
+        {"short clock", false, CompPayload(105, TQK105::rcClock, Bcd.left(6))},
+        {"another address", false, CompPayload(106, TQK105::rcClock, Bcd)},
+        {"no valid date", false, CompPayload(105, TQK105::rcClock, QByteArray(7, '\0'))},
+        {"not a BCD date", false, CompPayload(105, TQK105::rcClock, QByteArray(7, '\x99'))},
+    };
+    for (const auto& Case : Cases) {
+        Device.Failing.clear();
+        Device.Forced.clear();
+        if (Case.Fails)
+            Device.Failing.insert(ClockQuery);
+        else
+            Device.Forced[ClockQuery] = Case.Reply;
+        Device.Offset = 99.0;
+        TQK105 C(Device);
+        EXPECT_EQ(Device.Offset, 0.0) << Case.What;
+    }
+}
+
+TEST_F(Clock105, ADeviceWithoutThePlainPathGetsNoCommand)
+{
+    // The fake of the channel tests has neither the plain path nor the offset.
+    TTypesDevice Plain(Dir.filePath("Other.INI"));
+    TQK105 C(Plain);
+    EXPECT_TRUE(Plain.Sent.empty());
+    EXPECT_TRUE(C.ConfigText.isEmpty());
+}
+
+} // namespace
