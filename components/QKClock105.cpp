@@ -2,7 +2,6 @@
 
 #include "QKCommandCodes.h"
 #include "QKDeviceClockIntf.h"
-#include "QKPlainSendIntf.h"
 
 #include <cmath>
 
@@ -46,6 +45,12 @@ TDateTime TQK105::ClockOffset(TDateTime ComputerNow, TDateTime InstrumentTime)
     return std::fabs(Offset) < OneSecond ? 0.0 : Offset;
 }
 
+TDateTime TQK105::DeviceClockOffset() const
+{
+    const auto* Clock = dynamic_cast<const TQKDeviceClockIntf*>(&Device);
+    return Clock ? Clock->DeviceClockOffset() : 0.0;
+}
+
 void TQK105::SetDeviceClockOffset(TDateTime Offset)
 {
     if (auto* Clock = dynamic_cast<TQKDeviceClockIntf*>(&Device))
@@ -54,8 +59,8 @@ void TQK105::SetDeviceClockOffset(TDateTime Offset)
 
 void TQK105::ReadInstrumentClock()
 {
-    auto* Plain = dynamic_cast<TQKPlainSendIntf*>(&Device);
-    if (!Plain || Plain->SendPlain(CommandPayload(cmdGetClock)) != 1)
+    // A plain command, not SendAndRecord: the clock is no configuration record.
+    if (Device.SendCommand(CommandPayload(cmdGetClock)) != 1)
         return;
     // Only a clock reply from this address counts; anything else leaves 0.
     const QByteArray Reply = Device.LastReply();

@@ -2,8 +2,8 @@
 // The instrument's real-time clock (type 105). When it is created it reads the
 // instrument clock once and keeps the difference between the computer's clock
 // and the instrument's in the device, which the recorded start times use. The
-// read is no configuration record: it goes through the plain send path and is
-// skipped while a file is replayed, so a replayed file keeps the offset 0.
+// read is no configuration record: it is a plain command, not recorded, and
+// is skipped while a file is replayed, so a replayed file keeps the offset 0.
 // Its dialog shows and sets the instrument time.
 
 #include "QKDevCompControlling.h"
@@ -30,7 +30,11 @@ class TQK105 : public TQKDevCompControlling
     using TNowSource = std::function<TDateTime()>;
     static void SetNowSource(TNowSource Source);
 
+    // The device's offset, for the dialog that sets the instrument time (0
+    // and ignored on a device that keeps none).
+    TDateTime DeviceClockOffset() const;
+    void SetDeviceClockOffset(TDateTime Offset);
+
   private:
     void ReadInstrumentClock();
-    void SetDeviceClockOffset(TDateTime Offset);
 };

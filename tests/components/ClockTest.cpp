@@ -1,6 +1,7 @@
 #include "MemorySimDevice.h"
 
 #include "QKClock105.h"
+#include "QKDevice.h"
 
 namespace {
 
@@ -37,18 +38,18 @@ TEST(Clock105Offset, IsZeroBelowOneSecondAndTheDifferenceOtherwise)
             << C.ExpectedSeconds;
 }
 
-TEST_F(Clock105, ReadsTheInstrumentClockOnceOnThePlainPathAndKeepsTheDifference)
+TEST_F(Clock105, ReadsTheInstrumentClockOnceWithoutRecordAndKeepsTheDifference)
 {
     Device.Core.SimClock = ComputerNow - 2 * Second;
     TQK105 C(Device);
     EXPECT_EQ(C.CompType, 105);
     EXPECT_EQ(C.CompName, QStringLiteral("Real Time Clock"));
-    ASSERT_EQ(Device.PlainSent.size(), 1u);
-    EXPECT_EQ(Device.PlainSent[0].toHex(' '), QByteArray("00 69 80"));
-    // Not a configuration record, and not through the recorded path.
-    EXPECT_TRUE(Device.Sent.empty());
+    ASSERT_EQ(Device.Sent.size(), 1u);
+    EXPECT_EQ(Device.Sent[0].toHex(' '), QByteArray("00 69 80"));
+    // Not a configuration record: a replayed file holds nothing for it.
     EXPECT_TRUE(C.ConfigText.isEmpty());
     EXPECT_NEAR(Device.Offset / Second, 2.0, 1e-4);
+    EXPECT_EQ(C.DeviceClockOffset(), Device.Offset);
     EXPECT_TRUE(C.Enabled);
     EXPECT_EQ(Device.RecordSize, 0);
 }
@@ -63,9 +64,8 @@ TEST_F(Clock105, AClockThatAgreesInWholeSecondsGivesZero)
 TEST_F(Clock105, ARequeryAsksNothingSoTheConfigurationNeverChanges)
 {
     TQK105 C(Device);
-    Device.PlainSent.clear();
+    Device.Sent.clear();
     EXPECT_FALSE(C.RequeryConfiguration());
-    EXPECT_TRUE(Device.PlainSent.empty());
     EXPECT_TRUE(Device.Sent.empty());
 }
 
@@ -73,7 +73,6 @@ TEST_F(Clock105, AReplayedFileSendsNothingAndKeepsOffsetZero)
 {
     Device.IsReplaying = true;
     TQK105 C(Device);
-    EXPECT_TRUE(Device.PlainSent.empty());
     EXPECT_TRUE(Device.Sent.empty());
     EXPECT_EQ(Device.Offset, 0.0);
     EXPECT_TRUE(C.Enabled);
@@ -108,7 +107,7 @@ TEST_F(Clock105, WithNeitherSimulatorNorPortNothingIsSent)
 {
     Device.SimActive = false;
     TQK105 C(Device);
-    EXPECT_TRUE(Device.PlainSent.empty());
+    EXPECT_TRUE(Device.Sent.empty());
     EXPECT_EQ(Device.Offset, 0.0);
 }
 
@@ -141,13 +140,37 @@ TEST_F(Clock105, AFailedOrUnusableClockReadLeavesOffsetZero)
     }
 }
 
-TEST_F(Clock105, ADeviceWithoutThePlainPathGetsNoCommand)
+TEST_F(Clock105, ADeviceThatKeepsNoOffsetIsAskedButNothingIsKept)
 {
-    // The fake of the channel tests has neither the plain path nor the offset.
+    // The fake of the channel tests keeps no offset; its instrument is silent.
     TTypesDevice Plain(Dir.filePath("Other.INI"));
+    Plain.Answer(ClockQuery, CompPayload(105, TQK105::rcClock, DateTimeToBcd7(ComputerNow)));
     TQK105 C(Plain);
-    EXPECT_TRUE(Plain.Sent.empty());
+    EXPECT_EQ(Plain.Sent, std::vector<QByteArray>{ClockQuery});
     EXPECT_TRUE(C.ConfigText.isEmpty());
+    EXPECT_EQ(C.DeviceClockOffset(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The device object keeps the offset that its recorded start times use.
+TEST(Clock105OnTheDevice, SetsTheDevicesOffsetToZeroWhenNothingAnswers)
+{
+    TQKDevice Device;
+    Device.DeviceClockOffset = 5.0;
+    Device.Replaying = true;
+    {
+        TQK105 C(Device.Context());
+        EXPECT_EQ(Device.DeviceClockOffset, 0.0);
+        Device.DeviceClockOffset = 3.0;
+        EXPECT_EQ(C.DeviceClockOffset(), 3.0);
+    }
+    // Without simulator or port the read fails and the offset stays 0.
+    Device.Replaying = false;
+    TQK105 C(Device.Context());
+    EXPECT_EQ(Device.DeviceClockOffset, 0.0);
 }
 
 } // namespace

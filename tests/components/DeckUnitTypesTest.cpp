@@ -49,7 +49,6 @@ TEST_F(DeckUnitTypes, CarryTheirNumberAndNameAndAskTheInstrumentNothing)
         EXPECT_TRUE(C->QueryConfiguration());
         EXPECT_FALSE(C->RequeryConfiguration()) << Case.Type;
         EXPECT_TRUE(Device.Sent.empty()) << Case.Type;
-        EXPECT_TRUE(Device.PlainSent.empty());
         EXPECT_EQ(Device.RecordSize, 0);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The device of the controlling-type tests: every command is answered by the
 // simulated instrument (TQKSimCore) as the transaction layer would accept it,
-// the plain send path goes the same way, and the clock offset is kept here.
-// Single payloads can be made to fail or be answered with a given reply.
+// and the clock offset is kept here. Single payloads can be made to fail or be
+// answered with a given reply.
 
 #include "../device/SimTestFiles.h"
 #include "TypesFakeDevice.h"
@@ -10,7 +10,6 @@
 #include "QKDeviceClockIntf.h"
 #include "QKExpectedReplies.h"
 #include "QKFileMemoryForm.h"
-#include "QKPlainSendIntf.h"
 #include "QKProtocolMemoryForm.h"
 #include "QKRecordingMemoryForm.h"
 #include "QKTransferResult.h"
@@ -21,22 +20,18 @@
 #include <memory>
 #include <set>
 
-class TSimDevice : public TTypesDevice, public TQKPlainSendIntf, public TQKDeviceClockIntf
+class TSimDevice : public TTypesDevice, public TQKDeviceClockIntf
 {
   public:
     using TTypesDevice::TTypesDevice;
 
+    // Only what goes out on a link is in Sent.
     int SendCommand(const QByteArray& Payload) override
     {
-        Sent.push_back(Payload);
-        return Transfer(Payload);
-    }
-
-    int SendPlain(const QByteArray& Payload) override
-    {
+        FLastReply.clear();
         if (!SimActive && !PortOpen)
             return trTimeout;
-        PlainSent.push_back(Payload);
+        Sent.push_back(Payload);
         return Transfer(Payload);
     }
 
@@ -50,14 +45,12 @@ class TSimDevice : public TTypesDevice, public TQKPlainSendIntf, public TQKDevic
     std::set<QByteArray> Failing;
     std::map<QByteArray, QByteArray> Forced;
     bool SimActive = true, PortOpen = false;
-    std::vector<QByteArray> PlainSent;
     // Not 0, so that a reset to 0 shows.
     TDateTime Offset = 99.0;
 
   private:
     int Transfer(const QByteArray& Payload)
     {
-        FLastReply.clear();
         if (Failing.count(Payload))
             return trTimeout;
         const auto F = Forced.find(Payload);

@@ -42,7 +42,6 @@ TEST_F(MemoryTypes, LearnSizeAndBlockSizeFromTheRecordedInformationReply)
         EXPECT_TRUE(M->CompUnit.isEmpty());
         EXPECT_EQ(M->CurrentDraw, 0.0);
         EXPECT_FALSE(M->HasData);
-        EXPECT_TRUE(Device.PlainSent.empty());
     }
     EXPECT_EQ(Device.RecordSize, 0);
 }
