@@ -8,6 +8,10 @@
 namespace {
 
 constexpr TDateTime OneSecond = 1.0 / 86400.0;
+// Both times are whole seconds; a difference of one second that rounding made
+// a hair smaller is still one second.
+constexpr TDateTime RoundingMargin = OneSecond / 1000.0;
+constexpr int ReplyCodePos = 3;
 
 TQK105::TNowSource& NowSource()
 {
@@ -42,7 +46,7 @@ void TQK105::SetNowSource(TNowSource Source)
 TDateTime TQK105::ClockOffset(TDateTime ComputerNow, TDateTime InstrumentTime)
 {
     const TDateTime Offset = ComputerNow - InstrumentTime;
-    return std::fabs(Offset) < OneSecond ? 0.0 : Offset;
+    return std::fabs(Offset) < OneSecond - RoundingMargin ? 0.0 : Offset;
 }
 
 TDateTime TQK105::DeviceClockOffset() const
@@ -57,16 +61,22 @@ void TQK105::SetDeviceClockOffset(TDateTime Offset)
         Clock->SetDeviceClockOffset(Offset);
 }
 
+bool TQK105::IsClockReply(const QByteArray& Reply) const
+{
+    // The transaction layer also accepts code 5 for the request 0x80.
+    return Reply.size() >= ClockPos - 1 + ClockBytes && Reply.left(2) == WordToBE(CompType) &&
+           GetByte(Reply, ReplyCodePos) == rcClock;
+}
+
 void TQK105::ReadInstrumentClock()
 {
     // A plain command, not SendAndRecord: the clock is no configuration record.
     if (Device.SendCommand(CommandPayload(cmdGetClock)) != 1)
         return;
-    // Only a clock reply from this address counts; anything else leaves 0.
     const QByteArray Reply = Device.LastReply();
-    const TDateTime InstrumentTime = Bcd7ToDateTime(Reply, ClockPos);
-    if (Reply.size() < ClockPos - 1 + ClockBytes || Reply.left(2) != CommandPayload(cmdGetClock).left(2) ||
-        GetByte(Reply, 3) != rcClock || !(InstrumentTime > 0)) {
+    const TDateTime InstrumentTime = IsClockReply(Reply) ? Bcd7ToDateTime(Reply, ClockPos) : 0.0;
+    // Anything but a valid time leaves the offset 0.
+    if (!(InstrumentTime > 0)) {
         Device.DebugLog(QStringLiteral("TQK105: unexpected clock reply %1").arg(BytesToDump(Reply)));
         return;
     }

@@ -36,5 +36,6 @@ class TQK105 : public TQKDevCompControlling
     void SetDeviceClockOffset(TDateTime Offset);
 
   private:
+    bool IsClockReply(const QByteArray& Reply) const;
     void ReadInstrumentClock();
 };

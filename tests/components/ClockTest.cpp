@@ -31,7 +31,8 @@ TEST(Clock105Offset, IsZeroBelowOneSecondAndTheDifferenceOtherwise)
         double ExpectedSeconds;
     } Cases[] = {
         {T, 0}, {T - 2 * Second, 2}, {T + 2 * Second, -2}, {T - 0.5 * Second, 0},
-        {T + 0.999 * Second, 0}, {T - 1.001 * Second, 1.001}, {T - 1.0, 86400},
+        {T + 0.99 * Second, 0}, {T - 1.001 * Second, 1.001}, {T - 1.0, 86400},
+        {T - Second, 1}, {T + Second, -1}, {T - 0.99999999 * Second, 1},
     };
     for (const auto& C : Cases)
         EXPECT_NEAR(TQK105::ClockOffset(T, C.Instrument) / Second, C.ExpectedSeconds, 1e-4)
@@ -59,6 +60,17 @@ TEST_F(Clock105, AClockThatAgreesInWholeSecondsGivesZero)
     Device.Core.SimClock = ComputerNow;
     TQK105 C(Device);
     EXPECT_EQ(Device.Offset, 0.0);
+}
+
+TEST_F(Clock105, AClockOneSecondOffIsNeverTakenForZero)
+{
+    // Every second of a day, through the instrument's BCD form.
+    const TDateTime Day = EncodeDate(2031, 12, 31);
+    for (int S = 1; S < 86400; S += 97) {
+        ComputerNow = Day + S * Second;
+        const TDateTime Instrument = Bcd7ToDateTime(DateTimeToBcd7(ComputerNow - Second), 1);
+        ASSERT_NEAR(TQK105::ClockOffset(ComputerNow, Instrument) / Second, 1.0, 1e-3) << S;
+    }
 }
 
 TEST_F(Clock105, ARequeryAsksNothingSoTheConfigurationNeverChanges)
