@@ -1,16 +1,16 @@
 #include "QKFileMemory139.h"
 
 #include "QKCommandCodes.h"
-#include "QKForm.h"
 #include "QKFileMemoryForm.h"
+#include "QKForm.h"
 
 namespace {
 constexpr int StatusPos = 1;
 } // namespace
 
 TQK139::TQK139(TQKDeviceContext& Device)
-    : TQKDevCompControlling(Device,
-                            {Type, QStringLiteral("TQK139"), QStringLiteral("Memory"), QString(), clBlack, 0.0})
+    : TQKDevCompControlling(
+          Device, {Type, QStringLiteral("TQK139"), QStringLiteral("Memory"), QString(), clBlack, 0.0})
 {
     // The geometry is read once; a failed query leaves it 0.
     if (!QueryConfiguration())

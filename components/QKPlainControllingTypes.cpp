@@ -3,8 +3,12 @@
 namespace {
 
 const TQKPlainControllingType::TRow PlainRows[] = {
-    {100, "Topside Relay", true}, {101, "", false}, {102, "", false},
-    {103, "", false},             {123, "", false}, {124, "Set Measureinterval", false},
+    {100, "Topside Relay", true},
+    {101, "", false},
+    {102, "", false},
+    {103, "", false},
+    {123, "", false},
+    {124, "Set Measureinterval", false},
 };
 
 TQKCompDefaults PlainDefaults(quint16 Type)

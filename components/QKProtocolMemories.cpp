@@ -95,7 +95,8 @@ void TQK156::StatusFlagsChanged(quint8)
 
 bool TQK156::SetLink(TCompLink Link, TQKDevComp* Target)
 {
-    return Link == TCompLink::SamplerSettings && SetTypedLink(SamplerSettingsComp, Target, SamplerSettingsType);
+    return Link == TCompLink::SamplerSettings &&
+           SetTypedLink(SamplerSettingsComp, Target, SamplerSettingsType);
 }
 
 TQKDevComp* TQK156::GetLink(TCompLink Link) const

@@ -30,9 +30,16 @@ TEST(Clock105Offset, IsZeroBelowOneSecondAndTheDifferenceOtherwise)
         TDateTime Instrument;
         double ExpectedSeconds;
     } Cases[] = {
-        {T, 0}, {T - 2 * Second, 2}, {T + 2 * Second, -2}, {T - 0.5 * Second, 0},
-        {T + 0.99 * Second, 0}, {T - 1.001 * Second, 1.001}, {T - 1.0, 86400},
-        {T - Second, 1}, {T + Second, -1}, {T - 0.99999999 * Second, 1},
+        {T, 0},
+        {T - 2 * Second, 2},
+        {T + 2 * Second, -2},
+        {T - 0.5 * Second, 0},
+        {T + 0.99 * Second, 0},
+        {T - 1.001 * Second, 1.001},
+        {T - 1.0, 86400},
+        {T - Second, 1},
+        {T + Second, -1},
+        {T - 0.99999999 * Second, 1},
     };
     for (const auto& C : Cases)
         EXPECT_NEAR(TQK105::ClockOffset(T, C.Instrument) / Second, C.ExpectedSeconds, 1e-4)

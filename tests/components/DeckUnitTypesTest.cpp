@@ -27,9 +27,12 @@ template <class T> TQKDevComp* New(TQKDeviceContext& D)
 }
 
 const TPlainCase PlainCases[] = {
-    {100, New<TQK100>, "Topside Relay", true}, {101, New<TQK101>, "", false},
-    {102, New<TQK102>, "", false},             {103, New<TQK103>, "", false},
-    {123, New<TQK123>, "", false},             {124, New<TQK124>, "Set Measureinterval", false},
+    {100, New<TQK100>, "Topside Relay", true},
+    {101, New<TQK101>, "", false},
+    {102, New<TQK102>, "", false},
+    {103, New<TQK103>, "", false},
+    {123, New<TQK123>, "", false},
+    {124, New<TQK124>, "Set Measureinterval", false},
 };
 
 using DeckUnitTypes = ControllingTypesTest;

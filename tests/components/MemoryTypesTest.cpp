@@ -20,7 +20,7 @@ template <class T> TQKDataMemory* New(TQKDeviceContext& D)
 }
 
 const TMemoryCase MemoryCases[] = {
-    {118, New<TQK118>, 1048576}, {132, New<TQK132>, 1048576}, {133, New<TQK133>, 1048576},
+    {118, New<TQK118>, 1048576},  {132, New<TQK132>, 1048576}, {133, New<TQK133>, 1048576},
     {145, New<TQK145>, 16777216}, {146, New<TQK146>, 1048576},
 };
 

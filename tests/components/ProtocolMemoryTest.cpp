@@ -89,7 +89,8 @@ TEST_F(ProtocolMemories, FetchNewRecordsReadsOnlyIntoTheSelectedMemorysDialog)
             Device.Controlling = Case.Controlling;
             M->Selected = Case.Selected;
             // The depth programming reaches it through its link.
-            TQKProtocolMemoryTarget* Target = dynamic_cast<TQKProtocolMemoryTarget*>(static_cast<TQKDevComp*>(M.get()));
+            TQKProtocolMemoryTarget* Target =
+                dynamic_cast<TQKProtocolMemoryTarget*>(static_cast<TQKDevComp*>(M.get()));
             ASSERT_NE(Target, nullptr);
             Target->FetchNewRecords();
             EXPECT_EQ(Form->Fetches, Case.Fetches) << Type << " " << Case.What;
@@ -123,8 +124,8 @@ TEST_F(ProtocolMemories, LinksTakeOnlyTheComponentOfTheirKind)
     TQK140 M140(Device);
     TQK155 M155(Device);
     TQK156 M156(Device);
-    for (TQKSamplerProtocolMemory* M : {static_cast<TQKSamplerProtocolMemory*>(&M140),
-                                        static_cast<TQKSamplerProtocolMemory*>(&M155)}) {
+    for (TQKSamplerProtocolMemory* M :
+         {static_cast<TQKSamplerProtocolMemory*>(&M140), static_cast<TQKSamplerProtocolMemory*>(&M155)}) {
         EXPECT_FALSE(M->SetLink(TCompLink::Filling, &Settings));
         EXPECT_FALSE(M->SetLink(TCompLink::SamplerSettings, &Settings));
         EXPECT_EQ(M->FillingComp, nullptr);
