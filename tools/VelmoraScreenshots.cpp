@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -72,6 +75,14 @@ void OnNextModal(const QString& Name, std::function<void(QWidget&)> Answer)
         }
         Shot(*W, Name);
         Answer(*W);
+        // A window the answer did not close is closed, so the run goes on.
+        QTimer::singleShot(3 * SettleMs, [W = QPointer<QWidget>(W), Name] {
+            if (W && W == QApplication::activeModalWidget()) {
+                Report << Name + QStringLiteral(": still open, cancelled");
+                if (auto* D = qobject_cast<QDialog*>(W.data()))
+                    D->reject();
+            }
+        });
     });
 }
 
@@ -104,8 +115,13 @@ void RunSession(TfoMain& M)
         Report << QStringLiteral("no simulation in the data folder: session skipped");
         return;
     }
-    Report << QStringLiteral("simulation: ") + Sims.first()->text();
-    Sims.first()->trigger();
+    // A monitoring instrument (a graph and values) when there is one.
+    QAction* Sim = Sims.first();
+    for (QAction* A : Sims)
+        if (A->text().startsWith(QStringLiteral("TRV")))
+            Sim = A;
+    Report << QStringLiteral("simulation: ") + Sim->text();
+    Sim->trigger();
     QTest::qWait(3500);
     Shot(M, QStringLiteral("04-simulation-main"));
     QTest::qWait(1000);
@@ -138,7 +154,9 @@ void RunSession(TfoMain& M)
     Report << QStringLiteral("session log: ") + Log;
     OnNextModal(QStringLiteral("12-open-dialog"), [Log](QWidget& W) {
         if (auto* D = qobject_cast<QFileDialog*>(&W)) {
-            D->selectFile(Log);
+            // Typed into the file name field, as an operator would.
+            if (auto* Name = D->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                Name->setText(Log);
             static_cast<QDialog*>(D)->accept();
         }
     });

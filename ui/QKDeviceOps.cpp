@@ -21,19 +21,17 @@ bool TQKDeviceOps::StartSimulation()
 
 bool TQKDeviceOps::OpenLogFile(const QString& FileName)
 {
-    // Opening files comes with the file operations of the device.
-    Q_UNUSED(FileName);
-    return false;
+    return FDevice.OpenLogFile(FileName);
 }
 
 bool TQKDeviceOps::SaveManipulatedFile()
 {
-    return true;
+    return FDevice.SaveManipulatedFile();
 }
 
 void TQKDeviceOps::CloseLogFile()
 {
-    FDevice.ResetDevice();
+    FDevice.CloseLogFile();
 }
 
 void TQKDeviceOps::EnterControllingMode()

@@ -1,9 +1,11 @@
 #include "unMain.h"
 
 #include "QKMainDevice.h"
+#include "QKMainFileUi.h"
 #include "QKSearchDialogRunner.h"
 #include "QKDeviceMessages.h"
 #include "QKDeviceOps.h"
+#include "QKFontSubstitutes.h"
 #include "QKIniFile.h"
 #include "QKKeyPreview.h"
 #include "QKMenuAdapter.h"
@@ -115,6 +117,7 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     setObjectName(QStringLiteral("foMain"));
     // Numbers are written with "." whatever the desktop's language says.
     QLocale::setDefault(QLocale::c());
+    InstallFontSubstitutes();
     setFont(MainFont());
     setMinimumWidth(MinimumWidth);
     resize(InitialClientWidth, SmallClientHeight);
@@ -176,6 +179,7 @@ TfoMain::~TfoMain()
     // as it goes, so it goes first.
     QKDevice.reset();
     FSearchRunner.reset();
+    FFileUi.reset();
     FIniFile.reset();
 }
 

@@ -21,6 +21,7 @@ class QToolBar;
 class TQKDevice;
 class TQKMainDevice;
 class TQKSearchDialogRunner;
+class TQKMainFileUi;
 class TQKIniFile;
 class TQKMainDeviceOps;
 class TQKMenuAdapter;
@@ -209,6 +210,7 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKIniFile> FIniFile;
     std::unique_ptr<TQKMainDevice> QKDevice;
     std::unique_ptr<TQKSearchDialogRunner> FSearchRunner;
+    std::unique_ptr<TQKMainFileUi> FFileUi;
     std::unique_ptr<TQKMainDeviceOps> FOwnOps;
     TQKMainDeviceOps* FOps = nullptr;
     std::unique_ptr<TQKMenuAdapter> FCompMenu;

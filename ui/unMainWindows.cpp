@@ -3,6 +3,7 @@
 
 #include "QKDevComp.h"
 #include "QKMainDevice.h"
+#include "QKMainFileUi.h"
 #include "QKSearchDialogRunner.h"
 #include "QKMenuAdapter.h"
 #include "QKPanelLed.h"
@@ -66,6 +67,12 @@ void TfoMain::CreateDeviceWindows()
     D.AskYesNo = [this](const QString& Question) { return Confirm(Question); };
     D.OnSimulationFailed = [this](TQKDevice*, const QString& Message) { ShowMessage(Message); };
     FSearchRunner = std::make_unique<TQKSearchDialogRunner>(this);
+    FFileUi = std::make_unique<TQKMainFileUi>(this);
+    FFileUi->Confirm = [this](const QString& Question) { return Confirm(Question); };
+    FFileUi->ShowMessage = [this](const QString& Text) { ShowMessage(Text); };
+    D.SaveQuestion = FFileUi.get();
+    D.CommentEditor = FFileUi.get();
+    D.OperatorMessage = FFileUi.get();
 
     if (D.DebugMode) {
         DebugWindow = new TQKfoDebug(this);
