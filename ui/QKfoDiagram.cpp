@@ -74,7 +74,7 @@ void TQKfoDiagram::SetView(QWidget* View)
         return;
     if (FView) {
         FViewLayout->removeWidget(FView);
-        FView->deleteLater();
+        FView->hide();
     }
     FView = View;
     if (View) {

@@ -25,8 +25,9 @@ class TQKfoDiagram : public QWidget, public TQKForm, public TQKSettingsWindow
 
     explicit TQKfoDiagram(QWidget* Owner = nullptr);
 
-    // The view shown (chart or table); the window takes it over and frees
-    // the previous one. Null: nothing shown.
+    // The view shown (chart or table), null for none. The window does not
+    // own it: whoever built a view frees it (the previous one is only taken
+    // out of the window).
     void SetView(QWidget* View);
     QWidget* View() const { return FView; }
 

@@ -141,9 +141,14 @@ TEST(ToolWindowTest, DiagramWindowHostsTheViewAndRefusesToClose)
     W.SetView(First);
     EXPECT_EQ(W.View(), First.data());
     EXPECT_EQ(First->parentWidget(), &W);
-    W.SetView(new QLabel("table"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(First.isNull());
+    QLabel Table("table");
+    W.SetView(&Table);
+    EXPECT_FALSE(First.isNull());
+    EXPECT_FALSE(First->isVisible());
+    EXPECT_EQ(Table.parentWidget(), &W);
+    W.SetView(nullptr);
+    EXPECT_EQ(W.View(), nullptr);
+    Table.setParent(nullptr);
     W.SetColorStrip(clRed);
     EXPECT_EQ(W.LeftStrip()->palette().color(QPalette::Window), QColor(Qt::red));
     W.setGeometry(30, 40, 500, 300);
