@@ -34,6 +34,9 @@ class TQK129 : public TQKDevCompControllingGroup, public TQKLinkSet, public TQKP
     bool Switching() const override { return FSwitching; }
     bool FillingBusy() const override { return FFillingBusy; }
     bool SamplerEmpty() const override { return FSamplerEmpty; }
+    // The names the mission dialogs read them by.
+    bool FillingActive() const { return FFillingBusy; }
+    quint16 SamplingTime() const { return FillTime; }
     // Set by the filling 130.
     void SetFillingBusy(bool Busy) { FFillingBusy = Busy; }
     void SetSamplerEmpty(bool Empty) { FSamplerEmpty = Empty; }

@@ -1,9 +1,9 @@
 #include "QKFilling130.h"
 
 #include "QKCommandCodes.h"
-#include "QKForm.h"
 #include "QKComponentForm.h"
 #include "QKDepthProgram129.h"
+#include "QKForm.h"
 #include "QKProgramStateForm.h"
 #include "QKSamplerSupport.h"
 

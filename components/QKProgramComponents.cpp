@@ -58,6 +58,7 @@ TQK152::TQK152(TQKDeviceContext& Device)
 }
 
 TQK153::TQK153(TQKDeviceContext& Device)
-    : TQKGroupProgram(Device, 153, QStringLiteral("Time Programming"), {TCompLink::DepthProgram, TCompLink::Clock})
+    : TQKGroupProgram(Device, 153, QStringLiteral("Time Programming"),
+                      {TCompLink::DepthProgram, TCompLink::Clock})
 {
 }

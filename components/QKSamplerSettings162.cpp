@@ -72,8 +72,8 @@ void TQK162::RebuildCalibrationRecords()
     // replayed file: the records keep the form of the settings' replies.
     QByteArray Config;
     for (int I = 0; I < SettingCount; ++I) {
-        const QByteArray Reply = CommandPayload(rcSamplerSetting, QByteArray(1, char(I))) +
-                                 SingleToBE(Coefficients[size_t(I)]);
+        const QByteArray Reply =
+            CommandPayload(rcSamplerSetting, QByteArray(1, char(I))) + SingleToBE(Coefficients[size_t(I)]);
         Config.append(char(ConfigRecordKind)).append(char(Reply.size())).append(Reply);
     }
     ConfigText = Config;

@@ -25,13 +25,12 @@ struct TRegistration
 };
 
 const TRegistration Registrations[] = {
-    {119, Make<TQK119>}, {120, Make<TQK120>}, {121, Make<TQK121>}, {122, Make<TQK122>},
-    {125, Make<TQK125>}, {126, Make<TQK126>}, {127, Make<TQK127>}, {129, Make<TQK129>},
-    {130, Make<TQK130>}, {148, Make<TQK148>}, {149, Make<TQK149>}, {150, Make<TQK150>},
-    {152, Make<TQK152>}, {153, Make<TQK153>}, {157, Make<TQK157>}, {158, Make<TQK158>},
-    {159, Make<TQK159>}, {160, Make<TQK160>}, {161, Make<TQK161>}, {162, Make<TQK162>},
-    {163, Make<TQK163>}, {165, Make<TQK165>}, {166, Make<TQK166>}, {167, Make<TQK167>},
-    {169, Make<TQK169>}, {184, Make<TQK184>},
+    {119, Make<TQK119>}, {120, Make<TQK120>}, {121, Make<TQK121>}, {122, Make<TQK122>}, {125, Make<TQK125>},
+    {126, Make<TQK126>}, {127, Make<TQK127>}, {129, Make<TQK129>}, {130, Make<TQK130>}, {148, Make<TQK148>},
+    {149, Make<TQK149>}, {150, Make<TQK150>}, {152, Make<TQK152>}, {153, Make<TQK153>}, {157, Make<TQK157>},
+    {158, Make<TQK158>}, {159, Make<TQK159>}, {160, Make<TQK160>}, {161, Make<TQK161>}, {162, Make<TQK162>},
+    {163, Make<TQK163>}, {165, Make<TQK165>}, {166, Make<TQK166>}, {167, Make<TQK167>}, {169, Make<TQK169>},
+    {184, Make<TQK184>},
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "QKTovrMotors157.h"
 
 #include "QKCommandCodes.h"
-#include "QKForm.h"
 #include "QKComponentForm.h"
 #include "QKDevCompMonitoring.h"
+#include "QKForm.h"
 #include "QKSamplerForm.h"
 #include "QKSamplerSupport.h"
 
@@ -13,7 +13,8 @@ constexpr int TripPosPos = 4;
 constexpr int PumpPosPos = 5;
 } // namespace
 
-TQK157::TQK157(TQKDeviceContext& Device) : TQKDevCompControlling(Device, ComponentDefaults(157, QStringLiteral("Motors")))
+TQK157::TQK157(TQKDeviceContext& Device)
+    : TQKDevCompControlling(Device, ComponentDefaults(157, QStringLiteral("Motors")))
 {
     ShowAsRow(*this);
     DisableWhenReplayingTovr(*this);
@@ -51,12 +52,12 @@ void TQK157::RefreshControllingForm()
     const int C = Device.CursorSample();
     const bool Outside = C < 1 || C > Device.SampleCount();
     // The newest positions, not those of the cursor sample.
-    F->SetLabel(QStringLiteral("laRaw1"), Outside ? QString()
-                                                  : QStringLiteral("Tripping Motor Position ") +
-                                                        QString::number(TripMotorPosition));
-    F->SetLabel(QStringLiteral("laRaw2"), Outside ? QString()
-                                                  : QStringLiteral("Pumping Motor Position ") +
-                                                        QString::number(PumpMotorPosition));
+    F->SetLabel(QStringLiteral("laRaw1"),
+                Outside ? QString()
+                        : QStringLiteral("Tripping Motor Position ") + QString::number(TripMotorPosition));
+    F->SetLabel(QStringLiteral("laRaw2"),
+                Outside ? QString()
+                        : QStringLiteral("Pumping Motor Position ") + QString::number(PumpMotorPosition));
 }
 
 void TQK157::StatusFlagsChanged(quint8 OldFlags)

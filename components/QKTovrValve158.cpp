@@ -1,8 +1,8 @@
 #include "QKTovrValve158.h"
 
 #include "QKCommandCodes.h"
-#include "QKForm.h"
 #include "QKComponentForm.h"
+#include "QKForm.h"
 #include "QKSamplerForm.h"
 #include "QKSamplerSettings162.h"
 #include "QKSamplerSupport.h"

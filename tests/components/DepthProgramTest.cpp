@@ -109,9 +109,12 @@ TEST_F(DepthProgram, ToggleStartsOnlyAnEmptyIdleSampler)
         bool ActiveAfter;
     };
     const TCase Cases[] = {
-        {false, false, true, true, cmdProgramStart, true},   {false, false, false, true, -1, false},
-        {false, true, true, true, -1, false},                {true, false, false, true, cmdProgramStop, false},
-        {true, true, true, true, -1, true},                  {false, false, true, false, cmdProgramStart, false},
+        {false, false, true, true, cmdProgramStart, true},
+        {false, false, false, true, -1, false},
+        {false, true, true, true, -1, false},
+        {true, false, false, true, cmdProgramStop, false},
+        {true, true, true, true, -1, true},
+        {false, false, true, false, cmdProgramStart, false},
         {true, false, true, false, cmdProgramStop, true},
     };
     for (const TCase& C : Cases) {
@@ -130,7 +133,8 @@ TEST_F(DepthProgram, ToggleStartsOnlyAnEmptyIdleSampler)
         D.Sent.clear();
         P.ToggleProgram();
         const std::vector<QByteArray> Expected =
-            C.Code < 0 ? std::vector<QByteArray>{} : std::vector<QByteArray>{CompPayload(129, quint8(C.Code))};
+            C.Code < 0 ? std::vector<QByteArray>{}
+                       : std::vector<QByteArray>{CompPayload(129, quint8(C.Code))};
         EXPECT_EQ(D.Sent, Expected) << C.Active << C.FillingBusy << C.Empty << C.Answered;
         EXPECT_EQ(P.ProgramActive(), C.ActiveAfter);
         EXPECT_EQ(F.ProgramActive(), C.ActiveAfter);

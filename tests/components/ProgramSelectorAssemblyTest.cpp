@@ -113,8 +113,8 @@ TEST_F(ProgramSelectorAssembly, WaterSamplerIsLinkedAndTheActiveMemberChecked)
                      .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
                      .Listed(152)
                      .Listed(153));
-    const QByteArray Reply = CompPayload(0, rcInfo, WordToBE(130) + WordToBE(129) + WordToBE(148) +
-                                                        WordToBE(152) + WordToBE(153));
+    const QByteArray Reply =
+        CompPayload(0, rcInfo, WordToBE(130) + WordToBE(129) + WordToBE(148) + WordToBE(152) + WordToBE(153));
     TQKComponentAssembly Assembly(Site);
     ASSERT_TRUE(Assembly.BuildComponents(Reply));
     std::vector<quint16> Order;

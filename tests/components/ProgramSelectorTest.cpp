@@ -38,7 +38,7 @@ class ProgramSelector : public SamplerTest
         Interval2 = Make<TQK150>();
         RealTime = Make<TQK119>();
         for (int P = 0; P < 3; ++P)
-            Selector->AttachMember((P == 0 ? static_cast<TQKDevComp*>(Interval1.get())
+            Selector->AttachMember((P == 0   ? static_cast<TQKDevComp*>(Interval1.get())
                                     : P == 1 ? static_cast<TQKDevComp*>(Interval2.get())
                                              : RealTime.get()),
                                    P);
@@ -94,8 +94,8 @@ TEST_F(ProgramSelector, LastComponentOfATypeBecomesTheMember)
 
 TEST_F(ProgramSelector, ActiveProgramByteNamesTheMember)
 {
-    const std::pair<quint8, int> Cases[] = {{0x01, 0}, {0x00, 0}, {0x03, 0}, {0x02, 1}, {0x04, 2},
-                                            {0x08, 3}, {0x80, 7}, {0xFF, 0}};
+    const std::pair<quint8, int> Cases[] = {{0x01, 0}, {0x00, 0}, {0x03, 0}, {0x02, 1},
+                                            {0x04, 2}, {0x08, 3}, {0x80, 7}, {0xFF, 0}};
     for (const auto& [Mask, Index] : Cases)
         EXPECT_EQ(TQK148::IndexOfMask(Mask), Index) << int(Mask);
     for (int I = 0; I < 8; ++I)

@@ -93,8 +93,8 @@ TEST_F(SchedulePrograms, PressureFormatFollowsThePressureChannelsDecimals)
     // Without a pressure channel: the depth edits' own format, no pressure allowed.
     EXPECT_EQ(Format(3), std::vector<QString>(4, "0.00"));
     EXPECT_EQ(Selectable.GetPressureFullScale(), 0.0);
-    for (TQKLinkedComponent* L : std::initializer_list<TQKLinkedComponent*>{&Schedule, &Selectable, &Standalone,
-                                                                             &WithProgram})
+    for (TQKLinkedComponent* L :
+         std::initializer_list<TQKLinkedComponent*>{&Schedule, &Selectable, &Standalone, &WithProgram})
         EXPECT_TRUE(L->SetLink(TCompLink::Pressure, &Pressure));
     EXPECT_EQ(Format(1), std::vector<QString>(4, "0.0"));
     EXPECT_EQ(Format(0), std::vector<QString>(4, "0"));

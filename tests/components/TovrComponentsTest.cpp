@@ -47,8 +47,9 @@ class TovrTest : public SamplerTest
         Settings = Make<TQK162>();
         Valve->SetLink(TCompLink::Motors, Motors.get());
         Valve->SetLink(TCompLink::SamplerSettings, Settings.get());
-        for (TQKTovrProgram* P : {static_cast<TQKTovrProgram*>(Depth.get()), static_cast<TQKTovrProgram*>(Time.get()),
-                                  static_cast<TQKTovrProgram*>(Motion.get())})
+        for (TQKTovrProgram* P :
+             {static_cast<TQKTovrProgram*>(Depth.get()), static_cast<TQKTovrProgram*>(Time.get()),
+              static_cast<TQKTovrProgram*>(Motion.get())})
             P->SetLink(TCompLink::SamplerSettings, Settings.get());
         Settings->SetLink(TCompLink::ProgramSelector, Selector.get());
         Selector->AttachMember(Depth.get(), 0);
@@ -84,8 +85,9 @@ TEST_F(TovrTest, ConfigurationQueriesAndRecordsInOrder)
     EXPECT_FLOAT_EQ(Settings->Coefficients[2], 25.0f);
     EXPECT_EQ(Settings->SamplerMode, 66);
     // Parameters and the mode are read outside the records.
-    for (const TQKDevComp* C : {static_cast<const TQKDevComp*>(Valve.get()), static_cast<const TQKDevComp*>(Depth.get()),
-                                static_cast<const TQKDevComp*>(Time.get()), static_cast<const TQKDevComp*>(Motion.get())})
+    for (const TQKDevComp* C :
+         {static_cast<const TQKDevComp*>(Valve.get()), static_cast<const TQKDevComp*>(Depth.get()),
+          static_cast<const TQKDevComp*>(Time.get()), static_cast<const TQKDevComp*>(Motion.get())})
         EXPECT_TRUE(C->ConfigText.isEmpty()) << C->CompType;
     EXPECT_FLOAT_EQ(Depth->InjectionPressure, 100.0f);
     EXPECT_FLOAT_EQ(Motion->PressureInterval, 10.0f);
@@ -111,7 +113,8 @@ TEST_F(TovrTest, ConstructorsSendInTheirOrder)
 TEST_F(TovrTest, ParametersNeedTheEchoedIndex)
 {
     Device.Answer(CompPayload(159, cmdGetParameter, B(0)), CompPayload(159, 0x0A, B(1) + SingleToBE(5)));
-    Device.Answer(CompPayload(160, cmdGetParameter, B(0)), CompPayload(160, 0x0A, B(0) + Bytes({0x30, 0x12})));
+    Device.Answer(CompPayload(160, cmdGetParameter, B(0)),
+                  CompPayload(160, 0x0A, B(0) + Bytes({0x30, 0x12})));
     Device.Answer(CompPayload(160, cmdGetParameter, B(1)), CompPayload(160, 0x0A, B(1)));
     Device.Answer(CompPayload(161, cmdGetParameter, B(0)), CompPayload(161, 0x0A, B(0) + SingleToBE(7.5f)));
     auto D = Make<TQK159>();
