@@ -23,10 +23,10 @@ bool TQK148::ReadMembers()
         return false;
     const QByteArray Reply = Device.LastReply();
     MemberCount = quint8((Reply.size() - ReplyHeader) / TypeSize);
-    MemberTypes.clear();
+    FMemberTypes.clear();
     for (int I = 0; I < MemberCount; ++I)
-        MemberTypes.push_back(GetWordBE(Reply, MembersPos + TypeSize * I));
-    Members.assign(MemberTypes.size(), nullptr);
+        FMemberTypes.push_back(GetWordBE(Reply, MembersPos + TypeSize * I));
+    Members.assign(FMemberTypes.size(), nullptr);
     return true;
 }
 
@@ -37,9 +37,15 @@ bool TQK148::QueryConfiguration()
     return SendAndRecord(CommandPayload(cmdGetInfo), rcInfo);
 }
 
-QList<quint16> TQK148::MemberTypeList() const
+QList<quint16> TQK148::MemberTypes() const
 {
-    return QList<quint16>(MemberTypes.begin(), MemberTypes.end());
+    return QList<quint16>(FMemberTypes.begin(), FMemberTypes.end());
+}
+
+void TQK148::SetMember(int Position, TQKDevComp* Member)
+{
+    if (Position >= 0 && Position < int(Members.size()))
+        Members[size_t(Position)] = Member;
 }
 
 void TQK148::AttachMember(TQKDevComp* Member, int Position)
@@ -48,7 +54,7 @@ void TQK148::AttachMember(TQKDevComp* Member, int Position)
         return;
     if (auto* G = dynamic_cast<TQKDevCompControllingGroup*>(Member))
         G->AttachToSelector(this);
-    Members[size_t(Position)] = Member;
+    SetMember(Position, Member);
 }
 
 int TQK148::IndexOfMask(quint8 Mask)

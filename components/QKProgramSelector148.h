@@ -7,8 +7,8 @@
 
 #include "QKDevComp.h"
 #include "QKProgramSelectorIntf.h"
+#include "QKProgramSelectorMembers.h"
 #include "QKProgramTarget.h"
-#include "QKSelectorMembersIntf.h"
 
 #include <vector>
 
@@ -16,7 +16,7 @@ class TQKDevCompControllingGroup;
 
 class TQK148 : public TQKDevComp,
                public TQKProgramSelectorIntf,
-               public TQKSelectorMembersIntf,
+               public TQKProgramSelectorMembers,
                public TQKProgramTarget
 {
   public:
@@ -28,10 +28,16 @@ class TQK148 : public TQKDevComp,
     bool QueryConfiguration() override;
     void StatusFlagsChanged(quint8 OldFlags) override;
 
-    // --- the assembly ---
-    QList<quint16> MemberTypeList() const override;
-    void AttachMember(TQKDevComp* Member, int Position) override;
+    // --- the assembly (it attaches the group members itself) ---
+    // The member types from the information reply, in reply order.
+    QList<quint16> MemberTypes() const override;
+    // Member becomes the member at Position (a later component of the same
+    // type replaces an earlier one).
+    void SetMember(int Position, TQKDevComp* Member) override;
     void QueryActiveProgram() override;
+    // Attaches a group member to the selector and makes it the member at
+    // Position, as the assembly does.
+    void AttachMember(TQKDevComp* Member, int Position);
 
     // --- the members and the program button 32795 ---
     void MemberClicked(TQKDevCompControllingGroup& Member) override;
@@ -50,7 +56,7 @@ class TQK148 : public TQKDevComp,
     static quint8 MaskOfIndex(int Index);
 
     quint8 MemberCount = 0;
-    std::vector<quint16> MemberTypes;
+    std::vector<quint16> FMemberTypes;
     std::vector<TQKDevComp*> Members;
     int ActiveIndex = -1;
     bool SelectionAllowed = true;

@@ -5,10 +5,15 @@
 // hidden window, receive watchdog) and the hooks that the session, log,
 // sample-processing and simulator code fill in.
 
+#include "QKBatteryEstimator.h"
+#include "QKCommentsFile.h"
 #include "QKDataRing.h"
 #include "QKFunctions.h"
 #include "QKLists.h"
+#include "QKLogReader.h"
+#include "QKLogWriter.h"
 #include "QKMessRxCheckThread.h"
+#include "QKSimulator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,10 +35,26 @@ class TQKDeviceMenu;
 class TQKDeviceChart;
 class TQKSettingsWindow;
 class TQKAlarmForms;
-class TQKDeviceChannel;
-class TQKDeviceComponent;
+class TQKDevComp;
+class TQKDevCompMonitoring;
+class TQKDeviceContext;
+class TQKDeviceContextAdapter;
+class TQKForm;
+class TQKChartIntf;
+class TQKComponentsWindowIntf;
+class TQKValueWindowIntf;
+class TQKOptionsFormIntf;
+struct TQKOptionsValues;
+struct TQKOptionsCallbacks;
+class TQKSearchUi;
+class TQKPressureOutIntf;
+class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TSerialC;
+class TQKSaveQuestion;
+class TQKCommentEditor;
+class TQKCommentChart;
+class TQKOperatorMessage;
 
 class TQKDevice
 {
@@ -141,14 +162,14 @@ class TQKDevice
     int TripPositionCount = 0;
     int TripPosition = 0;
 
-    // ================= components (not owned here) =================
-    std::vector<TQKDeviceComponent*> Components;
-    std::vector<TQKDeviceChannel*> Channels;
-    TQKDeviceChannel* PressureComponent = nullptr;
-    TQKDeviceChannel* CurrentChannel = nullptr;
-    TQKDeviceChannel* RememberedChannel = nullptr;
-    TQKDeviceComponent* SelectedComponent = nullptr;
-    TQKDeviceComponent* BatteryComp = nullptr;
+    // ================= components (owned: freed by FreeComponents) =================
+    std::vector<TQKDevComp*> Components;
+    std::vector<TQKDevCompMonitoring*> Channels;
+    TQKDevCompMonitoring* PressureComponent = nullptr;
+    TQKDevCompMonitoring* CurrentChannel = nullptr;
+    TQKDevCompMonitoring* RememberedChannel = nullptr;
+    TQKDevComp* SelectedComponent = nullptr;
+    TQKDevComp* BatteryComp = nullptr;
     int NextRowTop = 10;
     int ComponentsWidth = 0; // the components-window width last applied
     bool RecalcPending = false;
@@ -275,6 +296,50 @@ class TQKDevice
     void SuspendWatchdog();
     void ResumeWatchdog();
 
+    // ================= log, comments and simulator files =================
+    // (QKDeviceFiles.cpp, QKDeviceComments.cpp, QKDeviceSimulator.cpp)
+    // The session's log stream and the offline and simulation writers.
+    TQKLogWriter LogWriter;
+    // The opened file while it is replayed and its configuration answered.
+    std::unique_ptr<TQKLogReader> ReplayFile;
+    // The comments of the session or file shown: file, menu model and marks.
+    TQKCommentsFile Comments;
+    // User interface of the file operations (not owned; null runs headless).
+    TQKSaveQuestion* SaveQuestion = nullptr;
+    TQKCommentEditor* CommentEditor = nullptr;
+    TQKCommentChart* CommentChart = nullptr;
+    TQKOperatorMessage* OperatorMessage = nullptr;
+
+    // The names that the instrument's files are made from.
+    TQKLogIdentity LogIdentity() const;
+    bool WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime);
+    bool WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                                   TDateTime StartTime);
+    bool OfflineLogExists(const QString& TimeText) const;
+    // Opens a log (or another file of the same format) and replays it. False
+    // when the file cannot be read; the operator is told why.
+    bool OpenLogFile(const QString& FileName);
+    void CloseLogFile();
+    // Before an opened file is closed: False when the close must not go on.
+    bool SaveManipulatedFile();
+    void ReportFileMessage(const QString& Text);
+
+    // LogFolder + LogFileName + ".qkc"
+    QString CommentsFileName() const;
+    int AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind, TDateTime Time);
+    int AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time);
+    int AddHeaderComment(const QString& FileName);
+    // Index: the comment's record index (menu position - 2).
+    void GoToComment(int Index);
+    bool DeleteComment(int Index);
+    void LoadComments();
+    // The comments menu's first item, "SetComment".
+    void EnableSetComment(bool Enabled);
+
+    // The simulator, made on first use; its link becomes the simulator road
+    // unless another one was installed.
+    TQKSim& Simulator();
+
     // ================= hooks filled in by other code =================
     // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
     virtual void SerialTransmitError(const QByteArray& Frame);
@@ -292,6 +357,134 @@ class TQKDevice
     virtual void NewComment();
     // The simulator takes the simulation file.
     virtual void ApplySimFile(const QString& FileName);
+
+    // ================= components: factory and assembly =================
+    // What the components see of the device.
+    TQKDeviceContext& Context();
+    // The rows' place and the form in the diagram window's place (windows, not owned).
+    TQKComponentsWindowIntf* ComponentRows = nullptr;
+    TQKForm* CurrentForm = nullptr;
+    TQKForm* DiagramForm = nullptr;
+    TQKChartIntf* ChannelChart = nullptr;
+    TQKPressureOutIntf* PressureOut = nullptr;     // the serial pressure output, when present
+    TQKPressureGraphIntf* PressureGraph = nullptr; // while the pressure graph is shown
+    // A new component of Type in the lists, or nullptr for a type without a class.
+    TQKDevComp* CreateComponent(quint16 Type);
+    // Builds the components of a configuration reply (address, code, types);
+    // false when a failed query aborted the configuration.
+    bool BuildComponents(const QByteArray& ConfigReply);
+    void RegisterPressureComponent(TQKDevComp* C);
+    void BuildConfigRecords();
+    int CountCoefficients() const;
+    // Frees every component (and so its dialog) and empties the lists.
+    void FreeComponents();
+    // The first component of the type, or nullptr.
+    TQKDevComp* FindComponent(quint16 Type) const;
+
+    // ================= session: search, connection and recovery =================
+    // Probe results of one identify probe (and the search's status).
+    enum TProbeStatus : quint8 {
+        psNoData = 0,
+        psFound = 1,
+        psUnitNoData = 2,
+        psCableShortCircuit = 3,
+        psUnitInvalidData = 4,
+        psNoComport = 5
+    };
+    // The search without a dialog (headless, tests) reports here; may be null.
+    TQKSearchUi* SearchUi = nullptr;
+    // The simulator could not identify the instrument.
+    std::function<void(TQKDevice* Sender, const QString& Message)> OnSimulationFailed;
+    quint8 ProbeDevice();
+    bool WaitForProbeReply();
+    void SearchAndConfigure();
+    void ReadConfiguration();
+    // False when the simulator gave no identification (the simulation is stopped).
+    bool StartSimulation();
+    void StartMeasurement();
+    void StopMeasurement();
+    void Disconnect();
+    void StopSession();
+    void ResetDevice();
+    void SearchEvent(quint8 Kind, TDateTime Elapsed);
+    // True when the component list or a component's configuration differs.
+    bool ConfigChanged();
+    // Set by ConfigChanged: the instrument's component list itself differs.
+    bool ConfigListChanged = false;
+    // The battery estimate shown on the battery component.
+    TQKBatteryEstimator Battery;
+    // The component whose dialog controlling mode opens (devices 11, 12, 15).
+    TQKDevComp* CurrentComponent = nullptr;
+    // Tests drive the samples themselves and run without the watchdog thread.
+    bool UseWatchdog = true;
+
+    // ================= sample processing =================
+    void SetStatusFlags(quint8 Flags);
+    void ApplyStatusFlags(quint8 Flags);
+    void NotifyStatusFlags(quint8 OldFlags);
+    void RestartAfterConfigChange();
+    void AddAlarm(const QString& Text);
+    void AddGapSamples(int N);
+    void SetSessionStart(TDateTime Time);
+    // The alarm texts raised in this program run (the alarm window's lines).
+    QStringList Alarms;
+
+    // Files (filled in by the file operations)
+    // Starts the session's log (types 11, 12, 15: only the folder); when no
+    // log can be written the operator is told why and LogOpen stays false.
+    virtual void OpenOnlineLog();
+    // The simulation file of the instrument connected; adds it to SimNames.
+    virtual void WriteSimFile();
+    virtual bool SimFileKnown() const;
+    // After a re-connect: the samples missed since LastRxTick as one gap record.
+    virtual void WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount);
+    // Adds a comment to the session's comments file; its record index.
+    virtual int AddComment(quint8 Kind, const QString& Text, TDateTime Time);
+    // Index: the record index. With AppendText the text grows by it,
+    // otherwise the comment editor decides.
+    virtual void EditComment(int Index, const QString& AppendText);
+    virtual void ClearComments();
+    // Frees the log stream of the session.
+    virtual void CloseLog();
+    // The simulator stands in for the port (its OnRxChar attached) or stops.
+    virtual void SetSimulatorActive(bool Active);
+
+    // Views (filled in by the view operations)
+    virtual void SwitchView(quint8 ViewNr);
+    virtual void EnterControllingMode();
+    // Tears down the time graph, pressure graph or table.
+    virtual void TearDownView();
+    // Rows arranged, diagram and components windows shown / hidden.
+    virtual void SetComponentsCaption(const QString& Caption);
+    virtual void ShowComponentWindows();
+    virtual void HideComponentWindows();
+    // Moves the view to the newest sample.
+    virtual void UpdateViewAfterSample();
+    // The chart after a configuration restart; before: the series cleared.
+    virtual void ClearViewSeries();
+    virtual void RestartViewAfterConfigChange();
+    // The time graph after the session stopped.
+    virtual void ViewAfterSessionStop();
+    // The alarm window: created at the first alarm, Text added and shown.
+    virtual void ShowAlarmWindow(const QString& Text);
+    virtual void FreeAlarmWindow();
+    // The controlling dialog shown reloads its coefficients / enables its buttons.
+    virtual void RefreshCals();
+    virtual void EnableControllingButtons();
+    virtual void SetColorPanel(int Color); // a TColor
+    virtual void SelectTimeGraphChannel();
+    virtual void SelectPressureGraphChannel();
+    virtual TQKValueWindowIntf* CreateValueWindow();
+    virtual TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues& Values,
+                                                  const TQKOptionsCallbacks& Callbacks);
+    // The print module stops a report preparation and closes its preview.
+    virtual void StopReports();
+    // The session's GPS list emptied and the GPS panel hidden (a reset).
+    virtual void ClearGPSData();
+    // The serial pressure output closes its port (the session stopped).
+    virtual void CloseDataOut();
+    // A Yes/No question to the operator; true for Yes (No without windows).
+    virtual bool Confirm(const QString& Question);
 
   protected:
     // One frame at the head of the receive buffer.
@@ -317,4 +510,25 @@ class TQKDevice
     std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
     int FWaitDepth = 0;
     bool FInProcessData = false;
+    // log, comments and simulator files
+    void SyncComments();
+    void RebuildCommentsMenu();
+    void CloseFailedLog(const QString& Message);
+    void ReplayOpenedFile();
+    bool FSetCommentEnabled = false;
+    std::unique_ptr<TQKSim> FSimulator;
+    std::unique_ptr<TQKLink> FSimulatorLink;
+
+    // session
+    bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);
+    void RecoverAfterSearch(const QByteArray& Frame, qint64 GapStart, int WrapCount, bool& Retry);
+    void ShowBatteryOnComponent(const TQKBatteryDisplay& Display);
+    void EndSessionAfterCancel();
+    bool ReconnectAllowed() const;
+    std::unique_ptr<TQKDeviceContextAdapter> FContext;
+    bool FInSearch = false;
+    bool FInReset = false;
+    bool FFirstBatterySample = true;
+    // A reconnect from scratch is on its way: the old components take no more samples.
+    bool FReconnectPending = false;
 };

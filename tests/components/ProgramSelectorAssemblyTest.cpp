@@ -12,8 +12,8 @@
 #include "QKProgramButtons.h"
 #include "QKProgramComponents.h"
 #include "QKProgramSelector148.h"
+#include "QKProgramSelectorMembers.h"
 #include "QKSamplerTypesRegistration.h"
-#include "QKSelectorMembersIntf.h"
 
 namespace {
 
@@ -46,20 +46,22 @@ class TSamplerSite : public TQKAssemblySite
     void InitFromInputs(TQKDevComp*) override {}
     void LoadChannelSettings(TQKDevComp*) override {}
     void CopyDefaultDecimals(TQKDevComp*, TQKDevComp*) override {}
-    // What the device's site calls on the selector.
+    // The selector calls as the device's site makes them.
     QList<quint16> SelectorMemberTypes(TQKDevComp* Selector) override
     {
-        TQKSelectorMembersIntf* S = SelectorMembers(Selector);
-        return S ? S->MemberTypeList() : QList<quint16>{};
+        auto* S = dynamic_cast<TQKProgramSelectorMembers*>(Selector);
+        return S ? S->MemberTypes() : QList<quint16>{};
     }
     void AttachToSelector(TQKDevComp* Member, TQKDevComp* Selector, int Position) override
     {
-        if (TQKSelectorMembersIntf* S = SelectorMembers(Selector))
-            S->AttachMember(Member, Position);
+        if (auto* G = dynamic_cast<TQKDevCompControllingGroup*>(Member))
+            G->AttachToSelector(dynamic_cast<TQKProgramSelectorIntf*>(Selector));
+        if (auto* S = dynamic_cast<TQKProgramSelectorMembers*>(Selector))
+            S->SetMember(Position, Member);
     }
     void QueryActiveProgram(TQKDevComp* Selector) override
     {
-        if (TQKSelectorMembersIntf* S = SelectorMembers(Selector))
+        if (auto* S = dynamic_cast<TQKProgramSelectorMembers*>(Selector))
             S->QueryActiveProgram();
     }
     quint16 TypeOf(TQKDevComp* C) const override { return C->CompType; }

@@ -60,7 +60,7 @@ TEST_F(ProgramSelector, MemberListIsTheRecordedInformationReply)
     const QByteArray Reply = CompPayload(148, rcInfo, WordToBE(159) + WordToBE(160) + WordToBE(161));
     EXPECT_EQ(S->ConfigText, Record(Reply));
     EXPECT_EQ(S->MemberCount, 3);
-    EXPECT_EQ(S->MemberTypeList(), (QList<quint16>{159, 160, 161}));
+    EXPECT_EQ(S->MemberTypes(), (QList<quint16>{159, 160, 161}));
     EXPECT_EQ(S->Members, (std::vector<TQKDevComp*>(3, nullptr)));
     EXPECT_FALSE(S->IsRow);
     EXPECT_FALSE(S->RequeryConfiguration());
@@ -70,7 +70,7 @@ TEST_F(ProgramSelector, FailedQueryLeavesNoMembers)
 {
     auto S = Make<TQK148>();
     EXPECT_TRUE(S->ConfigText.isEmpty());
-    EXPECT_TRUE(S->MemberTypeList().isEmpty());
+    EXPECT_TRUE(S->MemberTypes().isEmpty());
     auto M = Make<TQK149>();
     S->AttachMember(M.get(), 0); // no such position: nothing attached
     EXPECT_EQ(M->Selector, nullptr);
