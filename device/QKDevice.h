@@ -33,6 +33,14 @@ class TQKAlarmForms;
 class TQKDeviceChannel;
 class TQKDeviceComponent;
 class TQKGPSDataList;
+class TQKViewFactory;
+class TQKViewChart;
+class TQKViewTable;
+class TQKTableCells;
+class TQKForm;
+class TQKDevComp;
+class TQKDevCompMonitoring;
+struct TQKGPSFix;
 class TSerialC;
 
 class TQKDevice
@@ -292,6 +300,76 @@ class TQKDevice
     virtual void NewComment();
     // The simulator takes the simulation file.
     virtual void ApplySimFile(const QString& FileName);
+
+    // ================= views (QKDeviceViews.cpp) =================
+    // The user interface's view factory (not owned); without one the view
+    // numbers change but nothing is built.
+    TQKViewFactory* ViewFactory = nullptr;
+    // The graph of view 0 or 1 (also Chart while it exists) and the table of view 2.
+    TQKViewChart* GraphChart = nullptr;
+    TQKViewTable* TableGrid = nullptr;
+    // The table's texts over the copy of the channel list taken when it was built.
+    std::shared_ptr<TQKTableCells> TableCells; // shared: the table model reads it too
+    // Which strip shows the current channel's colour (a TQKColorStrip).
+    quint8 ColorPanel = 0;
+    // The diagram window and the form in its place (windows, not owned).
+    TQKForm* DiagramForm = nullptr;
+    TQKForm* CurrentForm = nullptr;
+    // The components window shows its GPS panel, with these labels (not owned).
+    bool GPSPanelVisible = false;
+    TQKTextPanel* LatitudePanel = nullptr;
+    TQKTextPanel* LongitudePanel = nullptr;
+    TQKTextPanel* UTCPanel = nullptr;
+    // The GPS record of a sample from GPSData; false for none (also without a list).
+    std::function<bool(int Sample, TQKGPSFix& Fix)> GPSFixLookup;
+    bool GPSFixOf(int Sample, TQKGPSFix& Fix) const;
+    // A click on a comment mark: left goes to the comment, right deletes it
+    // (Index: the comment's record index).
+    std::function<void(int Index)> OnGoToComment;
+    std::function<void(int Index)> OnDeleteComment;
+    // The height the row panel of the components window needs.
+    std::function<void(int Height)> OnRowPanelHeight;
+
+    void SwitchView(quint8 ViewNr);
+    void EnterControllingMode();
+    void LeaveControllingMode(quint8 ViewNr);
+    void ArrangeComponents();
+    void SelectComponent(TQKDevComp* Comp);
+    void SelectTimeGraphChannel();
+    void SelectPressureGraphChannel();
+    // The sample under the cursor line (from the chart).
+    void ShowCursorSample(int Sample);
+    void FollowNewestSample();
+    void ZoomChartToAll();
+    void CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons);
+    void CreateCommentSeries();
+    void CreateLEDs();
+    // The view after a new sample: the graph follows it, the table grows.
+    void UpdateViewAfterSample();
+    // Tears down the time graph, pressure graph or table.
+    void TearDownView();
+    // The strip ColorPanel names takes Color.
+    void SetColorPanel(int Color);
+    // The channels and components as the views use them.
+    std::vector<TQKDevCompMonitoring*> ViewChannels() const;
+    std::vector<TQKDevComp*> ViewComponents() const;
+    TQKDevCompMonitoring* ViewCurrentChannel() const;
+    TQKDevCompMonitoring* ViewPressureChannel() const;
+    void SetViewCurrentChannel(TQKDevCompMonitoring* Channel);
+
+  protected:
+    void CreateTimeGraph();
+    void CreatePressureGraph();
+    void CreateTable();
+    void FreeGraph();
+    void FreeTable();
+    void PlaceTimeGraphRange();
+    void SetCompMenuEnabled(bool Enabled);
+    void ShowAllRows();
+    void RepaintChannelRows();
+    void ShowGPSLabels(int Sample);
+    void SelectFirstChannel(bool SkipPressure);
+
 
   protected:
     // One frame at the head of the receive buffer.
