@@ -33,7 +33,7 @@ class TQKAlarmForms;
 class TQKDeviceChannel;
 class TQKDeviceComponent;
 class TQKGPSDataList;
-class TQKViewFactory;
+class TQKViewFactoryIntf;
 class TQKViewChart;
 class TQKViewTable;
 class TQKTableCells;
@@ -304,7 +304,7 @@ class TQKDevice
     // ================= views (QKDeviceViews.cpp) =================
     // The user interface's view factory (not owned); without one the view
     // numbers change but nothing is built.
-    TQKViewFactory* ViewFactory = nullptr;
+    TQKViewFactoryIntf* ViewFactory = nullptr;
     // The graph of view 0 or 1 (also Chart while it exists) and the table of view 2.
     TQKViewChart* GraphChart = nullptr;
     TQKViewTable* TableGrid = nullptr;

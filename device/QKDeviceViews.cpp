@@ -10,7 +10,7 @@
 #include "QKDeviceUi.h"
 #include "QKForm.h"
 #include "QKTableCells.h"
-#include "QKViewFactory.h"
+#include "QKViewFactoryIntf.h"
 
 #include <cmath>
 

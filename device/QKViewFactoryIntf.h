@@ -106,10 +106,10 @@ struct TQKLEDSpec
     int Top = 0;
 };
 
-class TQKViewFactory
+class TQKViewFactoryIntf
 {
   public:
-    virtual ~TQKViewFactory() = default;
+    virtual ~TQKViewFactoryIntf() = default;
     // A new graph in the diagram window, hidden until Show; freed by FreeChart.
     virtual TQKViewChart* CreateTimeGraph(TQKMessDataList* TimeStamps) = 0;
     virtual TQKViewChart* CreatePressureGraph(TQKMessDataList* Pressures) = 0;

@@ -1,0 +1,186 @@
+// Switching between the time graph, the pressure graph, the table and
+// controlling mode keeps the device's view, its events and its channels right.
+#include "ViewsTestSupport.h"
+
+#include "QKSampleTable.h"
+#include "QKScrollBar.h"
+
+#include <gtest/gtest.h>
+
+using namespace ViewsTest;
+
+namespace {
+// A controlling row as the device's lists hold it.
+class TViewClock : public TQKTestControlling, public TQKDeviceComponent
+{
+  public:
+    explicit TViewClock(TQKDeviceContext& Device) : TQKTestControlling(Device, 200, "Clock")
+    {
+        IsRow = RowVisible = Visible = true;
+        Height = RowHeight;
+    }
+    void SetCompWidth(int W) override { TQKTestControlling::SetCompWidth(W); }
+};
+} // namespace
+
+TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
+{
+    TViewsRig R;
+    R.D.SwitchView(vwTimeGraph);
+    ASSERT_NE(R.Graph(), nullptr);
+    EXPECT_EQ(R.D.View, vwTimeGraph);
+    EXPECT_EQ(R.D.Chart, static_cast<TQKDeviceChart*>(R.D.GraphChart));
+    EXPECT_EQ(R.Graph()->Chart().Series().size(), 3u) << "every channel draws in the time graph";
+    EXPECT_TRUE(R.Factory.StripVisible(csLeft));
+    EXPECT_FALSE(R.Factory.StripVisible(csTop));
+    EXPECT_EQ(R.Factory.StripColor(csLeft), Green);
+
+    // The pressure channel is current: the pressure graph hands the axis to another channel.
+    R.D.SetViewCurrentChannel(R.Press.get());
+    R.D.SwitchView(vwPressureGraph);
+    EXPECT_EQ(R.D.View, vwPressureGraph);
+    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Temp.get());
+    EXPECT_EQ(R.D.SelectedComponent, static_cast<TQKDeviceComponent*>(R.Temp.get()));
+    EXPECT_EQ(R.Graph()->Chart().Series().size(), 2u) << "no curve of the pressure itself";
+    EXPECT_EQ(R.Press->Series, nullptr);
+    EXPECT_EQ(R.Factory.StripColor(csLeft), Navy);
+    EXPECT_TRUE(R.Factory.StripVisible(csTop));
+    EXPECT_EQ(R.Diagram.Caption, "Temp  [°C]");
+
+    R.D.SwitchView(vwTable);
+    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.Graph(), nullptr) << "the graph is torn down";
+    EXPECT_EQ(R.D.GraphChart, nullptr);
+    EXPECT_EQ(R.D.Chart, nullptr);
+    ASSERT_NE(R.Factory.Table(), nullptr);
+    for (TViewChannel* C : R.Channels())
+        EXPECT_EQ(C->Series, nullptr);
+    EXPECT_FALSE(R.Factory.StripVisible(csLeft));
+
+    R.D.SwitchView(vwControlling);
+    EXPECT_EQ(R.D.View, vwControlling);
+    EXPECT_TRUE(R.D.ControllingMode);
+    EXPECT_EQ(R.Factory.Table(), nullptr);
+    EXPECT_EQ(R.D.CurrentForm, &R.Diagram);
+    EXPECT_TRUE(R.Diagram.Hidden);
+
+    R.D.LeaveControllingMode(vwTimeGraph);
+    EXPECT_FALSE(R.D.ControllingMode);
+    EXPECT_EQ(R.D.View, vwTimeGraph);
+    EXPECT_EQ(R.D.CurrentForm, nullptr);
+    EXPECT_FALSE(R.Diagram.Hidden);
+    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Temp.get());
+    ASSERT_NE(R.Graph(), nullptr);
+    EXPECT_EQ(R.Temp->Series->Active(), true);
+
+    EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTimeGraph, vwPressureGraph, vwTable, vwControlling,
+                                                 vwTimeGraph}));
+}
+
+TEST(ViewsSwitch, TheShownViewAgainChangesNothing)
+{
+    TViewsRig R;
+    R.D.SwitchView(vwTimeGraph);
+    TQKViewChart* Before = R.D.GraphChart;
+    R.D.SwitchView(vwTimeGraph);
+    EXPECT_EQ(R.D.GraphChart, Before);
+    EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTimeGraph}));
+}
+
+TEST(ViewsSwitch, NoPressureSensorKeepsTheViewAndTellsItAgain)
+{
+    TViewsRig R;
+    R.D.SetPressureSensorExists(false);
+    R.D.SwitchView(vwTable);
+    R.D.SwitchView(vwPressureGraph);
+    EXPECT_EQ(R.D.View, vwTable);
+    ASSERT_NE(R.Factory.Table(), nullptr) << "the table stays";
+    EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTable, vwTable}));
+}
+
+TEST(ViewsSwitch, WithoutFactoryTheViewNumbersStillChange)
+{
+    TViewsRig R;
+    R.D.ViewFactory = nullptr;
+    R.D.SwitchView(vwTimeGraph);
+    R.D.SwitchView(vwTable);
+    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.D.GraphChart, nullptr);
+    EXPECT_NE(R.D.TableCells, nullptr) << "the texts exist headless as well";
+}
+
+TEST(ViewsSwitch, LeavingControllingModeRecalculatesOnceWhenACalibrationChanged)
+{
+    TViewsRig R;
+    R.D.SwitchView(vwTimeGraph);
+    R.D.EnterControllingMode();
+    R.D.LeaveControllingMode(vwTimeGraph);
+    EXPECT_EQ(R.Temp->Calibrations, 0) << "nothing changed, nothing recalculated";
+    R.D.EnterControllingMode();
+    R.D.RecalcPending = true;
+    R.D.LeaveControllingMode(vwTable);
+    EXPECT_FALSE(R.D.RecalcPending);
+    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.Temp->Calibrations, R.D.SampleCount) << "every sample once";
+    EXPECT_EQ(R.Sal->Calibrations, R.D.SampleCount);
+}
+
+TEST(ViewsSwitch, LeavingForThePressureGraphWithoutSensorShowsTheTimeGraph)
+{
+    TViewsRig R;
+    R.D.SetPressureSensorExists(false);
+    R.D.EnterControllingMode();
+    R.D.LeaveControllingMode(vwPressureGraph);
+    EXPECT_EQ(R.D.View, vwTimeGraph) << "never left without a view";
+    EXPECT_FALSE(R.D.ControllingMode);
+}
+
+TEST(ViewsSwitch, ControllingModeShowsEveryRowAndArrangeHidesSwitchedOffOnes)
+{
+    TViewsRig R;
+    int PanelHeight = 0;
+    R.D.OnRowPanelHeight = [&](int H) { PanelHeight = H; };
+    R.Sal->RowVisible = false;
+    R.D.EnterControllingMode();
+    EXPECT_TRUE(R.Sal->Visible) << "controlling mode shows all rows";
+    EXPECT_EQ(R.Temp->Top, 10);
+    EXPECT_EQ(R.Sal->Top, 10 + 22 + 5);
+    EXPECT_EQ(R.Press->Top, 10 + 2 * (22 + 5));
+    EXPECT_EQ(PanelHeight, 10 + 3 * (22 + 5) + 5);
+    R.D.LeaveControllingMode(vwTimeGraph);
+    EXPECT_FALSE(R.Sal->Visible);
+    EXPECT_EQ(R.Press->Top, 10 + 22 + 5);
+    EXPECT_EQ(PanelHeight, 10 + 2 * (22 + 5) + 5);
+}
+
+TEST(ViewsSwitch, SelectionRemembersTheChannelWhileAControllingRowIsSelected)
+{
+    TViewsRig R;
+    TViewClock Clock(R.Ctx);
+    R.D.Components.push_back(&Clock);
+    R.D.EnterControllingMode();
+    R.D.SelectComponent(R.Sal.get());
+    R.D.SelectComponent(&Clock);
+    EXPECT_TRUE(Clock.Selected);
+    EXPECT_FALSE(R.Sal->Selected);
+    EXPECT_EQ(R.D.RememberedChannel, static_cast<TQKDeviceChannel*>(R.Sal.get()));
+    R.D.LeaveControllingMode(vwTimeGraph);
+    // The time graph returns to the remembered channel.
+    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Sal.get());
+    EXPECT_EQ(R.D.RememberedChannel, nullptr);
+    R.D.Components.pop_back();
+}
+
+TEST(ViewsSwitch, CursorSampleRepaintsRowsAndClearsOutsideTheSamples)
+{
+    TViewsRig R;
+    const int RepaintsBefore = R.Ctx.Rows.Repaints;
+    R.D.ShowCursorSample(30);
+    EXPECT_EQ(R.D.CursorSample, 30);
+    EXPECT_DOUBLE_EQ(R.D.LastSampleTime, Start + 30 * Second);
+    EXPECT_EQ(R.Ctx.Rows.Repaints - RepaintsBefore, 3);
+    R.D.ShowCursorSample(30);
+    EXPECT_EQ(R.Ctx.Rows.Repaints - RepaintsBefore, 3) << "the same sample repaints nothing";
+    R.D.ShowCursorSample(R.D.SampleCount + 1);
+    EXPECT_EQ(R.D.CursorSample, 0);
+}

@@ -1,0 +1,177 @@
+#pragma once
+// A device object with a few channels on the component bases, its views
+// built by the widget factory on a plain host widget, and the context through
+// which the channels see that device.
+
+#include "device/DevCompFakes.h"
+#include "device/DevCompTestTypes.h"
+
+#include "QKChartAdapter.h"
+#include "QKDevCompMonitoring.h"
+#include "QKDevice.h"
+#include "QKDeviceChannel.h"
+#include "QKViewFactory.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ViewsTest {
+constexpr double Second = 1.0 / 86400.0;
+constexpr double Start = 46000.25; // 2025-12-09 06:00:00
+constexpr TColor Green = 0x008000;
+constexpr TColor Magenta = 0xFF00FF;
+constexpr TColor Navy = 0x800000;
+} // namespace ViewsTest
+
+// The channels' view of the device: the fake's answers, except what the views decide.
+class TViewsContext : public TFakeDevice
+{
+  public:
+    TViewsContext(const QString& IniPath, TQKDevice& Device) : TFakeDevice(IniPath), D(Device) {}
+
+    bool DeviceConnected() const override { return D.DeviceConnected; }
+    bool ControllingMode() const override { return D.ControllingMode; }
+    quint8 View() const override { return D.View; }
+    int SampleCount() const override { return D.SampleCount; }
+    int CursorSample() const override { return D.CursorSample; }
+    TDateTime LastSampleTime() const override { return D.LastSampleTime; }
+    TQKMessDataList& TimeStamps() override { return D.TimeStamps; }
+    TQKDevComp* PressureComponent() const override { return D.ViewPressureChannel(); }
+    TQKDevCompMonitoring* CurrentChannel() const override { return D.ViewCurrentChannel(); }
+    void SetCurrentChannel(TQKDevCompMonitoring* C) override { D.SetViewCurrentChannel(C); }
+    void SelectComponent(TQKDevComp* C) override { D.SelectComponent(C); }
+    void SelectTimeGraphChannel() override { D.SelectTimeGraphChannel(); }
+    void SelectPressureGraphChannel() override { D.SelectPressureGraphChannel(); }
+    TQKForm* CurrentForm() const override { return D.CurrentForm; }
+    void SetCurrentForm(TQKForm* F) override { D.CurrentForm = F; }
+    TQKForm* DiagramWindow() const override { return D.DiagramForm; }
+    void SetColorPanel(TColor C) override { D.SetColorPanel(C); }
+    TQKChartIntf* Chart() const override { return D.GraphChart; }
+
+    TQKDevice& D;
+};
+
+// A channel as the device's lists hold it.
+class TViewChannel : public TQKDevCompMonitoring, public TQKDeviceChannel, public TQKDeviceComponent
+{
+  public:
+    TViewChannel(TQKDeviceContext& Device, quint16 Type, const QString& Name, const QString& Unit,
+                 TColor Color, double Min, double Max)
+        : TQKDevCompMonitoring(Device, Defaults(Type, Name, Unit, Color))
+    {
+        YAxisMin = Min;
+        YAxisMax = Max;
+        TQKDevCompMonitoring::FullScale[0] = Max;
+        Height = RowHeight;
+        Width = DefaultRowWidth;
+    }
+
+    static TQKChannelDefaults Defaults(quint16 Type, const QString& Name, const QString& Unit, TColor Color)
+    {
+        TQKChannelDefaults D;
+        D.CompType = Type;
+        D.ClassName = "TQK" + QString::number(Type);
+        D.CompName = Name;
+        D.CompUnit = Unit;
+        D.CompColor = Color;
+        D.PenWidth = 2;
+        D.DefaultDecimals = 2;
+        return D;
+    }
+
+    void AddSample(double V, bool Gap = false)
+    {
+        TMessData& D = Values[Values.Add()];
+        D.Value = Gap ? 0.0 : V;
+        D.Gap = Gap;
+    }
+
+    void SetCompWidth(int W) override { TQKDevCompMonitoring::SetCompWidth(W); }
+    void DecodeData(const QByteArray&) override {}
+    void Calibrate(int Sample) override
+    {
+        ++Calibrations;
+        TQKDevCompMonitoring::Calibrate(Sample);
+    }
+    int Calibrations = 0;
+    void BringValueWindowToFront() override {}
+    double FullScale() const override { return TQKDevCompMonitoring::FullScale[0]; }
+    QString NumberFormat() const override { return FormatStr; }
+};
+
+// The pressure channel: the pressure graph's vertical axis, no curve of its own there.
+class TViewPressure : public TViewChannel
+{
+  public:
+    using TViewChannel::TViewChannel;
+    void CreatePressureGraphSeries() override {}
+};
+
+// A device with a temperature, a salinity and a pressure channel, and N samples.
+struct TViewsRig
+{
+    explicit TViewsRig(int Samples = 120, int GapFrom = 0, int GapTo = -1)
+        : Ctx(Dir.filePath("Velmora3.INI"), D), Host(std::make_unique<QWidget>()), Factory(D, Host.get())
+    {
+        Host->resize(800, 420);
+        Temp = std::make_unique<TViewChannel>(Ctx, 110, "Temp", "°C", ViewsTest::Green, 0, 20);
+        Sal = std::make_unique<TViewChannel>(Ctx, 111, "Sal", "PSU", ViewsTest::Magenta, 30, 40);
+        Press = std::make_unique<TViewPressure>(Ctx, 106, "Press", "dbar", ViewsTest::Navy, 0, 50);
+        for (TViewChannel* C : Channels()) {
+            D.Channels.push_back(C);
+            D.Components.push_back(C);
+            Ctx.Comps.push_back(C);
+            C->RowVisible = C->Visible = true;
+        }
+        D.PressureComponent = Press.get();
+        D.SetPressureSensorExists(true);
+        D.SetViewCurrentChannel(Temp.get());
+        D.ViewFactory = &Factory;
+        D.DiagramForm = &Diagram;
+        D.SessionStart = ViewsTest::Start;
+        D.OnViewChanged = [this](quint8 V) { ViewEvents.push_back(V); };
+        AddSamples(Samples, GapFrom, GapTo);
+    }
+
+    std::vector<TViewChannel*> Channels() { return {Temp.get(), Sal.get(), Press.get()}; }
+
+    // Samples as sample processing appends them: a time stamp and a value per channel.
+    void AddSamples(int N, int GapFrom = 0, int GapTo = -1)
+    {
+        for (int K = 0; K < N; ++K) {
+            const int I = D.SampleCount + 1;
+            const bool Gap = I >= GapFrom && I <= GapTo;
+            TMessData& S = D.TimeStamps[D.TimeStamps.Add()];
+            S.Value = Gap ? 0.0 : ViewsTest::Start + I * ViewsTest::Second;
+            S.Gap = Gap;
+            S.Raw2 = quint32(I);
+            Temp->AddSample(10 + 8 * std::sin(I / 15.0), Gap);
+            Sal->AddSample(35 + 4 * std::cos(I / 20.0), Gap);
+            Press->AddSample(25 + 20 * std::sin(I / 40.0), Gap);
+            D.SampleCount = I;
+            D.LastSampleTime = ViewsTest::Start + I * ViewsTest::Second;
+        }
+    }
+
+    TQKChartAdapter* Graph() const { return Factory.Graph(); }
+    // The host shown at its size, so the graph paints at a known size.
+    void ShowHost()
+    {
+        Host->show();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir Dir;
+    TQKDevice D;
+    TViewsContext Ctx;
+    std::unique_ptr<QWidget> Host;
+    TQKViewFactory Factory;
+    TFakeForm Diagram{nullptr};
+    std::unique_ptr<TViewChannel> Temp, Sal;
+    std::unique_ptr<TViewPressure> Press;
+    std::vector<quint8> ViewEvents;
+};
