@@ -6,6 +6,7 @@
 #include "QKScrollBar.h"
 
 #include <QGridLayout>
+#include <QStyle>
 #include <QWidget>
 
 using namespace QKChart;
@@ -21,6 +22,14 @@ std::unique_ptr<TQKChartScrollBar> MakeScrollBar(Qt::Orientation O, QWidget* Par
     auto B = std::make_unique<TQKScrollBar>(Parent);
     B->SetKind(O == Qt::Vertical ? TScrollBarKind::sbVertical : TScrollBarKind::sbHorizontal);
     B->setFocusPolicy(Qt::NoFocus);
+    const int Extent = B->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (O == Qt::Vertical) {
+        B->setFixedWidth(Extent);
+        B->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    } else {
+        B->setFixedHeight(Extent);
+        B->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
     return B;
 }
 
@@ -44,6 +53,7 @@ TQKChartAdapter::TQKChartAdapter(TQKDevice& Device, QWidget* Parent, TChartMode 
     Grid->setContentsMargins(0, 0, 0, 0);
     Grid->setSpacing(0);
     FChart = std::make_unique<TQKChart>(*this, FPanel, MakeScrollBar);
+    FChart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     FChart->PointList = PointList;
     FChart->ChartMode = Mode;
     Grid->addWidget(FChart.get(), 0, 0);
@@ -176,6 +186,7 @@ TQKChartAxisIntf* TQKChartAdapter::AddCustomAxis(const TQKAxisSpec& Spec)
     A->Increment = Spec.Increment;
     A->Decimals = DecimalsOfFormat(Spec.Format);
     A->Color = ColorFromTColor(Spec.TitleColor);
+    A->OtherSide = Spec.Horizontal && Spec.OtherSide;
     FChart->SetAxisRange(*A, Spec.Min, Spec.Max);
     FAxes.push_back(std::make_unique<TQKChartAxisAdapter>(*FChart, *A));
     FChart->Repaint();
