@@ -5,6 +5,7 @@
 // strips, the window's place and the LED panel belong to the main window's
 // forms; the factory hands those requests on and keeps the strip states.
 
+#include "QKSampleTable.h"
 #include "QKViewFactoryIntf.h"
 
 #include <QPointer>
@@ -15,7 +16,6 @@
 
 class TQKDevice;
 class TQKChartAdapter;
-class TQKSampleTable;
 
 class TQKViewFactory : public TQKViewFactoryIntf
 {

@@ -111,6 +111,19 @@ class TViewPressure : public TViewChannel
     void CreatePressureGraphSeries() override {}
 };
 
+// The diagram window: its colour strip is the device's colour panel.
+class TViewsDiagram : public TFakeForm
+{
+  public:
+    explicit TViewsDiagram(TQKDevice& Device) : TFakeForm(nullptr), D(Device) {}
+    void SetColorStrip(TColor C) override
+    {
+        TFakeForm::SetColorStrip(C);
+        D.SetColorPanel(C);
+    }
+    TQKDevice& D;
+};
+
 // A device with a temperature, a salinity and a pressure channel, and N samples.
 struct TViewsRig
 {
@@ -170,7 +183,7 @@ struct TViewsRig
     TViewsContext Ctx;
     std::unique_ptr<QWidget> Host;
     TQKViewFactory Factory;
-    TFakeForm Diagram{nullptr};
+    TViewsDiagram Diagram{D};
     std::unique_ptr<TViewChannel> Temp, Sal;
     std::unique_ptr<TViewPressure> Press;
     std::vector<quint8> ViewEvents;
