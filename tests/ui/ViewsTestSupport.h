@@ -111,6 +111,14 @@ class TViewPressure : public TViewChannel
     void CreatePressureGraphSeries() override {}
 };
 
+class TQKTextPanelStub : public TQKTextPanel
+{
+  public:
+    void SetText(const QString& T) override { FText = T; }
+    QString Text() const override { return FText; }
+    QString FText;
+};
+
 // The diagram window: its colour strip is the device's colour panel.
 class TViewsDiagram : public TFakeForm
 {
