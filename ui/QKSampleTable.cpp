@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int LeftGap = 2, RightGap = 4, TopGap = 2;
+constexpr int HeaderTextRoom = LeftGap + RightGap + 2;
 
 // Cell texts at the table's fixed offsets: the time from the left, values from the right.
 class TQKSampleCellDelegate : public QStyledItemDelegate
@@ -56,8 +57,13 @@ TQKSampleTable::TQKSampleTable(const TQKTableCells& Cells, QWidget* Parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::ClickFocus);
     setWordWrap(false);
-    for (int C = 0; C < Cells.ColumnCount(); ++C)
-        setColumnWidth(C, Cells.ColumnWidth(C));
+    // The fixed widths, widened where this platform's font would cut a header line.
+    const QFontMetrics Fm(horizontalHeader()->font());
+    for (int C = 0; C < Cells.ColumnCount(); ++C) {
+        const TQKTableHeader H = Cells.Header(C);
+        const int Text = std::max(Fm.horizontalAdvance(H.Name), Fm.horizontalAdvance(H.Unit)) + HeaderTextRoom;
+        setColumnWidth(C, std::max(Cells.ColumnWidth(C), Text));
+    }
 }
 
 void TQKSampleTable::SetSampleCount(int Count)
