@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -137,6 +138,11 @@ class TCommaLocale : public ::testing::Test
 TEST_F(TCommaLocale, StillDotAndComma)
 {
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    if (std::string(std::setlocale(LC_NUMERIC, nullptr)).rfind("de_DE", 0) == 0) {
+        char Buf[16];
+        std::snprintf(Buf, sizeof Buf, "%.1f", 2.5);
+        ASSERT_STREQ(Buf, "2,5") << "the C locale really uses a comma here";
+    }
     EXPECT_EQ(FormatFloatDot(QStringLiteral("0.00"), 1234.5), QStringLiteral("1234.50"));
     EXPECT_EQ(FormatFloatDot(QStringLiteral("#,##0.0"), 1234.5), QStringLiteral("1,234.5"));
     EXPECT_EQ(FormatFloatDot(QStringLiteral("0.000E+00"), 1234.5), QStringLiteral("1.235E+03"));
