@@ -365,6 +365,7 @@ class TQKDevice
     void FreeTable();
     void PlaceTimeGraphRange();
     void SetCompMenuEnabled(bool Enabled);
+    void EndControllingMode();
     void ShowAllRows();
     void RepaintChannelRows();
     void ShowGPSLabels(int Sample);

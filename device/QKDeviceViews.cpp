@@ -113,9 +113,13 @@ void TQKDevice::SwitchView(quint8 ViewNr)
         EnterControllingMode();
         return;
     }
-    if (ControllingMode && ViewNr != vwNone) {
-        LeaveControllingMode(ViewNr);
-        return;
+    if (ControllingMode) {
+        if (ViewNr != vwNone) {
+            LeaveControllingMode(ViewNr);
+            return;
+        }
+        // Closing a file in controlling mode: the dialog goes, no view is built.
+        EndControllingMode();
     }
     View = vwNone;
     TearDownView();
@@ -405,10 +409,8 @@ void TQKDevice::ShowAllRows()
         OnRowPanelHeight(NextRowTop + RowPanelPadding);
 }
 
-void TQKDevice::LeaveControllingMode(quint8 ViewNr)
+void TQKDevice::EndControllingMode()
 {
-    if (!ControllingMode)
-        return;
     SetCompMenuEnabled(true);
     if (CurrentForm && CurrentForm != DiagramForm) {
         if (TQKDevComp* Owner = CurrentForm->Component()) {
@@ -420,6 +422,13 @@ void TQKDevice::LeaveControllingMode(quint8 ViewNr)
     }
     CurrentForm = nullptr;
     ControllingMode = false;
+}
+
+void TQKDevice::LeaveControllingMode(quint8 ViewNr)
+{
+    if (!ControllingMode)
+        return;
+    EndControllingMode();
     ArrangeComponents();
     if (RecalcPending) {
         RecalculateAllSamples();

@@ -184,3 +184,43 @@ TEST(ViewsSwitch, CursorSampleRepaintsRowsAndClearsOutsideTheSamples)
     R.D.ShowCursorSample(R.D.SampleCount + 1);
     EXPECT_EQ(R.D.CursorSample, 0);
 }
+
+TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleasesIt)
+{
+    TViewsRig R;
+    std::vector<std::unique_ptr<TFakeForm>> Dialogs;
+    std::vector<TFakeForm*> Released;
+    R.Ctx.Factory.Register(111, [&](TQKDevComp& C) {
+        Dialogs.push_back(std::make_unique<TFakeForm>(&C, &Released));
+        return Dialogs.back().get();
+    });
+    std::vector<TQKForm*> Places;
+    R.Factory.OnTakeFormPlace = [&](TQKForm* F) { Places.push_back(F); };
+    R.D.SetViewCurrentChannel(R.Sal.get());
+    R.D.SwitchView(vwTimeGraph);
+    R.D.EnterControllingMode();
+    ASSERT_EQ(Dialogs.size(), 1u) << "the current channel's dialog opens with its row";
+    EXPECT_EQ(R.D.CurrentForm, Dialogs[0].get());
+    EXPECT_EQ(Dialogs[0]->Strip, Magenta) << "the dialog's strip is the colour panel";
+    R.D.LeaveControllingMode(vwTable);
+    EXPECT_EQ(Places, (std::vector<TQKForm*>{Dialogs[0].get()})) << "the diagram window takes its place";
+    EXPECT_EQ(Released, (std::vector<TFakeForm*>{Dialogs[0].get()}));
+    EXPECT_EQ(R.Sal->ControllingForm, nullptr);
+    EXPECT_EQ(R.D.View, vwTable);
+
+    // Without a dialog the diagram window keeps its place.
+    R.D.SetViewCurrentChannel(R.Temp.get());
+    R.D.EnterControllingMode();
+    R.D.LeaveControllingMode(vwTimeGraph);
+    EXPECT_EQ(Places.size(), 1u);
+
+    // Closing the file in controlling mode ends it and builds nothing.
+    R.D.SetViewCurrentChannel(R.Sal.get());
+    R.D.EnterControllingMode();
+    R.D.SwitchView(vwNone);
+    EXPECT_FALSE(R.D.ControllingMode);
+    EXPECT_EQ(R.D.View, vwNone);
+    EXPECT_EQ(R.D.CurrentForm, nullptr);
+    EXPECT_EQ(Released.size(), 2u);
+    R.Ctx.Factory.Unregister(111);
+}
