@@ -348,6 +348,11 @@ class TQKDevice
     void UpdateViewAfterSample();
     // Tears down the time graph, pressure graph or table.
     void TearDownView();
+    // The view after a configuration restart; before it, the samples' lists are emptied.
+    void ClearViewSeries();
+    void RestartViewAfterConfigChange();
+    // The time graph after the session stopped: offline from now on.
+    void ViewAfterSessionStop();
     // The strip ColorPanel names takes Color.
     void SetColorPanel(int Color);
     // The channels and components as the views use them.

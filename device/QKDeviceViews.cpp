@@ -303,6 +303,51 @@ void TQKDevice::UpdateViewAfterSample()
     }
 }
 
+void TQKDevice::ClearViewSeries()
+{
+    // The curves draw straight from the lists: with the lists emptied nothing is left to draw.
+    if (GraphChart) {
+        GraphChart->SetLastIndex(0);
+        GraphChart->SetVisibleIndexRange(0, 0);
+        GraphChart->Repaint();
+    }
+    if (TableGrid)
+        TableGrid->SetSampleCount(0);
+}
+
+void TQKDevice::RestartViewAfterConfigChange()
+{
+    if (!GraphChart || (View != vwTimeGraph && View != vwPressureGraph))
+        return;
+    RescaleCountdown = 0;
+    GraphChart->UndoZoom();
+    GraphChart->SetLastIndex(SampleCount);
+    GraphChart->SetDataRange(SessionStart, SessionStart + SampleCount * OneSecond);
+    if (View == vwTimeGraph) {
+        GraphChart->SetHorizontalBarMax(OnlineBarMax);
+        GraphChart->SetHorizontalPageToMax();
+        GraphChart->SetBottomAxisRange(LastSampleTime - TenMinutes, LastSampleTime);
+    } else {
+        GraphChart->SetVisibleIndexRange(1, SampleCount);
+    }
+    GraphChart->Repaint();
+}
+
+void TQKDevice::ViewAfterSessionStop()
+{
+    if (!GraphChart || View != vwTimeGraph)
+        return;
+    GraphChart->SetCursorLine(true);
+    GraphChart->SetDataEnd(SessionStart + SampleCount * OneSecond);
+    // An undo-zoom shows all data from now on.
+    GraphChart->ResetSavedTimeRange();
+    GraphChart->SetHorizontalBarMax(SpanMs(SampleCount));
+    GraphChart->SetHorizontalPageToMax();
+    // The visible range again, so that the bar shows where it lies in the whole file.
+    GraphChart->BottomRangeChanged(GraphChart->BottomMin(), GraphChart->BottomMax());
+    GraphChart->Repaint();
+}
+
 void TQKDevice::ZoomChartToAll()
 {
     if (GraphChart)

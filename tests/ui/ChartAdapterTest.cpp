@@ -174,3 +174,45 @@ TEST(ChartAdapter, HostAndDeviceChartForwardToTheDevice)
     R.D.WMChartRescale();
     EXPECT_FALSE(A.Chart().Zoomed);
 }
+
+TEST(ChartAdapter, AfterTheSessionStopsTheGraphIsOfflineOverTheWholeData)
+{
+    TViewsRig R(300);
+    R.D.DeviceConnected = R.D.Online = true;
+    R.D.SwitchView(vwTimeGraph);
+    R.AddSamples(600);
+    R.D.UpdateViewAfterSample();
+    TQKChart& C = R.Graph()->Chart();
+    R.D.DeviceConnected = false;
+    R.D.ViewAfterSessionStop();
+    EXPECT_TRUE(C.CursorLineEnabled);
+    EXPECT_EQ(C.HorizontalBar->Max(), 900000);
+    EXPECT_EQ(C.HorizontalBar->PageSize(), 600000) << "the bar shows the ten minutes in view";
+    EXPECT_EQ(C.HorizontalBar->Position(), 300000);
+    C.ZoomInStep();
+    C.UndoZoom();
+    EXPECT_NEAR(C.BottomAxis().Minimum, Start, 1e-9) << "undo-zoom shows all data";
+    EXPECT_NEAR(C.BottomAxis().Maximum, Start + 900 * Second, 1e-9);
+}
+
+TEST(ChartAdapter, AConfigurationRestartStartsTheGraphAgain)
+{
+    TViewsRig R(300);
+    R.D.DeviceConnected = R.D.Online = true;
+    R.D.SwitchView(vwTimeGraph);
+    TQKChart& C = R.Graph()->Chart();
+    C.ZoomInStep();
+    // The restart empties the lists and starts a new session.
+    R.D.ClearViewSeries();
+    EXPECT_EQ(C.LastIndex, 0);
+    R.D.SessionStart = Start + 1;
+    R.D.LastSampleTime = R.D.SessionStart;
+    R.D.SampleCount = 0;
+    R.D.RescaleCountdown = 5;
+    R.D.RestartViewAfterConfigChange();
+    EXPECT_EQ(R.D.RescaleCountdown, 0);
+    EXPECT_DOUBLE_EQ(C.DataStart, Start + 1);
+    EXPECT_NEAR(C.BottomAxis().Maximum, Start + 1, 1e-9);
+    EXPECT_NEAR(C.BottomAxis().Minimum, Start + 1 - TenMinutes, 1e-9);
+    EXPECT_EQ(C.HorizontalBar->Max(), 600000);
+}
