@@ -3,8 +3,8 @@
 // built by the widget factory on a plain host widget, and the context through
 // which the channels see that device.
 
-#include "device/DevCompFakes.h"
-#include "device/DevCompTestTypes.h"
+#include "../device/DevCompFakes.h"
+#include "../device/DevCompTestTypes.h"
 
 #include "QKChartAdapter.h"
 #include "QKDevCompMonitoring.h"
