@@ -158,6 +158,19 @@ struct TViewsRig
         AddSamples(Samples, GapFrom, GapTo);
     }
 
+    // As the device frees its components: views first, then the lists, then the channels.
+    ~TViewsRig()
+    {
+        D.SwitchView(vwNone);
+        D.CurrentChannel = nullptr;
+        D.RememberedChannel = nullptr;
+        D.SelectedComponent = nullptr;
+        D.PressureComponent = nullptr;
+        D.Channels.clear();
+        D.Components.clear();
+        Ctx.Comps.clear();
+    }
+
     std::vector<TViewChannel*> Channels() { return {Temp.get(), Sal.get(), Press.get()}; }
 
     // Samples as sample processing appends them: a time stamp and a value per channel.
