@@ -41,6 +41,7 @@ class TQKForm;
 class TQKDevComp;
 class TQKDevCompMonitoring;
 struct TQKGPSFix;
+class TQKPressureGraphIntf;
 class TSerialC;
 
 class TQKDevice
@@ -353,6 +354,8 @@ class TQKDevice
     void RestartViewAfterConfigChange();
     // The time graph after the session stopped: offline from now on.
     void ViewAfterSessionStop();
+    // The pressure graph while it is built, for the pressure channel; else null.
+    TQKPressureGraphIntf* PressureGraph() const;
     // The strip ColorPanel names takes Color.
     void SetColorPanel(int Color);
     // The channels and components as the views use them.

@@ -172,6 +172,11 @@ void TQKDevice::FreeTable()
     TableCells.reset();
 }
 
+TQKPressureGraphIntf* TQKDevice::PressureGraph() const
+{
+    return GraphChart && GraphChart->IsPressureGraph() ? GraphChart : nullptr;
+}
+
 void TQKDevice::SetColorPanel(int Color)
 {
     if (ControllingMode || ColorPanel == csForm) {

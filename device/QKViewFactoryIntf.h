@@ -9,6 +9,7 @@
 #include "QKChartIntf.h"
 #include "QKDeviceUi.h"
 #include "QKFunctions.h"
+#include "QKPressureGraphIntf.h"
 #include "QKRowPaint.h"
 
 #include <QSize>
@@ -22,19 +23,6 @@ class TQKForm;
 // The colour strips of the diagram window; csForm is the strip of the
 // controlling dialog in the diagram window's place.
 enum TQKColorStrip : quint8 { csNone = 0, csLeft = 1, csTop = 2, csForm = 3 };
-
-// The pressure axis of the pressure graph: what the pressure channel changes
-// of it (its range and its direction).
-class TQKPressureGraphIntf
-{
-  public:
-    virtual ~TQKPressureGraphIntf() = default;
-    // Vertical offset -Min, the bar's maximum in hundredths (at least 1), its
-    // page kept within it, and the left axis over Min..Max.
-    virtual void SetPressureRange(double Min, double Max) = 0;
-    // Pressure grows downwards unless the channel's line is inverted.
-    virtual void SetPressureInverted(bool LineInverted) = 0;
-};
 
 // How the pressure graph's left axis is built.
 struct TQKPressureAxisSpec
@@ -75,14 +63,17 @@ class TQKViewChart : public TQKChartIntf, public TQKDeviceChart, public TQKPress
     virtual void SetSavedTimeRange(TDateTime Min, TDateTime Max) = 0;
     virtual void ResetSavedTimeRange() = 0;
     virtual void ZoomToAll() = 0;
-    // Pressure graph: its left axis.
+    // Pressure graph: its left axis, the vertical offset and bar from the range.
     virtual void SetPressureAxis(const TQKPressureAxisSpec& Spec) = 0;
+    virtual bool IsPressureGraph() const = 0;
     // The comment boxes over Marks (the device's CommentMarks); one series at most.
     virtual void CreateCommentSeries(TQKMessDataList* Marks) = 0;
     virtual bool HasCommentSeries() const = 0;
     virtual void Repaint() = 0;
     virtual void Show() = 0;
 
+    // The diagram window's left colour strip (the pressure channel's colour in the pressure graph).
+    std::function<void(TColor Color)> OnLeftColorStrip;
     // A click on comment mark ValueIndex (0 = the first comment) with the buttons held.
     std::function<void(int ValueIndex, Qt::MouseButtons Buttons)> OnCommentClick;
 };

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 
 using namespace QKChart;
 
@@ -241,29 +243,43 @@ void TQKChartAdapter::Rescale()
 
 // ---------------- pressure ----------------
 
-void TQKChartAdapter::SetPressureRange(double Min, double Max)
+void TQKChartAdapter::SetLeftAxisInverted(bool Inverted)
+{
+    FChart->LeftAxis().Inverted = Inverted;
+    FChart->Repaint();
+}
+
+void TQKChartAdapter::SetLeftAxisRange(double Min, double Max)
 {
     TQKChart& C = *FChart;
-    C.PressureOffset = -Min;
-    // Hundredths of the pressure unit; never below 1, so the bar is always built.
-    const qint64 N = PressureBarMax(Min, Max);
-    if (C.VerticalBar->PageSize() > N)
-        C.VerticalBar->SetPageSize(N);
-    C.VerticalBar->SetMax(N);
-    if (C.VerticalBar->PageSize() < N)
-        C.VerticalBar->SetPageSize(N);
     C.SetAxisRange(C.LeftAxis(), Min, Max);
+    // The pressure zoom stops at the channel's range.
     C.SavedLeftMin = C.LeftAxis().Minimum;
     C.SavedLeftMax = C.LeftAxis().Maximum;
     C.LeftRangeChanged(C.LeftAxis().Minimum, C.LeftAxis().Maximum);
     C.Repaint();
 }
 
-void TQKChartAdapter::SetPressureInverted(bool LineInverted)
+void TQKChartAdapter::SetVerticalOffset(double Offset)
 {
-    // Depth grows downwards unless the channel's line is inverted.
-    FChart->LeftAxis().Inverted = !LineInverted;
-    FChart->Repaint();
+    FChart->PressureOffset = Offset;
+}
+
+void TQKChartAdapter::SetVerticalScroll(int N)
+{
+    // An empty or reversed range still builds the bar.
+    const qint64 Max = std::max(N, 1);
+    TQKChartScrollBar& B = *FChart->VerticalBar;
+    if (B.PageSize() > Max)
+        B.SetPageSize(Max);
+    B.SetMax(Max);
+    B.SetPageSize(Max);
+}
+
+void TQKChartAdapter::SetLeftColorStrip(TColor Color)
+{
+    if (OnLeftColorStrip)
+        OnLeftColorStrip(Color);
 }
 
 void TQKChartAdapter::SetPressureAxis(const TQKPressureAxisSpec& Spec)
@@ -273,8 +289,17 @@ void TQKChartAdapter::SetPressureAxis(const TQKPressureAxisSpec& Spec)
     L.Increment = Spec.Increment;
     L.Decimals = DecimalsOfFormat(Spec.Format);
     L.Title = Spec.Title;
-    SetPressureInverted(Spec.LineInverted);
-    SetPressureRange(Spec.Min, Spec.Max);
+    // Depth grows downwards unless the channel's line is inverted.
+    SetLeftAxisInverted(!Spec.LineInverted);
+    SetVerticalOffset(-Spec.Min);
+    const qint64 N = PressureBarMax(Spec.Min, Spec.Max);
+    SetVerticalScroll(int(std::min<qint64>(N, std::numeric_limits<int>::max())));
+    SetLeftAxisRange(Spec.Min, Spec.Max);
+}
+
+bool TQKChartAdapter::IsPressureGraph() const
+{
+    return FChart->ChartMode == cmPressure;
 }
 
 // ---------------- views ----------------

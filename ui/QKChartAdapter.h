@@ -56,8 +56,12 @@ class TQKChartAdapter : public TQKViewChart, public TQKChartHost
     void Rescale() override;
 
     // --- the pressure channel ---
-    void SetPressureRange(double Min, double Max) override;
-    void SetPressureInverted(bool LineInverted) override;
+    void SetLeftAxisInverted(bool Inverted) override;
+    void SetLeftAxisRange(double Min, double Max) override;
+    void SetVerticalOffset(double Offset) override;
+    // The bar's maximum and page := N hundredths, at least 1.
+    void SetVerticalScroll(int N) override;
+    void SetLeftColorStrip(TColor Color) override;
 
     // --- the views ---
     void SetRepaintHeld(bool Held) override;
@@ -79,6 +83,7 @@ class TQKChartAdapter : public TQKViewChart, public TQKChartHost
     void ResetSavedTimeRange() override;
     void ZoomToAll() override;
     void SetPressureAxis(const TQKPressureAxisSpec& Spec) override;
+    bool IsPressureGraph() const override;
     void CreateCommentSeries(TQKMessDataList* Marks) override;
     bool HasCommentSeries() const override { return FComments != nullptr; }
     void Repaint() override;

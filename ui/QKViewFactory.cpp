@@ -36,6 +36,7 @@ TQKViewChart* TQKViewFactory::CreateGraph(int Mode, TQKMessDataList* List)
     // One view at a time: a graph left over is replaced.
     FGraph.reset();
     FGraph = std::make_unique<TQKChartAdapter>(FDevice, FHost, TChartMode(Mode), List);
+    FGraph->OnLeftColorStrip = [this](TColor Color) { SetColorStrip(csLeft, true, Color); };
     Place(FGraph->Panel());
     return FGraph.get();
 }

@@ -4,6 +4,7 @@
 #include "ViewsTestSupport.h"
 
 #include "QKChartSeriesAdapter.h"
+#include "QKPressureChannels.h"
 #include "QKScrollBar.h"
 
 #include <QTest>
@@ -66,10 +67,15 @@ TEST(ChartAdapter, PressureAxisRangeAndDirectionFromThePressureChannel)
     EXPECT_TRUE(C.LeftAxis().Inverted) << "depth grows downwards";
     EXPECT_EQ(C.LeftAxis().Title, "Press  [dbar]");
     EXPECT_DOUBLE_EQ(C.SavedLeftMax, 50);
-    R.Graph()->SetPressureInverted(true);
+    R.Graph()->SetLeftAxisInverted(false);
     EXPECT_FALSE(C.LeftAxis().Inverted);
-    // A smaller range lowers the page with the maximum.
-    R.Graph()->SetPressureRange(0, 20);
+    R.Graph()->SetLeftColorStrip(Magenta);
+    EXPECT_EQ(R.Factory.StripColor(csLeft), Magenta);
+    // A smaller range lowers the page with the maximum; none at all still builds the bar.
+    R.Graph()->SetVerticalScroll(0);
+    EXPECT_EQ(C.VerticalBar->Max(), 1);
+    R.Graph()->SetVerticalScroll(2000);
+    R.Graph()->SetLeftAxisRange(0, 20);
     EXPECT_EQ(C.VerticalBar->Max(), 2000);
     EXPECT_EQ(C.VerticalBar->PageSize(), 2000);
     EXPECT_DOUBLE_EQ(C.LeftAxis().Maximum, 20);
@@ -215,4 +221,53 @@ TEST(ChartAdapter, AConfigurationRestartStartsTheGraphAgain)
     EXPECT_NEAR(C.BottomAxis().Maximum, Start + 1, 1e-9);
     EXPECT_NEAR(C.BottomAxis().Minimum, Start + 1 - TenMinutes, 1e-9);
     EXPECT_EQ(C.HorizontalBar->Max(), 600000);
+}
+
+namespace {
+// The pressure sensor type as the device's lists hold it.
+class TViewReal131 : public TQK131, public TQKDeviceChannel, public TQKDeviceComponent
+{
+  public:
+    using TQK131::TQK131;
+    void SetCompWidth(int W) override { TQK131::SetCompWidth(W); }
+    void DecodeData(const QByteArray& Data) override { TQK131::DecodeData(Data); }
+    void Calibrate(int Sample) override { TQK131::Calibrate(Sample); }
+    void BringValueWindowToFront() override {}
+    double FullScale() const override { return TQK131::FullScale[0]; }
+    QString NumberFormat() const override { return FormatStr; }
+};
+} // namespace
+
+TEST(ChartAdapter, ThePressureChannelTypeDrivesThePressureGraph)
+{
+    TViewsRig R(20);
+    TViewReal131 P(R.Ctx);
+    for (int I = 1; I <= 20; ++I) {
+        TMessData& D = P.Values[P.Values.Add()];
+        D.Value = I;
+    }
+    P.YAxisMin = 0;
+    P.YAxisMax = 80;
+    R.D.Channels[2] = &P;
+    R.D.Components[2] = &P;
+    R.D.PressureComponent = &P;
+    R.D.SwitchView(vwPressureGraph);
+    TQKChart& C = R.Graph()->Chart();
+    EXPECT_EQ(C.VerticalBar->Max(), 8000);
+    ASSERT_EQ(R.D.PressureGraph(), static_cast<TQKPressureGraphIntf*>(R.Graph()));
+    // Inverting the pressure channel's line sets the left axis to not inverted.
+    P.SetLineInverted(true);
+    EXPECT_FALSE(C.LeftAxis().Inverted);
+    P.SaveAxisRange(0, 50);
+    EXPECT_EQ(C.VerticalBar->Max(), 5000);
+    EXPECT_EQ(C.VerticalBar->PageSize(), 5000);
+    EXPECT_DOUBLE_EQ(C.LeftAxis().Maximum, 50);
+    P.SetGraphColor(Magenta);
+    EXPECT_EQ(R.Factory.StripColor(csLeft), Magenta);
+    R.D.SwitchView(vwTimeGraph);
+    EXPECT_EQ(R.D.PressureGraph(), nullptr);
+    R.D.SwitchView(vwNone);
+    R.D.PressureComponent = nullptr;
+    R.D.Channels.pop_back();
+    R.D.Components.pop_back();
 }

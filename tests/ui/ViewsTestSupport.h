@@ -7,6 +7,7 @@
 #include "../device/DevCompTestTypes.h"
 
 #include "QKChartAdapter.h"
+#include "QKComponentDevice.h"
 #include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
 #include "QKDeviceChannel.h"
@@ -28,9 +29,21 @@ constexpr TColor Navy = 0x800000;
 } // namespace ViewsTest
 
 // The channels' view of the device: the fake's answers, except what the views decide.
-class TViewsContext : public TFakeDevice
+class TViewsContext : public TFakeDevice, public TQKComponentDevice
 {
   public:
+    double TotalCurrent() const override { return 0; }
+    int TripPosition() const override { return 0; }
+    void SetTripPosition(int) override {}
+    int TripPositionCount() const override { return 0; }
+    void SetTripPositionCount(int) override {}
+    TQKPressureOutIntf* PressureOut() const override { return nullptr; }
+    TQKPressureGraphIntf* PressureGraph() const override { return D.PressureGraph(); }
+    void UpdateInfoPanel() override { ++InfoPanelUpdates; }
+    quint8 StatusFlags() const override { return 0; }
+    bool Confirm(const QString&) override { return true; }
+    int InfoPanelUpdates = 0;
+
     TViewsContext(const QString& IniPath, TQKDevice& Device) : TFakeDevice(IniPath), D(Device) {}
 
     bool DeviceConnected() const override { return D.DeviceConnected; }
