@@ -31,10 +31,22 @@ constexpr TColor clYellow = 0x00FFFF, clOlive = 0x008080;
 
 // The lists of the device hold the channels behind narrower interfaces; the
 // components that live there are the component bases.
-TQKDevCompMonitoring* AsChannel(TQKDeviceChannel* C) { return dynamic_cast<TQKDevCompMonitoring*>(C); }
-[[maybe_unused]] TQKDevCompMonitoring* AsChannel(TQKDevCompMonitoring* C) { return C; }
-TQKDevComp* AsComp(TQKDeviceComponent* C) { return dynamic_cast<TQKDevComp*>(C); }
-[[maybe_unused]] TQKDevComp* AsComp(TQKDevComp* C) { return C; }
+TQKDevCompMonitoring* AsChannel(TQKDeviceChannel* C)
+{
+    return dynamic_cast<TQKDevCompMonitoring*>(C);
+}
+[[maybe_unused]] TQKDevCompMonitoring* AsChannel(TQKDevCompMonitoring* C)
+{
+    return C;
+}
+TQKDevComp* AsComp(TQKDeviceComponent* C)
+{
+    return dynamic_cast<TQKDevComp*>(C);
+}
+[[maybe_unused]] TQKDevComp* AsComp(TQKDevComp* C)
+{
+    return C;
+}
 template <class TField, class TValue> void Assign(TField*& Field, TValue* Value)
 {
     Field = Value ? dynamic_cast<TField*>(Value) : nullptr;
@@ -400,9 +412,9 @@ void TQKDevice::CreatePressureGraph()
 
 void TQKDevice::CreateTable()
 {
-    TableCells = std::make_shared<TQKTableCells>(
-        ViewChannels(), SessionStart, GPSPanelVisible,
-        [this](int Sample, TQKGPSFix& Fix) { return GPSFixOf(Sample, Fix); });
+    TableCells =
+        std::make_shared<TQKTableCells>(ViewChannels(), SessionStart, GPSPanelVisible,
+                                        [this](int Sample, TQKGPSFix& Fix) { return GPSFixOf(Sample, Fix); });
     ColorPanel = csNone;
     if (!ViewFactory)
         return;

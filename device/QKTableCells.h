@@ -17,9 +17,9 @@ class TQKDevCompMonitoring;
 // The GPS record of one sample.
 struct TQKGPSFix
 {
-    QByteArray Latitude;  // as PositionToStr reads it
+    QByteArray Latitude; // as PositionToStr reads it
     QByteArray Longitude;
-    TDateTime UTC = 0;    // 0: no fix
+    TDateTime UTC = 0; // 0: no fix
 };
 
 enum TQKTableColumnKind : quint8 { tcTime, tcChannel, tcLatitude, tcLongitude, tcUTC };

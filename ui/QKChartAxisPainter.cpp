@@ -136,7 +136,8 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
         QString T =
             A.DateTimeLabels ? FormatChartDateTime(V, A.DateTimeFormat) : QString::number(V, 'f', Decimals);
         int W = Fm.horizontalAdvance(T);
-        const int Baseline = A.OtherSide ? Y - A.TickLength - Fm.descent() - 1 : Y + A.TickLength + Fm.ascent() + 1;
+        const int Baseline =
+            A.OtherSide ? Y - A.TickLength - Fm.descent() - 1 : Y + A.TickLength + Fm.ascent() + 1;
         P.drawText(X - W / 2, Baseline, T);
         if (A.OtherSide)
             continue;

@@ -28,11 +28,12 @@ class TQKSampleCellDelegate : public QStyledItemDelegate
         const QRect R = Option.rect;
         const QFontMetrics Fm(Opt.font);
         const bool Left = Index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignLeft;
-        const int X = Left ? R.left() + LeftGap : R.left() + R.width() - RightGap - Fm.horizontalAdvance(Text);
+        const int X =
+            Left ? R.left() + LeftGap : R.left() + R.width() - RightGap - Fm.horizontalAdvance(Text);
         P->save();
         P->setFont(Opt.font);
         P->setPen(Opt.palette.color((Opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                           : QPalette::Text));
+                                                                         : QPalette::Text));
         P->drawText(X, R.top() + TopGap + Fm.ascent(), Text);
         P->restore();
     }
@@ -61,7 +62,8 @@ TQKSampleTable::TQKSampleTable(const TQKTableCells& Cells, QWidget* Parent)
     const QFontMetrics Fm(horizontalHeader()->font());
     for (int C = 0; C < Cells.ColumnCount(); ++C) {
         const TQKTableHeader H = Cells.Header(C);
-        const int Text = std::max(Fm.horizontalAdvance(H.Name), Fm.horizontalAdvance(H.Unit)) + HeaderTextRoom;
+        const int Text =
+            std::max(Fm.horizontalAdvance(H.Name), Fm.horizontalAdvance(H.Unit)) + HeaderTextRoom;
         setColumnWidth(C, std::max(Cells.ColumnWidth(C), Text));
     }
 }

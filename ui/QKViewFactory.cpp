@@ -6,9 +6,7 @@
 
 #include <QVBoxLayout>
 
-TQKViewFactory::TQKViewFactory(TQKDevice& Device, QWidget* Host) : FDevice(Device), FHost(Host)
-{
-}
+TQKViewFactory::TQKViewFactory(TQKDevice& Device, QWidget* Host) : FDevice(Device), FHost(Host) {}
 
 TQKViewFactory::~TQKViewFactory()
 {
@@ -106,7 +104,6 @@ TQKLedIndicator* TQKViewFactory::CreateLED(const TQKLEDSpec& Spec)
     W->LED().OnColor = Spec.OnColor;
     W->LED().OffColor = Spec.OffColor;
     W->move(Spec.Left, Spec.Top);
-    if (LEDPanel)
-        W->show();
+    W->show();
     return W;
 }

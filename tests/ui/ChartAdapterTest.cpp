@@ -128,7 +128,8 @@ TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
     R.D.SwitchView(vwTimeGraph);
     TQKChart& C = R.Graph()->Chart();
     const double Min = C.BottomAxis().Minimum, Max = C.BottomAxis().Maximum;
-    const QPoint Box(C.BottomAxis().CalcPosValue(M.Value) + 3, C.ChartRect().top() + C.ChartRect().height() - 4);
+    const QPoint Box(C.BottomAxis().CalcPosValue(M.Value) + 3,
+                     C.ChartRect().top() + C.ChartRect().height() - 4);
     for (Qt::MouseButton B : {Qt::LeftButton, Qt::RightButton}) {
         QTest::mousePress(&C, B, {}, Box);
         QTest::mouseMove(&C, Box + QPoint(60, -60));

@@ -3,9 +3,9 @@
 // or offscreen); without it the test is skipped.
 #include "ViewsTestSupport.h"
 
-#include "QKSampleTable.h"
 #include "QKLogReader.h"
 #include "QKLogWriter.h"
+#include "QKSampleTable.h"
 #include "QKScrollBar.h"
 
 #include <QDir>
@@ -119,12 +119,12 @@ void ReplayWeek(TViewsRig& R, const QString& FileName)
             W += 2;
         }
     };
-    const TQKReplayResult Res = Reader.ReplayLog(
-        [&](QByteArrayView P, qint64) { AddOne(false, P.toByteArray()); },
-        [&](quint32 N) {
-            for (quint32 K = 0; K < N; ++K)
-                AddOne(true, QByteArray());
-        });
+    const TQKReplayResult Res =
+        Reader.ReplayLog([&](QByteArrayView P, qint64) { AddOne(false, P.toByteArray()); },
+                         [&](quint32 N) {
+                             for (quint32 K = 0; K < N; ++K)
+                                 AddOne(true, QByteArray());
+                         });
     ASSERT_TRUE(Res.Complete) << Res.Message.toStdString();
 }
 } // namespace

@@ -2,6 +2,7 @@
 // controlling mode keeps the device's view, its events and its channels right.
 #include "ViewsTestSupport.h"
 
+#include "QKLEDWidget.h"
 #include "QKSampleTable.h"
 #include "QKScrollBar.h"
 
@@ -73,8 +74,8 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     ASSERT_NE(R.Graph(), nullptr);
     EXPECT_EQ(R.Temp->Series->Active(), true);
 
-    EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTimeGraph, vwPressureGraph, vwTable, vwControlling,
-                                                 vwTimeGraph}));
+    EXPECT_EQ(R.ViewEvents,
+              (std::vector<quint8>{vwTimeGraph, vwPressureGraph, vwTable, vwControlling, vwTimeGraph}));
 }
 
 TEST(ViewsSwitch, TheShownViewAgainChangesNothing)
@@ -223,4 +224,28 @@ TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleases
     EXPECT_EQ(R.D.CurrentForm, nullptr);
     EXPECT_EQ(Released.size(), 2u);
     R.Ctx.Factory.Unregister(111);
+}
+
+TEST(ViewsSwitch, LEDsCentredOnTheirPanel)
+{
+    TViewsRig R;
+    QWidget Panel;
+    Panel.resize(100, 30);
+    R.Factory.LEDPanel = &Panel;
+    R.D.CreateLEDs();
+    const auto LEDs = Panel.findChildren<TQKLEDWidget*>();
+    ASSERT_EQ(LEDs.size(), 3);
+    const int Top = 30 / 2 - 5, Left = (100 - 40) / 2;
+    const struct
+    {
+        int Left;
+        TColor On, Off;
+    } Want[] = {{Left, 0x00FF00, 0x008000}, {Left + 13, 0xFFFF00, 0xFF0000}, {Left + 26, 0x00FFFF, 0x008080}};
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(LEDs[I]->pos(), QPoint(Want[I].Left, Top));
+        EXPECT_EQ(LEDs[I]->LED().OnColor, Want[I].On);
+        EXPECT_EQ(LEDs[I]->LED().OffColor, Want[I].Off);
+    }
+    EXPECT_EQ(R.D.TxLED, static_cast<TQKLedIndicator*>(LEDs[0]));
+    EXPECT_EQ(R.D.StatusLED, static_cast<TQKLedIndicator*>(LEDs[2]));
 }
