@@ -5,6 +5,8 @@
 #include "../tests/ui/ViewsTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
