@@ -4,13 +4,14 @@
 // battery voltage in large digits and the unit "V". The device's battery
 // estimation feeds it every sample; its dialog shows the runtime estimates.
 
+#include "QKBatteryDisplayIntf.h"
 #include "QKBatteryEstimator.h"
 #include "QKDevCompControlling.h"
 
 #include <QImage>
 #include <optional>
 
-class TQK32767 : public TQKDevCompControlling
+class TQK32767 : public TQKDevCompControlling, public TQKBatteryDisplayIntf
 {
   public:
     static constexpr quint16 Type = 32767;
@@ -28,6 +29,9 @@ class TQK32767 : public TQKDevCompControlling
     // Session stop and recovery: the name and the voltage "0" again; the
     // symbol keeps its colour until the next level.
     void ResetDisplay();
+    // How the device reaches the two above.
+    void ShowBatteryDisplay(const TQKBatteryDisplay& D) override { ShowDisplay(D); }
+    void ClearBatteryDisplay() override { ResetDisplay(); }
     // The low-battery check of the sample processing: true when the voltage
     // falls to or below Limit, and also at the first voltage after creation
     // or ResetDisplay when it already lies there. Keeps the voltage for the

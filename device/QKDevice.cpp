@@ -1,6 +1,9 @@
 #include "QKDevice.h"
 
-#include "QKDeviceChannel.h"
+#include "QKDevComp.h"
+#include "QKDevCompMonitoring.h"
+#include "QKDeviceContextAdapter.h"
+#include "QKValueWindowIntf.h"
 #include "QKDeviceTypes.h"
 #include "QKDeviceUi.h"
 #include "QKDeviceWindow.h"
@@ -76,6 +79,7 @@ TQKDevice::~TQKDevice()
         Serial->OnData = nullptr;
         Serial->Close();
     }
+    FreeComponents();
     FWindow.reset();
 }
 
@@ -206,7 +210,7 @@ void TQKDevice::SetComponentsWidth(int Width)
     if (Width == ComponentsWidth)
         return;
     ComponentsWidth = Width;
-    for (TQKDeviceComponent* C : Components)
+    for (TQKDevComp* C : Components)
         C->SetCompWidth(Width);
 }
 
@@ -217,7 +221,7 @@ QString TQKDevice::InfoPanelText() const
     if (!PressureComponent)
         return Names + QStringLiteral("      IdentNo.: ") + Ident;
     return Names + QStringLiteral("      ") +
-           FormatFloatDot(PressureComponent->NumberFormat(), PressureComponent->FullScale()) +
+           FormatFloatDot(PressureComponent->FormatStr, PressureComponent->FullScale[0]) +
            QStringLiteral(" m       IdentNo.: ") + Ident;
 }
 
@@ -229,8 +233,9 @@ void TQKDevice::UpdateInfoPanel()
 
 void TQKDevice::BringValueWindowsToFront()
 {
-    for (TQKDeviceChannel* C : Channels)
-        C->BringValueWindowToFront();
+    for (TQKDevCompMonitoring* C : Channels)
+        if (C->ValueWindow)
+            C->ValueWindow->SetFocus();
 }
 
 void TQKDevice::RecalculateAllSamples()
@@ -238,7 +243,7 @@ void TQKDevice::RecalculateAllSamples()
     // Sample by sample: a computed channel reads its inputs' values of the
     // same sample, which its inputs (earlier in the list) have just redone.
     for (int Sample = 1; Sample <= SampleCount; ++Sample)
-        for (TQKDeviceChannel* C : Channels)
+        for (TQKDevCompMonitoring* C : Channels)
             C->Calibrate(Sample);
 }
 

@@ -5,6 +5,7 @@
 // hidden window, receive watchdog) and the hooks that the session, log,
 // sample-processing and simulator code fill in.
 
+#include "QKBatteryEstimator.h"
 #include "QKDataRing.h"
 #include "QKFunctions.h"
 #include "QKLists.h"
@@ -30,18 +31,26 @@ class TQKDeviceMenu;
 class TQKDeviceChart;
 class TQKSettingsWindow;
 class TQKAlarmForms;
-class TQKDeviceChannel;
-class TQKDeviceComponent;
+class TQKDevComp;
+class TQKDevCompMonitoring;
+class TQKDeviceContext;
+class TQKDeviceContextAdapter;
+class TQKForm;
+class TQKChartIntf;
+class TQKComponentsWindowIntf;
+class TQKValueWindowIntf;
+class TQKOptionsFormIntf;
+struct TQKOptionsValues;
+struct TQKOptionsCallbacks;
+class TQKSearchUi;
+class TQKPressureOutIntf;
+class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TQKViewFactoryIntf;
 class TQKViewChart;
 class TQKViewTable;
 class TQKTableCells;
-class TQKForm;
-class TQKDevComp;
-class TQKDevCompMonitoring;
 struct TQKGPSFix;
-class TQKPressureGraphIntf;
 class TSerialC;
 
 class TQKDevice
@@ -150,14 +159,14 @@ class TQKDevice
     int TripPositionCount = 0;
     int TripPosition = 0;
 
-    // ================= components (not owned here) =================
-    std::vector<TQKDeviceComponent*> Components;
-    std::vector<TQKDeviceChannel*> Channels;
-    TQKDeviceChannel* PressureComponent = nullptr;
-    TQKDeviceChannel* CurrentChannel = nullptr;
-    TQKDeviceChannel* RememberedChannel = nullptr;
-    TQKDeviceComponent* SelectedComponent = nullptr;
-    TQKDeviceComponent* BatteryComp = nullptr;
+    // ================= components (owned: freed by FreeComponents) =================
+    std::vector<TQKDevComp*> Components;
+    std::vector<TQKDevCompMonitoring*> Channels;
+    TQKDevCompMonitoring* PressureComponent = nullptr;
+    TQKDevCompMonitoring* CurrentChannel = nullptr;
+    TQKDevCompMonitoring* RememberedChannel = nullptr;
+    TQKDevComp* SelectedComponent = nullptr;
+    TQKDevComp* BatteryComp = nullptr;
     int NextRowTop = 10;
     int ComponentsWidth = 0; // the components-window width last applied
     bool RecalcPending = false;
@@ -302,6 +311,128 @@ class TQKDevice
     // The simulator takes the simulation file.
     virtual void ApplySimFile(const QString& FileName);
 
+    // ================= components: factory and assembly =================
+    // What the components see of the device.
+    TQKDeviceContext& Context();
+    // The rows' place and the form in the diagram window's place (windows, not owned).
+    TQKComponentsWindowIntf* ComponentRows = nullptr;
+    TQKForm* CurrentForm = nullptr;
+    TQKForm* DiagramForm = nullptr;
+    TQKChartIntf* ChannelChart = nullptr;
+    TQKPressureOutIntf* PressureOut = nullptr;     // the serial pressure output, when present
+    TQKPressureGraphIntf* PressureGraph = nullptr; // while the pressure graph is shown
+    // A new component of Type in the lists, or nullptr for a type without a class.
+    TQKDevComp* CreateComponent(quint16 Type);
+    // Builds the components of a configuration reply (address, code, types);
+    // false when a failed query aborted the configuration.
+    bool BuildComponents(const QByteArray& ConfigReply);
+    void RegisterPressureComponent(TQKDevComp* C);
+    void BuildConfigRecords();
+    int CountCoefficients() const;
+    // Frees every component (and so its dialog) and empties the lists.
+    void FreeComponents();
+    // The first component of the type, or nullptr.
+    TQKDevComp* FindComponent(quint16 Type) const;
+
+    // ================= session: search, connection and recovery =================
+    // Probe results of one identify probe (and the search's status).
+    enum TProbeStatus : quint8 {
+        psNoData = 0,
+        psFound = 1,
+        psUnitNoData = 2,
+        psCableShortCircuit = 3,
+        psUnitInvalidData = 4,
+        psNoComport = 5
+    };
+    // The search without a dialog (headless, tests) reports here; may be null.
+    TQKSearchUi* SearchUi = nullptr;
+    // The simulator could not identify the instrument.
+    std::function<void(TQKDevice* Sender, const QString& Message)> OnSimulationFailed;
+    quint8 ProbeDevice();
+    bool WaitForProbeReply();
+    void SearchAndConfigure();
+    void ReadConfiguration();
+    // False when the simulator gave no identification (the simulation is stopped).
+    bool StartSimulation();
+    void StartMeasurement();
+    void StopMeasurement();
+    void Disconnect();
+    void StopSession();
+    void ResetDevice();
+    void SearchEvent(quint8 Kind, TDateTime Elapsed);
+    // True when the component list or a component's configuration differs.
+    bool ConfigChanged();
+    // Set by ConfigChanged: the instrument's component list itself differs.
+    bool ConfigListChanged = false;
+    // The battery estimate shown on the battery component.
+    TQKBatteryEstimator Battery;
+    // The component whose dialog controlling mode opens (devices 11, 12, 15).
+    TQKDevComp* CurrentComponent = nullptr;
+    // Tests drive the samples themselves and run without the watchdog thread.
+    bool UseWatchdog = true;
+
+    // ================= sample processing =================
+    void SetStatusFlags(quint8 Flags);
+    void ApplyStatusFlags(quint8 Flags);
+    void NotifyStatusFlags(quint8 OldFlags);
+    void RestartAfterConfigChange();
+    void AddAlarm(const QString& Text);
+    void AddGapSamples(int N);
+    void SetSessionStart(TDateTime Time);
+    // The alarm texts raised in this program run (the alarm window's lines).
+    QStringList Alarms;
+
+    // Files (filled in by the file operations)
+    virtual void OpenOnlineLog();
+    virtual void WriteSimFile();
+    virtual bool SimFileKnown() const;
+    virtual void WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount);
+    // Appends a comment to the session's comments file; its index, -1 on failure.
+    virtual int AddComment(quint8 Kind, const QString& Text, TDateTime Time);
+    virtual void EditComment(int Index, const QString& AppendText);
+    virtual void ClearComments();
+    // Frees the log stream of the session.
+    virtual void CloseLog();
+    // The simulator stands in for the port (its OnRxChar attached) or stops.
+    virtual void SetSimulatorActive(bool Active);
+
+    // Views (filled in by the view operations)
+    virtual void SwitchView(quint8 ViewNr);
+    virtual void EnterControllingMode();
+    // Tears down the time graph, pressure graph or table.
+    virtual void TearDownView();
+    // Rows arranged, diagram and components windows shown / hidden.
+    virtual void SetComponentsCaption(const QString& Caption);
+    virtual void ShowComponentWindows();
+    virtual void HideComponentWindows();
+    // Moves the view to the newest sample.
+    virtual void UpdateViewAfterSample();
+    // The chart after a configuration restart; before: the series cleared.
+    virtual void ClearViewSeries();
+    virtual void RestartViewAfterConfigChange();
+    // The time graph after the session stopped.
+    virtual void ViewAfterSessionStop();
+    // The alarm window: created at the first alarm, Text added and shown.
+    virtual void ShowAlarmWindow(const QString& Text);
+    virtual void FreeAlarmWindow();
+    // The controlling dialog shown reloads its coefficients / enables its buttons.
+    virtual void RefreshCals();
+    virtual void EnableControllingButtons();
+    virtual void SetColorPanel(int Color); // a TColor
+    virtual void SelectTimeGraphChannel();
+    virtual void SelectPressureGraphChannel();
+    virtual TQKValueWindowIntf* CreateValueWindow();
+    virtual TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues& Values,
+                                                  const TQKOptionsCallbacks& Callbacks);
+    // The print module stops a report preparation and closes its preview.
+    virtual void StopReports();
+    // The session's GPS list emptied and the GPS panel hidden (a reset).
+    virtual void ClearGPSData();
+    // The serial pressure output closes its port (the session stopped).
+    virtual void CloseDataOut();
+    // A Yes/No question to the operator; true for Yes (No without windows).
+    virtual bool Confirm(const QString& Question);
+
     // ================= views (QKDeviceViews.cpp) =================
     // The user interface's view factory (not owned); without one the view
     // numbers change but nothing is built.
@@ -313,9 +444,6 @@ class TQKDevice
     std::shared_ptr<TQKTableCells> TableCells; // shared: the table model reads it too
     // Which strip shows the current channel's colour (a TQKColorStrip).
     quint8 ColorPanel = 0;
-    // The diagram window and the form in its place (windows, not owned).
-    TQKForm* DiagramForm = nullptr;
-    TQKForm* CurrentForm = nullptr;
     // The components window shows its GPS panel, with these labels (not owned).
     bool GPSPanelVisible = false;
     TQKTextPanel* LatitudePanel = nullptr;
@@ -331,13 +459,9 @@ class TQKDevice
     // The height the row panel of the components window needs.
     std::function<void(int Height)> OnRowPanelHeight;
 
-    void SwitchView(quint8 ViewNr);
-    void EnterControllingMode();
     void LeaveControllingMode(quint8 ViewNr);
     void ArrangeComponents();
     void SelectComponent(TQKDevComp* Comp);
-    void SelectTimeGraphChannel();
-    void SelectPressureGraphChannel();
     // The sample under the cursor line (from the chart).
     void ShowCursorSample(int Sample);
     void FollowNewestSample();
@@ -345,25 +469,6 @@ class TQKDevice
     void CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons);
     void CreateCommentSeries();
     void CreateLEDs();
-    // The view after a new sample: the graph follows it, the table grows.
-    void UpdateViewAfterSample();
-    // Tears down the time graph, pressure graph or table.
-    void TearDownView();
-    // The view after a configuration restart; before it, the samples' lists are emptied.
-    void ClearViewSeries();
-    void RestartViewAfterConfigChange();
-    // The time graph after the session stopped: offline from now on.
-    void ViewAfterSessionStop();
-    // The pressure graph while it is built, for the pressure channel; else null.
-    TQKPressureGraphIntf* PressureGraph() const;
-    // The strip ColorPanel names takes Color.
-    void SetColorPanel(int Color);
-    // The channels and components as the views use them.
-    std::vector<TQKDevCompMonitoring*> ViewChannels() const;
-    std::vector<TQKDevComp*> ViewComponents() const;
-    TQKDevCompMonitoring* ViewCurrentChannel() const;
-    TQKDevCompMonitoring* ViewPressureChannel() const;
-    void SetViewCurrentChannel(TQKDevCompMonitoring* Channel);
 
   protected:
     void CreateTimeGraph();
@@ -404,4 +509,17 @@ class TQKDevice
     std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
     int FWaitDepth = 0;
     bool FInProcessData = false;
+
+    // session
+    bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);
+    void RecoverAfterSearch(const QByteArray& Frame, qint64 GapStart, int WrapCount, bool& Retry);
+    void ShowBatteryOnComponent(const TQKBatteryDisplay& Display);
+    void EndSessionAfterCancel();
+    bool ReconnectAllowed() const;
+    std::unique_ptr<TQKDeviceContextAdapter> FContext;
+    bool FInSearch = false;
+    bool FInReset = false;
+    bool FFirstBatterySample = true;
+    // A reconnect from scratch is on its way: the old components take no more samples.
+    bool FReconnectPending = false;
 };

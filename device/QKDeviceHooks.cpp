@@ -4,13 +4,6 @@
 
 #include "QKDevice.h"
 
-void TQKDevice::SerialTransmitError(const QByteArray& Frame)
-{
-    DebugLog(QStringLiteral("SerialTransmitError ") + BytesToDump(Frame));
-}
-
-void TQKDevice::ConnectUntilConfigured() {}
-
 void TQKDevice::FlushLog() {}
 
 bool TQKDevice::LogOpen() const
@@ -22,11 +15,6 @@ QByteArray TQKDevice::ReplayReply(const QByteArray& Payload)
 {
     Q_UNUSED(Payload);
     return {};
-}
-
-void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
-{
-    Q_UNUSED(Payload);
 }
 
 void TQKDevice::NewComment() {}

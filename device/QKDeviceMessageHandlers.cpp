@@ -9,6 +9,8 @@
 #include "QKExpectedReplies.h"
 #include "QKTransferResult.h"
 
+#include <QTimer>
+
 namespace {
 
 // 00 00 12 and 00 00 0E: the deck unit's repeat-data and start-data requests.
@@ -19,6 +21,9 @@ QByteArray DeckCommand(quint8 Code)
 
 // Data payload of the repeat reply (21): after its address and code.
 constexpr int RepeatReplyPayloadPos = 3;
+
+// A reconnect that has to wait is tried again this much later.
+constexpr int ReconnectRetryMs = 10;
 
 } // namespace
 
@@ -127,6 +132,13 @@ void TQKDevice::WMDataMissing()
 
 void TQKDevice::WMReconnect()
 {
+    // Acted on only when nothing runs: the reconnect frees every component
+    // and dialog, which must not happen under one of their operations.
+    if (!ReconnectAllowed()) {
+        QTimer::singleShot(ReconnectRetryMs, GetWindowHandle(), [this] { PostMessage(WM_RECONNECT); });
+        return;
+    }
+    FReconnectPending = false;
     ConnectUntilConfigured();
 }
 

@@ -142,6 +142,10 @@ void TQKDevice::DispatchFrame(const char* Frame, int Length)
         if (DebugActive())
             DebugLog(QStringLiteral("<") + BytesToDump(QByteArray(Frame, Length)));
         LastReply = QByteArray(Frame + 1, Length - 2);
+        // The reply came: a damaged data frame seen during the wait does not
+        // make the request fail (it would be sent, and act, twice).
+        if (WaitingForReply)
+            TransferResult = trSuccess;
         WaitingForReply = false;
         return;
     }

@@ -5,7 +5,6 @@
 #include "QKDevice.h"
 
 #include "QKDevCompMonitoring.h"
-#include "QKDeviceChannel.h"
 #include "QKDeviceContext.h"
 #include "QKDeviceUi.h"
 #include "QKForm.h"
@@ -29,29 +28,6 @@ constexpr TColor clLime = 0x00FF00, clGreen = 0x008000;
 constexpr TColor clAqua = 0xFFFF00, clBlue = 0xFF0000;
 constexpr TColor clYellow = 0x00FFFF, clOlive = 0x008080;
 
-// The lists of the device hold the channels behind narrower interfaces; the
-// components that live there are the component bases.
-TQKDevCompMonitoring* AsChannel(TQKDeviceChannel* C)
-{
-    return dynamic_cast<TQKDevCompMonitoring*>(C);
-}
-[[maybe_unused]] TQKDevCompMonitoring* AsChannel(TQKDevCompMonitoring* C)
-{
-    return C;
-}
-TQKDevComp* AsComp(TQKDeviceComponent* C)
-{
-    return dynamic_cast<TQKDevComp*>(C);
-}
-[[maybe_unused]] TQKDevComp* AsComp(TQKDevComp* C)
-{
-    return C;
-}
-template <class TField, class TValue> void Assign(TField*& Field, TValue* Value)
-{
-    Field = Value ? dynamic_cast<TField*>(Value) : nullptr;
-}
-
 QString CaptionOf(const TQKDevComp& C)
 {
     return C.CompName + "  [" + C.CompUnit + "]";
@@ -63,43 +39,6 @@ qint64 SpanMs(int Samples)
     return std::max<qint64>(1, qint64(std::max(Samples, 0)) * MsPerSecond);
 }
 } // namespace
-
-// ---------------- lists ----------------
-
-std::vector<TQKDevCompMonitoring*> TQKDevice::ViewChannels() const
-{
-    std::vector<TQKDevCompMonitoring*> R;
-    R.reserve(Channels.size());
-    for (auto* C : Channels)
-        if (TQKDevCompMonitoring* M = AsChannel(C))
-            R.push_back(M);
-    return R;
-}
-
-std::vector<TQKDevComp*> TQKDevice::ViewComponents() const
-{
-    std::vector<TQKDevComp*> R;
-    R.reserve(Components.size());
-    for (auto* C : Components)
-        if (TQKDevComp* D = AsComp(C))
-            R.push_back(D);
-    return R;
-}
-
-TQKDevCompMonitoring* TQKDevice::ViewCurrentChannel() const
-{
-    return CurrentChannel ? AsChannel(CurrentChannel) : nullptr;
-}
-
-TQKDevCompMonitoring* TQKDevice::ViewPressureChannel() const
-{
-    return PressureComponent ? AsChannel(PressureComponent) : nullptr;
-}
-
-void TQKDevice::SetViewCurrentChannel(TQKDevCompMonitoring* Channel)
-{
-    Assign(CurrentChannel, Channel);
-}
 
 bool TQKDevice::GPSFixOf(int Sample, TQKGPSFix& Fix) const
 {
@@ -113,7 +52,7 @@ bool TQKDevice::GPSFixOf(int Sample, TQKGPSFix& Fix) const
 
 void TQKDevice::SwitchView(quint8 ViewNr)
 {
-    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !ViewPressureChannel())) {
+    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !PressureComponent)) {
         // The main window checks the action of the view that stays.
         if (OnViewChanged)
             OnViewChanged(View);
@@ -161,7 +100,7 @@ void TQKDevice::TearDownView()
 
 void TQKDevice::FreeGraph()
 {
-    for (TQKDevCompMonitoring* C : ViewChannels())
+    for (TQKDevCompMonitoring* C : Channels)
         C->FreeSeries();
     if (!GraphChart)
         return;
@@ -169,6 +108,8 @@ void TQKDevice::FreeGraph()
     TQKViewChart* Old = GraphChart;
     GraphChart = nullptr;
     Chart = nullptr;
+    ChannelChart = nullptr;
+    PressureGraph = nullptr;
     if (ViewFactory)
         ViewFactory->FreeChart(Old);
 }
@@ -184,15 +125,10 @@ void TQKDevice::FreeTable()
     TableCells.reset();
 }
 
-TQKPressureGraphIntf* TQKDevice::PressureGraph() const
-{
-    return GraphChart && GraphChart->IsPressureGraph() ? GraphChart : nullptr;
-}
-
 void TQKDevice::SetColorPanel(int Color)
 {
     if (ControllingMode || ColorPanel == csForm) {
-        if (TQKDevComp* C = AsComp(SelectedComponent); C && C->ControllingForm)
+        if (TQKDevComp* C = SelectedComponent; C && C->ControllingForm)
             C->ControllingForm->SetColorStrip(Color);
         return;
     }
@@ -206,7 +142,7 @@ void TQKDevice::CreateTimeGraph()
 {
     if (!ViewFactory)
         return;
-    TQKDevCompMonitoring* Current = ViewCurrentChannel();
+    TQKDevCompMonitoring* Current = CurrentChannel;
     ViewFactory->SetColorStrip(csTop, false, clBtnFace);
     ColorPanel = csLeft;
     ViewFactory->SetColorStrip(csLeft, true, Current ? Current->CompColor : clBtnFace);
@@ -215,6 +151,7 @@ void TQKDevice::CreateTimeGraph()
     if (!GraphChart)
         return;
     Chart = GraphChart;
+    ChannelChart = GraphChart;
     // Cursor line only offline and in replay: online the graph follows the newest sample.
     GraphChart->SetCursorLine(!DeviceConnected);
     GraphChart->OnCommentClick = [this](int Index, Qt::MouseButtons Buttons) {
@@ -222,7 +159,7 @@ void TQKDevice::CreateTimeGraph()
     };
     GraphChart->SetRepaintHeld(true);
     GraphChart->SetLastIndex(SampleCount);
-    for (TQKDevCompMonitoring* C : ViewChannels())
+    for (TQKDevCompMonitoring* C : Channels)
         C->CreateTimeGraphSeries();
     PlaceTimeGraphRange();
     GraphChart->SetRepaintHeld(false);
@@ -375,13 +312,15 @@ void TQKDevice::ZoomChartToAll()
 
 void TQKDevice::CreatePressureGraph()
 {
-    TQKDevCompMonitoring* Pressure = ViewPressureChannel();
+    TQKDevCompMonitoring* Pressure = PressureComponent;
     if (!ViewFactory || !Pressure)
         return;
     GraphChart = ViewFactory->CreatePressureGraph(&Pressure->Values);
     if (!GraphChart)
         return;
     Chart = GraphChart;
+    ChannelChart = GraphChart;
+    PressureGraph = GraphChart;
     GraphChart->SetRepaintHeld(true);
     TQKPressureAxisSpec A;
     A.Min = Pressure->YAxisMin;
@@ -392,11 +331,11 @@ void TQKDevice::CreatePressureGraph()
     A.Title = CaptionOf(*Pressure);
     GraphChart->SetPressureAxis(A);
     // The pressure channel has no curve of its own here.
-    if (ViewCurrentChannel() == Pressure)
+    if (CurrentChannel == Pressure)
         SelectPressureGraphChannel();
-    for (TQKDevCompMonitoring* C : ViewChannels())
+    for (TQKDevCompMonitoring* C : Channels)
         C->CreatePressureGraphSeries();
-    TQKDevCompMonitoring* Current = ViewCurrentChannel();
+    TQKDevCompMonitoring* Current = CurrentChannel;
     ViewFactory->SetColorStrip(csTop, true, Current ? Current->CompColor : clBtnFace);
     ColorPanel = csTop;
     ViewFactory->SetColorStrip(csLeft, true, Pressure->CompColor);
@@ -413,7 +352,7 @@ void TQKDevice::CreatePressureGraph()
 void TQKDevice::CreateTable()
 {
     TableCells =
-        std::make_shared<TQKTableCells>(ViewChannels(), SessionStart, GPSPanelVisible,
+        std::make_shared<TQKTableCells>(Channels, SessionStart, GPSPanelVisible,
                                         [this](int Sample, TQKGPSFix& Fix) { return GPSFixOf(Sample, Fix); });
     ColorPanel = csNone;
     if (!ViewFactory)
@@ -456,8 +395,8 @@ void TQKDevice::EnterControllingMode()
 void TQKDevice::ShowAllRows()
 {
     NextRowTop = CompTop();
-    TQKDevCompMonitoring* Current = ViewCurrentChannel();
-    for (TQKDevComp* C : ViewComponents()) {
+    TQKDevCompMonitoring* Current = CurrentChannel;
+    for (TQKDevComp* C : Components) {
         if (!C->IsRow)
             continue;
         C->Top = NextRowTop;
@@ -497,7 +436,7 @@ void TQKDevice::LeaveControllingMode(quint8 ViewNr)
         RecalcPending = false;
     }
     // Without a pressure channel the pressure graph would leave no view at all.
-    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !ViewPressureChannel()))
+    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !PressureComponent))
         ViewNr = vwTimeGraph;
     if (ViewNr == vwControlling)
         ViewNr = vwTimeGraph;
@@ -508,10 +447,15 @@ void TQKDevice::LeaveControllingMode(quint8 ViewNr)
 
 // ---------------- rows and selection ----------------
 
+void TQKDevice::ShowComponentWindows()
+{
+    ArrangeComponents();
+}
+
 void TQKDevice::ArrangeComponents()
 {
     NextRowTop = CompTop();
-    for (TQKDevComp* C : ViewComponents()) {
+    for (TQKDevComp* C : Components) {
         if (C->IsRow && C->RowVisible) {
             C->Top = NextRowTop;
             C->Visible = true;
@@ -523,7 +467,7 @@ void TQKDevice::ArrangeComponents()
     }
     if (OnRowPanelHeight)
         OnRowPanelHeight(NextRowTop + RowPanelPadding);
-    auto* Selected = dynamic_cast<TQKDevCompMonitoring*>(AsComp(SelectedComponent));
+    auto* Selected = dynamic_cast<TQKDevCompMonitoring*>(SelectedComponent);
     if (Selected && Selected->Visible && Selected->LineVisible)
         Selected->SelectChannel();
     else if (View == vwPressureGraph)
@@ -534,7 +478,7 @@ void TQKDevice::ArrangeComponents()
 
 void TQKDevice::SelectComponent(TQKDevComp* Comp)
 {
-    TQKDevComp* Previous = AsComp(SelectedComponent);
+    TQKDevComp* Previous = SelectedComponent;
     if (Previous) {
         Previous->Selected = false;
         Previous->Repaint();
@@ -543,9 +487,9 @@ void TQKDevice::SelectComponent(TQKDevComp* Comp)
         if (dynamic_cast<TQKDevCompMonitoring*>(Comp))
             RememberedChannel = nullptr;
         else if (auto* P = dynamic_cast<TQKDevCompMonitoring*>(Previous))
-            Assign(RememberedChannel, P);
+            RememberedChannel = P;
     }
-    Assign(SelectedComponent, Comp);
+    SelectedComponent = Comp;
     if (!Comp)
         return;
     Comp->Selected = true;
@@ -556,10 +500,10 @@ void TQKDevice::SelectComponent(TQKDevComp* Comp)
 
 void TQKDevice::SelectFirstChannel(bool SkipPressure)
 {
-    TQKDevCompMonitoring* Target = RememberedChannel ? AsChannel(RememberedChannel) : nullptr;
+    TQKDevCompMonitoring* Target = RememberedChannel ? RememberedChannel : nullptr;
     if (!Target) {
-        const TQKDevCompMonitoring* Pressure = ViewPressureChannel();
-        for (TQKDevCompMonitoring* C : ViewChannels()) {
+        const TQKDevCompMonitoring* Pressure = PressureComponent;
+        for (TQKDevCompMonitoring* C : Channels) {
             if (SkipPressure && C == Pressure)
                 continue;
             if (C->Visible && C->LineVisible) {
@@ -572,7 +516,7 @@ void TQKDevice::SelectFirstChannel(bool SkipPressure)
         return;
     Target->SelectChannel();
     SelectComponent(Target);
-    SetViewCurrentChannel(Target);
+    CurrentChannel = Target;
     RememberedChannel = nullptr;
 }
 
@@ -590,7 +534,7 @@ void TQKDevice::SelectPressureGraphChannel()
 
 void TQKDevice::RepaintChannelRows()
 {
-    for (TQKDevCompMonitoring* C : ViewChannels()) {
+    for (TQKDevCompMonitoring* C : Channels) {
         C->Repaint();
         C->UpdateValueWindow();
     }
@@ -631,7 +575,7 @@ void TQKDevice::ShowCursorSample(int Sample)
     LastSampleTime = SessionStart + Sample * OneSecond;
     RepaintChannelRows();
     if (ControllingMode)
-        if (TQKDevComp* C = AsComp(SelectedComponent))
+        if (TQKDevComp* C = SelectedComponent)
             C->RefreshControllingForm();
     if (GPSPanelVisible)
         ShowGPSLabels(Sample);

@@ -1,6 +1,7 @@
 #include "DeviceTestSupport.h"
 #include "QKDefaultFormLayout.h"
-#include "QKDeviceChannel.h"
+#include "DevCompFakes.h"
+#include "QKDevCompMonitoring.h"
 #include "QKDeviceTypes.h"
 #include "QKIniFile.h"
 #include "QKTypedFrame.h"
@@ -33,16 +34,28 @@ class TRecordingChart : public TQKDeviceChart
 };
 
 // Records every call, in order, across channels.
-class TRecordingChannel : public TQKDeviceChannel
+class TRecordingChannel : public TQKDevCompMonitoring
 {
   public:
-    TRecordingChannel(std::vector<std::pair<int, int>>& Log, int Id) : FLog(Log), FId(Id) {}
-    void DecodeData(const QByteArray&) override {}
+    static TQKChannelDefaults Defaults()
+    {
+        TQKChannelDefaults D;
+        D.CompType = 106;
+        D.ClassName = "TQK106";
+        D.DefaultDecimals = 1;
+        return D;
+    }
+    TRecordingChannel(TQKDevice& Device, std::vector<std::pair<int, int>>& Log, int Id)
+        : TQKDevCompMonitoring(Device.Context(), Defaults()), FLog(Log), FId(Id)
+    {
+        FullScale[0] = 6000;
+        Window.ReleasedCounter = &Releases;
+        ValueWindow = &Window;
+    }
+    ~TRecordingChannel() override { ValueWindow = nullptr; } // the window goes with this object
     void Calibrate(int Sample) override { FLog.push_back({Sample, FId}); }
-    void BringValueWindowToFront() override { ++Fronts; }
-    double FullScale() const override { return 6000; }
-    QString NumberFormat() const override { return "0.0"; }
-    int Fronts = 0;
+    TFakeValueWindow Window;
+    int Releases = 0;
 
   private:
     std::vector<std::pair<int, int>>& FLog;
@@ -228,9 +241,9 @@ TEST(DeviceObject, GPSOffsetChangesOfTenSecondsOrLessAreIgnored)
 TEST(DeviceObject, InfoPanelShowsNamesIdentAndThePressureRange)
 {
     std::vector<std::pair<int, int>> Log;
-    TRecordingChannel Pressure(Log, 1);
     TTextPanel Panel;
     TQKDevice D;
+    TRecordingChannel Pressure(D, Log, 1);
     D.InfoPanel = &Panel;
     D.DeviceType = 3;
     D.DeviceName = "KLD";
@@ -248,14 +261,14 @@ TEST(DeviceObject, InfoPanelShowsNamesIdentAndThePressureRange)
 TEST(DeviceObject, RecalculationGoesSampleBySampleThroughEveryChannel)
 {
     std::vector<std::pair<int, int>> Log;
-    TRecordingChannel A(Log, 1), B(Log, 2);
     TQKDevice D;
+    TRecordingChannel A(D, Log, 1), B(D, Log, 2);
     D.Channels = {&A, &B};
     D.SampleCount = 2;
     D.RecalculateAllSamples();
     EXPECT_EQ(Log, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
     D.BringValueWindowsToFront();
-    EXPECT_EQ(A.Fronts + B.Fronts, 2);
+    EXPECT_EQ(A.Window.Focused + B.Window.Focused, 2);
 }
 
 TEST(DeviceObject, CommentsMenuGetsItsFirstItemAndSeparator)

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GluedToNextFrame", {DamagedB + FrameC.left(6), FrameC.mid(6)}, {}, {SampleA, SampleC, SampleB}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitRetriesTheRequestOnceThenAsksForTheFrame)
+TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitDoesNotRepeatARequestWhoseReplyCame)
 {
     Device.Measuring = true;
     int Tries = 0;
@@ -319,12 +319,30 @@ TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitRetriesTheRequestOnceTh
     };
 
     EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
-    EXPECT_EQ(Instrument.SentWithCode(14), 2) << "retried once";
+    EXPECT_EQ(Instrument.SentWithCode(14), 1) << "the reply came: never sent twice";
     EXPECT_TRUE(Device.TransmitErrors.empty());
     DrainEvents();
     EXPECT_EQ(Instrument.SentWithCode(18), 1) << "the lost frame is still asked for";
     ASSERT_EQ(Device.DataRing.Pending(), 1);
     EXPECT_EQ(Device.DataRing.Slot(0), SampleB);
+}
+
+TEST_F(DeviceTransactionTest, DamagedDataFrameAndNoReplyRetriesTheRequest)
+{
+    Device.Measuring = true;
+    int Tries = 0;
+    Instrument.Script = [&Tries](const QByteArray& Frame) {
+        if (FrameCodeOf(Frame) == 18)
+            return std::vector<QByteArray>{ReplyFrame(21, SampleB)};
+        // The damaged frame may have been the reply: nothing else comes.
+        if (++Tries == 1)
+            return std::vector<QByteArray>{WithBadChecksum(DataFrame(SampleB))};
+        return std::vector<QByteArray>{ReplyFrame(15)};
+    };
+
+    EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
+    EXPECT_EQ(Instrument.SentWithCode(14), 2) << "sent again because its reply did not come";
+    EXPECT_TRUE(Device.TransmitErrors.empty());
 }
 
 TEST_F(DeviceTransactionTest, FullRingDropsTheNewestFrameAndKeepsTheWaitingOnes)

@@ -224,25 +224,10 @@ TEST(ChartAdapter, AConfigurationRestartStartsTheGraphAgain)
     EXPECT_EQ(C.HorizontalBar->Max(), 600000);
 }
 
-namespace {
-// The pressure sensor type as the device's lists hold it.
-class TViewReal131 : public TQK131, public TQKDeviceChannel, public TQKDeviceComponent
-{
-  public:
-    using TQK131::TQK131;
-    void SetCompWidth(int W) override { TQK131::SetCompWidth(W); }
-    void DecodeData(const QByteArray& Data) override { TQK131::DecodeData(Data); }
-    void Calibrate(int Sample) override { TQK131::Calibrate(Sample); }
-    void BringValueWindowToFront() override {}
-    double FullScale() const override { return TQK131::FullScale[0]; }
-    QString NumberFormat() const override { return FormatStr; }
-};
-} // namespace
-
 TEST(ChartAdapter, ThePressureChannelTypeDrivesThePressureGraph)
 {
     TViewsRig R(20);
-    TViewReal131 P(R.Ctx);
+    TQK131 P(R.Ctx);
     for (int I = 1; I <= 20; ++I) {
         TMessData& D = P.Values[P.Values.Add()];
         D.Value = I;
@@ -255,7 +240,7 @@ TEST(ChartAdapter, ThePressureChannelTypeDrivesThePressureGraph)
     R.D.SwitchView(vwPressureGraph);
     TQKChart& C = R.Graph()->Chart();
     EXPECT_EQ(C.VerticalBar->Max(), 8000);
-    ASSERT_EQ(R.D.PressureGraph(), static_cast<TQKPressureGraphIntf*>(R.Graph()));
+    ASSERT_EQ(R.D.PressureGraph, static_cast<TQKPressureGraphIntf*>(R.Graph()));
     // Inverting the pressure channel's line sets the left axis to not inverted.
     P.SetLineInverted(true);
     EXPECT_FALSE(C.LeftAxis().Inverted);
@@ -266,7 +251,7 @@ TEST(ChartAdapter, ThePressureChannelTypeDrivesThePressureGraph)
     P.SetGraphColor(Magenta);
     EXPECT_EQ(R.Factory.StripColor(csLeft), Magenta);
     R.D.SwitchView(vwTimeGraph);
-    EXPECT_EQ(R.D.PressureGraph(), nullptr);
+    EXPECT_EQ(R.D.PressureGraph, nullptr);
     R.D.SwitchView(vwNone);
     R.D.PressureComponent = nullptr;
     R.D.Channels.pop_back();

@@ -108,7 +108,7 @@ TEST(TableView, HeaderHasTwoLinesAndMarksAveragedChannels)
 {
     TViewsRig R(5);
     R.Sal->FilterNo = 1;
-    TQKTableCells Cells(R.D.ViewChannels(), Start, false, {});
+    TQKTableCells Cells(R.D.Channels, Start, false, {});
     EXPECT_EQ(Cells.Header(0).Name, "Time");
     EXPECT_EQ(Cells.Header(0).Unit, "[hh:mm:ss]");
     EXPECT_EQ(Cells.Header(2).Name, "Sal");

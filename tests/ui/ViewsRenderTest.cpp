@@ -94,7 +94,7 @@ TEST(ViewsRender, OnlyTheCurrentChannelsAxisIsShown)
         Visible += A->Visible;
     EXPECT_EQ(Visible, 1);
     G.R.Sal->SelectChannel();
-    EXPECT_EQ(G.R.D.ViewCurrentChannel(), G.R.Sal.get());
+    EXPECT_EQ(G.R.D.CurrentChannel, G.R.Sal.get());
     Visible = 0;
     for (const auto& A : Axes)
         Visible += A->Visible;

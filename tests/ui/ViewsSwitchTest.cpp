@@ -11,8 +11,8 @@
 using namespace ViewsTest;
 
 namespace {
-// A controlling row as the device's lists hold it.
-class TViewClock : public TQKTestControlling, public TQKDeviceComponent
+// A controlling row.
+class TViewClock : public TQKTestControlling
 {
   public:
     explicit TViewClock(TQKDeviceContext& Device) : TQKTestControlling(Device, 200, "Clock")
@@ -20,7 +20,6 @@ class TViewClock : public TQKTestControlling, public TQKDeviceComponent
         IsRow = RowVisible = Visible = true;
         Height = RowHeight;
     }
-    void SetCompWidth(int W) override { TQKTestControlling::SetCompWidth(W); }
 };
 } // namespace
 
@@ -37,11 +36,11 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     EXPECT_EQ(R.Factory.StripColor(csLeft), Green);
 
     // The pressure channel is current: the pressure graph hands the axis to another channel.
-    R.D.SetViewCurrentChannel(R.Press.get());
+    R.D.CurrentChannel = R.Press.get();
     R.D.SwitchView(vwPressureGraph);
     EXPECT_EQ(R.D.View, vwPressureGraph);
-    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Temp.get());
-    EXPECT_EQ(R.D.SelectedComponent, static_cast<TQKDeviceComponent*>(R.Temp.get()));
+    EXPECT_EQ(R.D.CurrentChannel, R.Temp.get());
+    EXPECT_EQ(R.D.SelectedComponent, static_cast<TQKDevComp*>(R.Temp.get()));
     EXPECT_EQ(R.Graph()->Chart().Series().size(), 2u) << "no curve of the pressure itself";
     EXPECT_EQ(R.Press->Series, nullptr);
     EXPECT_EQ(R.Factory.StripColor(csLeft), Navy);
@@ -70,7 +69,7 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     EXPECT_EQ(R.D.View, vwTimeGraph);
     EXPECT_EQ(R.D.CurrentForm, nullptr);
     EXPECT_FALSE(R.Diagram.Hidden);
-    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Temp.get());
+    EXPECT_EQ(R.D.CurrentChannel, R.Temp.get());
     ASSERT_NE(R.Graph(), nullptr);
     EXPECT_EQ(R.Temp->Series->Active(), true);
 
@@ -164,10 +163,10 @@ TEST(ViewsSwitch, SelectionRemembersTheChannelWhileAControllingRowIsSelected)
     R.D.SelectComponent(&Clock);
     EXPECT_TRUE(Clock.Selected);
     EXPECT_FALSE(R.Sal->Selected);
-    EXPECT_EQ(R.D.RememberedChannel, static_cast<TQKDeviceChannel*>(R.Sal.get()));
+    EXPECT_EQ(R.D.RememberedChannel, static_cast<TQKDevCompMonitoring*>(R.Sal.get()));
     R.D.LeaveControllingMode(vwTimeGraph);
     // The time graph returns to the remembered channel.
-    EXPECT_EQ(R.D.ViewCurrentChannel(), R.Sal.get());
+    EXPECT_EQ(R.D.CurrentChannel, R.Sal.get());
     EXPECT_EQ(R.D.RememberedChannel, nullptr);
     R.D.Components.pop_back();
 }
@@ -197,7 +196,7 @@ TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleases
     });
     std::vector<TQKForm*> Places;
     R.Factory.OnTakeFormPlace = [&](TQKForm* F) { Places.push_back(F); };
-    R.D.SetViewCurrentChannel(R.Sal.get());
+    R.D.CurrentChannel = R.Sal.get();
     R.D.SwitchView(vwTimeGraph);
     R.D.EnterControllingMode();
     ASSERT_EQ(Dialogs.size(), 1u) << "the current channel's dialog opens with its row";
@@ -210,13 +209,13 @@ TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleases
     EXPECT_EQ(R.D.View, vwTable);
 
     // Without a dialog the diagram window keeps its place.
-    R.D.SetViewCurrentChannel(R.Temp.get());
+    R.D.CurrentChannel = R.Temp.get();
     R.D.EnterControllingMode();
     R.D.LeaveControllingMode(vwTimeGraph);
     EXPECT_EQ(Places.size(), 1u);
 
     // Closing the file in controlling mode ends it and builds nothing.
-    R.D.SetViewCurrentChannel(R.Sal.get());
+    R.D.CurrentChannel = R.Sal.get();
     R.D.EnterControllingMode();
     R.D.SwitchView(vwNone);
     EXPECT_FALSE(R.D.ControllingMode);

@@ -10,7 +10,6 @@
 #include "QKComponentDevice.h"
 #include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKDeviceChannel.h"
 #include "QKViewFactory.h"
 
 #include <QCoreApplication>
@@ -38,7 +37,7 @@ class TViewsContext : public TFakeDevice, public TQKComponentDevice
     int TripPositionCount() const override { return 0; }
     void SetTripPositionCount(int) override {}
     TQKPressureOutIntf* PressureOut() const override { return nullptr; }
-    TQKPressureGraphIntf* PressureGraph() const override { return D.PressureGraph(); }
+    TQKPressureGraphIntf* PressureGraph() const override { return D.PressureGraph; }
     void UpdateInfoPanel() override { ++InfoPanelUpdates; }
     quint8 StatusFlags() const override { return 0; }
     bool Confirm(const QString&) override { return true; }
@@ -53,9 +52,9 @@ class TViewsContext : public TFakeDevice, public TQKComponentDevice
     int CursorSample() const override { return D.CursorSample; }
     TDateTime LastSampleTime() const override { return D.LastSampleTime; }
     TQKMessDataList& TimeStamps() override { return D.TimeStamps; }
-    TQKDevComp* PressureComponent() const override { return D.ViewPressureChannel(); }
-    TQKDevCompMonitoring* CurrentChannel() const override { return D.ViewCurrentChannel(); }
-    void SetCurrentChannel(TQKDevCompMonitoring* C) override { D.SetViewCurrentChannel(C); }
+    TQKDevComp* PressureComponent() const override { return D.PressureComponent; }
+    TQKDevCompMonitoring* CurrentChannel() const override { return D.CurrentChannel; }
+    void SetCurrentChannel(TQKDevCompMonitoring* C) override { D.CurrentChannel = C; }
     void SelectComponent(TQKDevComp* C) override { D.SelectComponent(C); }
     void SelectTimeGraphChannel() override { D.SelectTimeGraphChannel(); }
     void SelectPressureGraphChannel() override { D.SelectPressureGraphChannel(); }
@@ -69,7 +68,7 @@ class TViewsContext : public TFakeDevice, public TQKComponentDevice
 };
 
 // A channel as the device's lists hold it.
-class TViewChannel : public TQKDevCompMonitoring, public TQKDeviceChannel, public TQKDeviceComponent
+class TViewChannel : public TQKDevCompMonitoring
 {
   public:
     TViewChannel(TQKDeviceContext& Device, quint16 Type, const QString& Name, const QString& Unit,
@@ -78,7 +77,7 @@ class TViewChannel : public TQKDevCompMonitoring, public TQKDeviceChannel, publi
     {
         YAxisMin = Min;
         YAxisMax = Max;
-        TQKDevCompMonitoring::FullScale[0] = Max;
+        FullScale[0] = Max;
         Height = RowHeight;
         Width = DefaultRowWidth;
     }
@@ -103,17 +102,12 @@ class TViewChannel : public TQKDevCompMonitoring, public TQKDeviceChannel, publi
         D.Gap = Gap;
     }
 
-    void SetCompWidth(int W) override { TQKDevCompMonitoring::SetCompWidth(W); }
-    void DecodeData(const QByteArray&) override {}
     void Calibrate(int Sample) override
     {
         ++Calibrations;
         TQKDevCompMonitoring::Calibrate(Sample);
     }
     int Calibrations = 0;
-    void BringValueWindowToFront() override {}
-    double FullScale() const override { return TQKDevCompMonitoring::FullScale[0]; }
-    QString NumberFormat() const override { return FormatStr; }
 };
 
 // The pressure channel: the pressure graph's vertical axis, no curve of its own there.
@@ -163,7 +157,7 @@ struct TViewsRig
         }
         D.PressureComponent = Press.get();
         D.SetPressureSensorExists(true);
-        D.SetViewCurrentChannel(Temp.get());
+        D.CurrentChannel = Temp.get();
         D.ViewFactory = &Factory;
         D.DiagramForm = &Diagram;
         D.SessionStart = ViewsTest::Start;

@@ -1,0 +1,424 @@
+// From an instrument on a serial port to a running session and back: the
+// identify probe, connect and configure, simulated start, starting and
+// stopping the data stream, disconnecting and the reset of the device.
+
+#include "QKDevice.h"
+
+#include "QKBatteryDisplayIntf.h"
+#include "QKClock.h"
+#include "QKCommandCodes.h"
+#include "QKDevComp.h"
+#include "QKDevCompMonitoring.h"
+#include "QKDeviceMessages.h"
+#include "QKDeviceTypes.h"
+#include "QKDeviceUi.h"
+#include "QKExpectedReplies.h"
+#include "QKIniFile.h"
+#include "QKLink.h"
+#include "QKSearchDevice.h"
+#include "QKSerial.h"
+#include "QKTransferResult.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Reply positions (1-based) of the identify reply.
+constexpr int ReplyCodePos = 3;
+constexpr int DeviceTypePos = 4;
+constexpr int IdentNoPos = 6;
+constexpr int StatusBytePos = 4;
+constexpr int MinProbeReply = 4;
+constexpr int MinIdentifyReply = 7;
+constexpr quint8 rcIdentify = 1;
+constexpr quint8 rcStatus = 3;
+constexpr int MaxIdentStr = 5;
+
+// Controlling-mode device types and the component type their mode opens.
+constexpr int DeviceTypeTovr = 15;
+
+QByteArray DeckCommand(quint8 Code)
+{
+    return QByteArray("\0\0", 2) + static_cast<char>(Code);
+}
+
+quint8 ReplyByte(const QByteArray& Reply, int Pos)
+{
+    return Reply.size() >= Pos ? static_cast<quint8>(Reply.at(Pos - 1)) : 0;
+}
+
+} // namespace
+
+// ---------------- the identify probe ----------------
+
+quint8 TQKDevice::ProbeDevice()
+{
+    PendingRequest = cmdIdentify;
+    FlashTx();
+    TransferResult = trSuccess;
+    WaitingForReply = true;
+    LastReply.clear();
+    if (SerialOpen()) {
+        RxBuffer.clear();
+        const QByteArray Frame = BuildFrame(DeckCommand(cmdIdentify));
+        DebugLog(QStringLiteral(">") + BytesToDump(Frame));
+        SerialLink()->Send(Frame);
+    }
+    quint8 Result = psNoData;
+    if (WaitForProbeReply() && LastReply.size() >= MinProbeReply) {
+        if (ReplyByte(LastReply, ReplyCodePos) == rcStatus) {
+            switch (ReplyByte(LastReply, StatusBytePos)) {
+            case 1:
+                Result = psUnitNoData;
+                break;
+            case 2:
+                Result = psCableShortCircuit;
+                break;
+            case 4:
+                Result = psUnitInvalidData;
+                break;
+            default:
+                Result = psNoData;
+                break;
+            }
+        } else {
+            Result = psFound;
+        }
+    }
+    PendingRequest = NoPendingRequest;
+    return Result;
+}
+
+bool TQKDevice::WaitForProbeReply()
+{
+    if (AwaitReply())
+        return true;
+    DebugLog(QStringLiteral(" WFBC Error5: <") + BytesToDump(RxBuffer));
+    // No error report, but the probe is over: a late reply is not taken.
+    WaitingForReply = false;
+    LastReply.clear();
+    return false;
+}
+
+// ---------------- connect ----------------
+
+bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
+{
+    TQKSearchDevice Search;
+    TQKSearchDevice::TOnEvent OnEvent;
+    if (WithEvents)
+        OnEvent = [this](quint8 Kind, TDateTime Elapsed) { SearchEvent(Kind, Elapsed); };
+    Search.Init(StartTick, ComPort, Serial.get(), OnEvent, [this] { return ProbeDevice(); });
+    FInSearch = true;
+    bool Found = false;
+    if (TQKSearchDialogHost* Host = SearchDialogHost()) {
+        Found = Host->ExecSearch(Search);
+    } else {
+        Search.SetUi(SearchUi);
+        Search.Start();
+        Found = Search.Found;
+    }
+    FInSearch = false;
+    if (WrapCount)
+        *WrapCount = Search.WrapCount;
+    return Found;
+}
+
+void TQKDevice::SearchAndConfigure()
+{
+    Serial->OnData = [this] { SerialDataReceived(); };
+    RxBuffer.clear();
+    DeviceConnected = RunSearch(0, false, nullptr);
+    if (!DeviceConnected) {
+        if (ComentsMenu())
+            ComentsMenu()->SetItemEnabled(0, true);
+        Serial->Close();
+        Serial->OnData = nullptr;
+        SetOnline(false);
+        Busy = false;
+        BringValueWindowsToFront();
+        return;
+    }
+    ComPort = Serial->PortName();
+    Busy = true;
+    DeviceType = GetWordBE(LastReply, DeviceTypePos);
+    const TDeviceTypeRow Row = DeviceTypeRow(DeviceType);
+    DeviceName = Row.ShortName;
+    TotalCurrent = Row.BaseCurrent;
+    IdentNo = GetWordBE(LastReply, IdentNoPos);
+    const bool HasSimFile = SimFileKnown();
+    ReadConfiguration();
+    if (ConfigAborted) {
+        // Busy stays set: the connect searches again.
+        BringValueWindowsToFront();
+        return;
+    }
+    ConfigOK = true;
+    MonitoringAllowed = false;
+    if (IsControllingDeviceType(DeviceType)) {
+        if (ComentsMenu())
+            ComentsMenu()->SetItemEnabled(0, false);
+        CurrentComponent = DeviceType == 11   ? FindComponent(139)
+                           : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
+                                              : FindComponent(156);
+        OpenOnlineLog();
+        if (!HasSimFile)
+            WriteSimFile();
+        StartMeasurement();
+        EnterControllingMode();
+    } else {
+        MonitoringAllowed = true;
+        OpenOnlineLog();
+        SwitchView(vwTimeGraph);
+        if (!HasSimFile)
+            WriteSimFile();
+        StartMeasurement();
+    }
+    Busy = false;
+    if (OnConnected)
+        OnConnected(this);
+    BringValueWindowsToFront();
+}
+
+void TQKDevice::ConnectUntilConfigured()
+{
+    DebugLog(QStringLiteral("Connect bis KonfigOK Start"));
+    do {
+        ResetDevice();
+        SearchAndConfigure();
+    } while (!ConfigOK && DeviceConnected);
+    DebugLog(QStringLiteral("Connect bis KonfigOK End"));
+}
+
+void TQKDevice::ReadConfiguration()
+{
+    IdentStr = QString::number(IdentNo).left(MaxIdentStr);
+    if (SendCommand(WordToBE(DeviceType) + '\0') != trSuccess) {
+        ConfigAborted = true;
+        return;
+    }
+    // Taken before the components' queries replace it.
+    const QByteArray Reply = LastReply;
+    DeviceConfigRecord = QByteArray(1, char(TQKDevComp::ConfigRecordKind)) + char(Reply.size()) + Reply;
+    if (IniFile) {
+        const QString Section = IdentStr + QStringLiteral("Battery");
+        BatteryAlarmLow = IniFile->ReadFloat(Section, QStringLiteral("AlarmLow"), 0.0);
+        DoBatteryAlarmLow = IniFile->ReadBool(Section, QStringLiteral("DoAlarmLow"), false);
+    }
+    BuildComponents(Reply);
+    UpdateInfoPanel();
+}
+
+// ---------------- simulation ----------------
+
+bool TQKDevice::StartSimulation()
+{
+    Serial->Close();
+    Serial->OnData = nullptr;
+    SetSimulatorActive(true);
+    Busy = true;
+
+    PendingRequest = cmdIdentify;
+    FlashTx();
+    TransferResult = trSuccess;
+    LastReply.clear();
+    WaitingForReply = true;
+    if (SimLink())
+        SimLink()->Send(BuildFrame(DeckCommand(cmdIdentify)));
+    WaitForReply();
+    PendingRequest = NoPendingRequest;
+
+    if (TransferResult != trSuccess || LastReply.size() < MinIdentifyReply ||
+        ReplyByte(LastReply, ReplyCodePos) != rcIdentify) {
+        // Without an identity there is no configuration to read: reported,
+        // and the simulator stopped, never a session that seems to run.
+        const QString Message = QStringLiteral("The simulation did not answer the identification.");
+        DebugLog(Message);
+        SetSimulatorActive(false);
+        DeviceConnected = false;
+        Busy = false;
+        if (OnSimulationFailed)
+            OnSimulationFailed(this, Message);
+        return false;
+    }
+
+    DeviceConnected = true;
+    DeviceType = GetWordBE(LastReply, DeviceTypePos);
+    const TDeviceTypeRow Row = DeviceTypeRow(DeviceType);
+    DeviceName = QStringLiteral("SIM_") + Row.ShortName;
+    TotalCurrent = Row.BaseCurrent;
+    IdentNo = GetWordBE(LastReply, IdentNoPos);
+    ReadConfiguration();
+    MonitoringAllowed = false;
+    if (IsControllingDeviceType(DeviceType)) {
+        if (ComentsMenu())
+            ComentsMenu()->SetItemEnabled(0, false);
+        CurrentComponent = DeviceType == 11   ? FindComponent(139)
+                           : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
+                                              : FindComponent(156);
+        OpenOnlineLog();
+        StartMeasurement();
+        EnterControllingMode();
+    } else {
+        if (ComentsMenu())
+            ComentsMenu()->SetItemEnabled(0, true);
+        MonitoringAllowed = true;
+        OpenOnlineLog();
+        SwitchView(vwTimeGraph);
+        StartMeasurement();
+    }
+    BringValueWindowsToFront();
+    Busy = false;
+    if (AfterSimStarted)
+        AfterSimStarted(this);
+    return true;
+}
+
+// ---------------- the data stream ----------------
+
+void TQKDevice::StartMeasurement()
+{
+    if (SendCommand(DeckCommand(cmdStartData)) != trSuccess)
+        return; // the failed command has started the recovery
+    if (UseWatchdog)
+        StartWatchdog();
+    SetOnline(!Replaying);
+    Measuring = true;
+}
+
+void TQKDevice::StopMeasurement()
+{
+    if (DeviceConnected && Watchdog)
+        StopWatchdog();
+    RetryCount = 0;
+    WaitingForReply = false;
+    DeviceConnected = false;
+    Measuring = false;
+    // Every queued frame is processed before the stop completes.
+    SendMessage(WM_PROCESS_DATA);
+    CursorSample = 0;
+    LastSampleTime = 0;
+    FlushLog();
+}
+
+void TQKDevice::Disconnect()
+{
+    Serial->OnData = nullptr;
+    if (DeviceType == DeviceTypeTovr)
+        HideTovrAlarm();
+    StopMeasurement();
+    CloseLog();
+    if (SimulatorActive())
+        SetSimulatorActive(false);
+    PendingRequest = cmdEndSession;
+    if (Serial->PortOpen()) {
+        // The instrument ends its session; its reply is not awaited.
+        SerialLink()->Send(BuildFrame(DeckCommand(cmdEndSession)));
+        Serial->Close();
+    }
+    QCoreApplication::processEvents();
+    SetOnline(false);
+}
+
+void TQKDevice::ShowBatteryOnComponent(const TQKBatteryDisplay& Display)
+{
+    if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
+        B->ShowBatteryDisplay(Display);
+}
+
+void TQKDevice::StopSession()
+{
+    Disconnect();
+    if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
+        B->ClearBatteryDisplay();
+    Battery.VoltageCorrection = 0;
+    Battery.ClearPrevVoltage();
+    FFirstBatterySample = true;
+    if (ControllingMode)
+        EnableControllingButtons();
+    for (TQKDevCompMonitoring* C : Channels)
+        if (C->CompType == 104) {
+            C->Repaint();
+            break;
+        }
+    if (OnSessionStopped)
+        OnSessionStopped(this);
+    ViewAfterSessionStop();
+    CloseDataOut();
+}
+
+void TQKDevice::ResetDevice()
+{
+    FInReset = true;
+    if (Serial->PortOpen()) {
+        Serial->OnData = nullptr;
+        Serial->Close();
+    }
+    if (SimulatorActive())
+        SetSimulatorActive(false);
+    // A reset ends whatever ran: no watchdog and no log of the old session
+    // survive it, so a new connection never writes into the old log.
+    StopWatchdog();
+    Measuring = false;
+    CloseLog();
+    TearDownView();
+    Battery.Reset();
+    FFirstBatterySample = true;
+    View = vwNone;
+    if (OnViewChanged)
+        OnViewChanged(vwNone);
+    FreeAlarmWindow();
+    GPSTimeOffset = 0;
+    LogFileName.clear();
+    GPSTimePending.store(0);
+    CurrentChannel = nullptr;
+    SelectedComponent = nullptr;
+    CurrentComponent = nullptr;
+    DeviceClockOffset = 0;
+    LastRxTick = 0;
+    HideComponentWindows();
+    NextRowTop = CompTop();
+    ConfigAborted = false;
+    ConfigOK = false;
+    ConfigListChanged = false;
+    StatusFlags = 0;
+    StatusGuard.store(0);
+    DeviceType = 0;
+    TotalCurrent = 0;
+    DeviceName.clear();
+    IdentNo = 0;
+    Replaying = false;
+    DeviceConnected = false;
+    Online = false;
+    ControllingMode = false;
+    NoRepeat = false;
+    RecalcPending = false;
+    CommErrorIndex = -1;
+    PressureComponent = nullptr;
+    SetPressureSensorExists(false);
+    MonitoringAllowed = false;
+    if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
+        B->ClearBatteryDisplay();
+    FreeComponents();
+    if (InfoPanel)
+        InfoPanel->SetText(QString());
+    if (FileNamePanel)
+        FileNamePanel->SetText(QString());
+    DataRing.Reset();
+    FramesSinceFlush = 0;
+    TripPositionCount = 0;
+    TripPosition = 0;
+    CursorSample = 0;
+    SampleCount = 0;
+    ClearComments();
+    if (ComentsMenu())
+        ComentsMenu()->SetItemEnabled(0, false);
+    if (AlarmMenu)
+        AlarmMenu->Clear();
+    RxBuffer.clear();
+    LastReply.clear();
+    ClearGPSData();
+    FInReset = false;
+    if (OnFileClosed)
+        OnFileClosed(this);
+}

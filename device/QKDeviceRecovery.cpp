@@ -1,0 +1,157 @@
+// The recovery after a command failed three times (or the data stopped
+// without a port): the error goes to the comments file, the instrument is
+// searched for again, and the session continues with a gap, re-connects from
+// scratch, or ends when the operator gives up.
+
+#include "QKDevice.h"
+
+#include "QKBatteryDisplayIntf.h"
+#include "QKClock.h"
+#include "QKCommentsFile.h"
+#include "QKDevComp.h"
+#include "QKDeviceMessages.h"
+#include "QKSearchDevice.h"
+#include "QKSerial.h"
+#include "QKTransferResult.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int DeviceTypePos = 4;
+constexpr int IdentNoPos = 6;
+constexpr int DeviceTypeTovr = 15;
+constexpr double SecondsPerDay = 86400.0;
+const QString CommentTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+
+} // namespace
+
+void TQKDevice::SerialTransmitError(const QByteArray& Frame)
+{
+    DebugLog(QStringLiteral("SerialTransmitError Start"));
+    if (!NotInRecovery) {
+        DebugLog(QStringLiteral("SerialTransmitError Exit"));
+        return;
+    }
+    NotInRecovery = false;
+    ConfigAborted = true;
+    if (DeviceType == DeviceTypeTovr)
+        StatusGuard.store(0);
+    const TDateTime Now = SessionStart + SampleCount / SecondsPerDay;
+    CommErrorIndex = AddComment(
+        ckCommError, QStringLiteral("Communication Error at ") + FormatDateTime(CommentTimeFormat, Now),
+        LastSampleTime);
+    StopMeasurement();
+
+    qint64 GapStart = LastRxTick != 0 ? LastRxTick : TQKClock::Instance().TickMs();
+    // Until the session runs again, re-connects or ends: a failure while
+    // restarting the stream or repeating the command searches again instead
+    // of leaving a connected session without data.
+    for (bool Retry = true; Retry;) {
+        Retry = false;
+        RecoverAfterSearch(Frame, GapStart, 0, Retry);
+        if (Retry)
+            GapStart = TQKClock::Instance().TickMs();
+    }
+    NotInRecovery = true;
+    DebugLog(QStringLiteral("SerialTransmitError End"));
+}
+
+void TQKDevice::RecoverAfterSearch(const QByteArray& Frame, qint64 GapStart, int WrapCount, bool& Retry)
+{
+    StopReports();
+    DeviceConnected = RunSearch(GapStart, true, &WrapCount);
+    if (!DeviceConnected) {
+        EndSessionAfterCancel();
+        return;
+    }
+    ComPort = Serial->PortName();
+    if (!ConfigOK)
+        return; // the configuration read-out sees ConfigAborted and searches again
+    const bool SameInstrument =
+        GetWordBE(LastReply, DeviceTypePos) == DeviceType && GetWordBE(LastReply, IdentNoPos) == IdentNo;
+    if (!SameInstrument) {
+        QCoreApplication::processEvents();
+        DebugLog(QStringLiteral("Message 4715 raus ungleiches gerät"));
+        PostMessage(WM_RECONNECT);
+        return;
+    }
+    DebugLog(QStringLiteral("ConfigChanged Start"));
+    if (ConfigChanged()) {
+        DebugLog(QStringLiteral("ConfigChanged End True"));
+        DebugLog(QStringLiteral("Message 4715 raus ungleiche Config"));
+        QCoreApplication::processEvents();
+        PostMessage(WM_RECONNECT);
+        return;
+    }
+    DebugLog(QStringLiteral("ConfigChanged End False"));
+    WriteGapRecord(GapStart, TQKClock::Instance().TickMs(), WrapCount);
+    StartMeasurement();
+    if (!Measuring) {
+        StopMeasurement();
+        Retry = true;
+        return;
+    }
+    NoRepeat = false;
+    SendWithRetries(Frame);
+    if (TransferResult != trSuccess) {
+        StopMeasurement();
+        Retry = true;
+    }
+}
+
+void TQKDevice::EndSessionAfterCancel()
+{
+    DebugLog(QStringLiteral("Device not Connected"));
+    Serial->Close();
+    Serial->OnData = nullptr;
+    Busy = false;
+    SetOnline(false);
+    CloseLog();
+    if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
+        B->ClearBatteryDisplay();
+    Battery.VoltageCorrection = 0;
+    Battery.ClearPrevVoltage();
+    FFirstBatterySample = true;
+    if (OnSessionStopped)
+        OnSessionStopped(this);
+}
+
+void TQKDevice::SearchEvent(quint8 Kind, TDateTime Elapsed)
+{
+    if (CommErrorIndex < 0)
+        return;
+    const TDateTime When = SessionStart + SampleCount / SecondsPerDay + Elapsed;
+    EditComment(CommErrorIndex, QStringLiteral("\r\n") + TQKSearchDevice::EventText(Kind) +
+                                    FormatDateTime(CommentTimeFormat, When));
+}
+
+bool TQKDevice::ConfigChanged()
+{
+    ConfigListChanged = false;
+    if (SendCommand(WordToBE(DeviceType) + '\0') != trSuccess)
+        return false;
+    const QByteArray Record =
+        QByteArray(1, char(TQKDevComp::ConfigRecordKind)) + char(LastReply.size()) + LastReply;
+    if (Record != DeviceConfigRecord) {
+        // Other components: the present objects cannot go on; the device
+        // connects from scratch.
+        ConfigListChanged = true;
+        return true;
+    }
+    // Every component re-reads its configuration, so each one holds the
+    // instrument's present state, also after the first change found.
+    bool Changed = false;
+    const std::vector<TQKDevComp*> Present = Components;
+    for (TQKDevComp* C : Present)
+        Changed = C->RequeryConfiguration() || Changed;
+    return Changed;
+}
+
+bool TQKDevice::ReconnectAllowed() const
+{
+    // Freeing the components while one of their operations (or a wait, the
+    // sample processing, a search or a recovery) is on the call stack would
+    // pull the objects from under it.
+    return !TransactionInFlight() && !FInProcessData && !FInSearch && !FInReset && NotInRecovery && !Busy;
+}

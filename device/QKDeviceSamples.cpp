@@ -1,0 +1,201 @@
+// One sample per data frame: status and battery bytes, configuration change,
+// sample count and time, decoding by every channel, status handling by every
+// component, the low-battery alarm and the view; the status guard of device
+// type 15, alarms, gap samples and the sample clock.
+
+#include "QKDevice.h"
+
+#include "QKDevComp.h"
+#include "QKDevCompMonitoring.h"
+#include "QKDeviceMessages.h"
+#include "QKDeviceUi.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr double OneSecond = 1.0 / SecondsPerDay;
+constexpr int DeviceTypeTovr = 15;
+constexpr int RescaleAfterSamples = 10;
+
+// Status byte, every device type but 15.
+constexpr quint8 msDeviceOn = 0x01;
+constexpr quint8 msConfigChanged = 0x02;
+// Status byte of device type 15.
+constexpr quint8 sfTripMotor = 0x01;
+constexpr quint8 sfPumpMotor = 0x02;
+constexpr quint8 sfCylinderAlarm = 0x20;
+
+constexpr int StatusBytePos = 0;
+constexpr int BatteryBytePos = 1;
+
+quint8 PayloadByte(const QByteArray& Payload, int Index)
+{
+    return Payload.size() > Index ? static_cast<quint8>(Payload.at(Index)) : 0;
+}
+
+// Whole seconds of a time in days, toward zero; the small allowance keeps a
+// whole second that the floating point puts just below it.
+double TruncSeconds(double Days)
+{
+    const double S = Days * SecondsPerDay;
+    return std::trunc(S + std::copysign(1e-6, S)) / SecondsPerDay;
+}
+
+} // namespace
+
+void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
+{
+    if (Payload.isEmpty() || FReconnectPending)
+        return;
+    const quint8 Status = PayloadByte(Payload, StatusBytePos);
+    bool Led;
+    if (DeviceType == DeviceTypeTovr) {
+        Led = (Status & (sfTripMotor | sfPumpMotor)) != 0;
+        if (Status != StatusFlags)
+            ApplyStatusFlags(Status);
+    } else {
+        Led = (Status & msDeviceOn) != 0;
+    }
+    ShowBatteryOnComponent(Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent));
+    if (StatusLED)
+        StatusLED->SetState(Led);
+
+    if ((Status & msConfigChanged) && !Replaying && DeviceType != DeviceTypeTovr && ConfigChanged()) {
+        if (ConfigListChanged) {
+            // Other components than those built: connect from scratch.
+            DebugLog(QStringLiteral("Message 4715 raus ungleiche Config"));
+            FReconnectPending = true;
+            PostMessage(WM_RECONNECT);
+            return;
+        }
+        RestartAfterConfigChange();
+        if (View == vwControlling)
+            RefreshCals();
+        return;
+    }
+
+    ++CursorSample;
+    ++SampleCount;
+    LastSampleTime += OneSecond;
+    TMessData& Stamp = TimeStamps[TimeStamps.Add()];
+    Stamp.Value = LastSampleTime;
+    Stamp.Raw2 = static_cast<quint32>(SampleCount);
+
+    // Once per fall below the limit; a battery that is low from the first
+    // sample on raises it too.
+    const float Voltage = Battery.BatteryVoltage;
+    const bool WasAbove = FFirstBatterySample || Battery.PrevBatteryVoltage > BatteryAlarmLow;
+    FFirstBatterySample = false;
+    if (DoBatteryAlarmLow && WasAbove && !(Voltage > BatteryAlarmLow))
+        AddAlarm(FormatDateTime(QStringLiteral("hh:nn:ss"), LastSampleTime) +
+                 QStringLiteral(": Low Battery-Alarm at ") + FormatFloatDot(QStringLiteral("0.0"), Voltage) +
+                 QStringLiteral(" V"));
+
+    // The pressure graph needs the new pressure before the other channels
+    // place their values on it.
+    const std::vector<TQKDevCompMonitoring*> Decoders = Channels;
+    const bool PressureFirst = View == vwPressureGraph && PressureComponent;
+    if (PressureFirst)
+        PressureComponent->DecodeData(Payload);
+    for (TQKDevCompMonitoring* C : Decoders)
+        if (!PressureFirst || C != PressureComponent)
+            C->DecodeData(Payload);
+
+    const std::vector<TQKDevComp*> Present = Components;
+    for (TQKDevComp* C : Present)
+        C->HandleStatus(Payload);
+
+    UpdateViewAfterSample();
+
+    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Chart && Online)
+        SendMessage(WM_CHART_RESCALE);
+}
+
+void TQKDevice::SetStatusFlags(quint8 Flags)
+{
+    if (Flags != StatusFlags)
+        ApplyStatusFlags(Flags);
+    // The instrument may still report the state before the action once.
+    StatusGuard.store(1);
+}
+
+void TQKDevice::ApplyStatusFlags(quint8 Flags)
+{
+    if ((Flags ^ StatusFlags) & sfCylinderAlarm) {
+        if (Flags & sfCylinderAlarm)
+            ShowTovrAlarm();
+        else
+            HideTovrAlarm();
+    }
+    if (StatusGuard.load() != 0) {
+        DebugLog(QStringLiteral("Not Changed ") + QString::number(StatusFlags) + QStringLiteral(" | ") +
+                 QString::number(Flags));
+        StatusGuard.store(0);
+        return;
+    }
+    const quint8 Old = StatusFlags;
+    StatusFlags = Flags;
+    DebugLog(QString::number(Old) + QStringLiteral(" | ") + QString::number(Flags));
+    NotifyStatusFlags(Old);
+}
+
+void TQKDevice::NotifyStatusFlags(quint8 OldFlags)
+{
+    const std::vector<TQKDevComp*> Present = Components;
+    for (TQKDevComp* C : Present)
+        C->StatusFlagsChanged(OldFlags);
+}
+
+void TQKDevice::RestartAfterConfigChange()
+{
+    SuspendWatchdog();
+    Measuring = false;
+    ClearComments();
+    for (TQKDevCompMonitoring* C : Channels)
+        C->Values.Clear();
+    ClearViewSeries();
+    CursorSample = 0;
+    SampleCount = 0;
+    ResumeWatchdog();
+    SetOnline(true);
+    OpenOnlineLog();
+    Measuring = true;
+    if (View == vwTimeGraph || View == vwPressureGraph)
+        RescaleCountdown = 0;
+    RestartViewAfterConfigChange();
+}
+
+void TQKDevice::AddAlarm(const QString& Text)
+{
+    if (AlarmMenu)
+        AlarmMenu->AddItem(Text, nullptr);
+    Alarms.append(Text);
+    ShowAlarmWindow(Text);
+}
+
+void TQKDevice::AddGapSamples(int N)
+{
+    if (N <= 0)
+        return;
+    for (TQKDevCompMonitoring* C : Channels)
+        C->AppendGapSamples(N);
+    SampleCount += N;
+    CursorSample = SampleCount;
+    LastSampleTime += N * OneSecond;
+    for (int I = 0; I < N; ++I) {
+        TMessData& D = TimeStamps[TimeStamps.Add()];
+        D.Value = 0;
+        D.Gap = true;
+    }
+}
+
+void TQKDevice::SetSessionStart(TDateTime Time)
+{
+    SessionStart = TruncSeconds(Time);
+    CorrectedStartTime = TruncSeconds(SessionStart - (GPSTimeOffset - DeviceClockOffset));
+    LastSampleTime = SessionStart;
+    TimeStamps.Clear();
+    TimeStamps[0].Value = SessionStart;
+}
