@@ -93,10 +93,10 @@ TEST(ChartAdapter, OnlineGraphShowsTheFirstTenMinutesThenFollows)
     EXPECT_DOUBLE_EQ(C.BottomAxis().Minimum, Start);
     EXPECT_DOUBLE_EQ(C.BottomAxis().Maximum, Start + TenMinutes);
     EXPECT_EQ(C.HorizontalBar->Max(), 600000);
-    for (int I = 0; I < 500; ++I) {
-        R.AddSamples(1);
-        R.D.UpdateViewAfterSample();
-    }
+    // Frames through the device's sample processing, as a session delivers them.
+    for (int I = 0; I < 500; ++I)
+        R.ProcessFrame();
+    EXPECT_EQ(R.D.SampleCount, 800);
     EXPECT_NEAR(C.BottomAxis().Maximum, R.D.LastSampleTime, 1e-9);
     EXPECT_NEAR(C.BottomAxis().Maximum - C.BottomAxis().Minimum, TenMinutes, 1e-9);
     EXPECT_EQ(C.HorizontalBar->Max(), qint64(800) * 1000);
@@ -106,8 +106,8 @@ TEST(ChartAdapter, OnlineGraphShowsTheFirstTenMinutesThenFollows)
     C.Zoomed = true;
     C.FirstVisibleIndex = 100;
     C.LastVisibleIndex = 750;
-    R.AddSamples(5);
-    R.D.UpdateViewAfterSample();
+    for (int I = 0; I < 5; ++I)
+        R.ProcessFrame();
     EXPECT_DOUBLE_EQ(C.BottomAxis().Maximum, Max);
     EXPECT_EQ(C.LastIndex, 805);
     // Undo-zoom returns to the last ten minutes.

@@ -74,13 +74,18 @@ TEST(ViewsScreenshots, SaveViews)
         R.ShowHost();
         R.D.SwitchView(vwTimeGraph);
         Save(R.Host.get(), "online_first_minutes");
-        for (int I = 0; I < 600; ++I) {
-            R.AddSamples(1);
-            R.D.UpdateViewAfterSample();
-        }
+        // The frames go through the device's own sample processing.
+        for (int I = 0; I < 600; ++I)
+            R.ProcessFrame();
+        EXPECT_EQ(R.D.SampleCount, 900);
         Save(R.Host.get(), "online_after_15_minutes");
+        R.D.SwitchView(vwPressureGraph);
+        for (int I = 0; I < 30; ++I)
+            R.ProcessFrame();
+        Save(R.Host.get(), "online_pressure");
         R.D.SwitchView(vwTable);
-        R.D.UpdateViewAfterSample();
+        for (int I = 0; I < 5; ++I)
+            R.ProcessFrame();
         Save(R.Host.get(), "online_table");
     }
 }

@@ -95,6 +95,10 @@ class TViewChannel : public TQKDevCompMonitoring
         return D;
     }
 
+    // A data frame as sample processing hands it over: this channel's value of the sample.
+    void DecodeData(const QByteArray&) override { AddSample(Wave ? Wave(Device.SampleCount()) : 0.0); }
+    std::function<double(int Sample)> Wave;
+
     void AddSample(double V, bool Gap = false)
     {
         TMessData& D = Values[Values.Add()];
@@ -155,6 +159,9 @@ struct TViewsRig
             Ctx.Comps.push_back(C);
             C->RowVisible = C->Visible = true;
         }
+        Temp->Wave = [](int I) { return 10 + 8 * std::sin(I / 15.0); };
+        Sal->Wave = [](int I) { return 35 + 4 * std::cos(I / 20.0); };
+        Press->Wave = [](int I) { return 25 + 20 * std::sin(I / 40.0); };
         D.PressureComponent = Press.get();
         D.SetPressureSensorExists(true);
         D.CurrentChannel = Temp.get();
@@ -190,13 +197,15 @@ struct TViewsRig
             S.Value = Gap ? 0.0 : ViewsTest::Start + I * ViewsTest::Second;
             S.Gap = Gap;
             S.Raw2 = quint32(I);
-            Temp->AddSample(10 + 8 * std::sin(I / 15.0), Gap);
-            Sal->AddSample(35 + 4 * std::cos(I / 20.0), Gap);
-            Press->AddSample(25 + 20 * std::sin(I / 40.0), Gap);
+            for (TViewChannel* C : Channels())
+                C->AddSample(C->Wave(I), Gap);
             D.SampleCount = I;
             D.LastSampleTime = ViewsTest::Start + I * ViewsTest::Second;
         }
     }
+
+    // One data frame through the device's sample processing (status: instrument on).
+    void ProcessFrame() { D.ProcessDataFrame(QByteArray::fromHex("01c8")); }
 
     TQKChartAdapter* Graph() const { return Factory.Graph(); }
     // The host shown at its size, so the graph paints at a known size.
