@@ -395,7 +395,8 @@ void TQKDevice::EnterControllingMode()
 void TQKDevice::ShowAllRows()
 {
     NextRowTop = CompTop();
-    TQKDevCompMonitoring* Current = CurrentChannel;
+    // Devices that only take commands name the component whose dialog opens; others the channel.
+    TQKDevComp* Current = CurrentComponent ? CurrentComponent : CurrentChannel;
     for (TQKDevComp* C : Components) {
         if (!C->IsRow)
             continue;
@@ -403,7 +404,7 @@ void TQKDevice::ShowAllRows()
         C->Visible = true;
         NextRowTop = C->Top + C->Height + CompDistance;
         C->Repaint();
-        if (C == static_cast<TQKDevComp*>(Current))
+        if (C == Current)
             C->OpenControllingForm();
     }
     if (OnRowPanelHeight)

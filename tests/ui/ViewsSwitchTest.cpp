@@ -248,3 +248,25 @@ TEST(ViewsSwitch, LEDsCentredOnTheirPanel)
     EXPECT_EQ(R.D.TxLED, static_cast<TQKLedIndicator*>(LEDs[0]));
     EXPECT_EQ(R.D.StatusLED, static_cast<TQKLedIndicator*>(LEDs[2]));
 }
+
+TEST(ViewsSwitch, ControllingDevicesOpenTheDialogOfTheirCurrentComponent)
+{
+    TViewsRig R;
+    TViewClock Clock(R.Ctx);
+    R.D.Components.push_back(&Clock);
+    std::vector<std::unique_ptr<TFakeForm>> Dialogs;
+    R.Ctx.Factory.Register(200, [&](TQKDevComp& C) {
+        Dialogs.push_back(std::make_unique<TFakeForm>(&C));
+        return Dialogs.back().get();
+    });
+    R.D.CurrentComponent = &Clock;
+    R.D.EnterControllingMode();
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(R.D.CurrentForm, Dialogs[0].get());
+    EXPECT_TRUE(Clock.Selected);
+    R.D.SwitchView(vwNone);
+    R.D.CurrentComponent = nullptr;
+    R.D.SelectedComponent = nullptr;
+    R.D.Components.pop_back();
+    R.Ctx.Factory.Unregister(200);
+}
