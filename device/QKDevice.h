@@ -6,10 +6,14 @@
 // sample-processing and simulator code fill in.
 
 #include "QKBatteryEstimator.h"
+#include "QKCommentsFile.h"
 #include "QKDataRing.h"
 #include "QKFunctions.h"
 #include "QKLists.h"
+#include "QKLogReader.h"
+#include "QKLogWriter.h"
 #include "QKMessRxCheckThread.h"
+#include "QKSimulator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -52,6 +56,10 @@ class TQKViewTable;
 class TQKTableCells;
 struct TQKGPSFix;
 class TSerialC;
+class TQKSaveQuestion;
+class TQKCommentEditor;
+class TQKCommentChart;
+class TQKOperatorMessage;
 
 class TQKDevice
 {
@@ -293,6 +301,50 @@ class TQKDevice
     void SuspendWatchdog();
     void ResumeWatchdog();
 
+    // ================= log, comments and simulator files =================
+    // (QKDeviceFiles.cpp, QKDeviceComments.cpp, QKDeviceSimulator.cpp)
+    // The session's log stream and the offline and simulation writers.
+    TQKLogWriter LogWriter;
+    // The opened file while it is replayed and its configuration answered.
+    std::unique_ptr<TQKLogReader> ReplayFile;
+    // The comments of the session or file shown: file, menu model and marks.
+    TQKCommentsFile Comments;
+    // User interface of the file operations (not owned; null runs headless).
+    TQKSaveQuestion* SaveQuestion = nullptr;
+    TQKCommentEditor* CommentEditor = nullptr;
+    TQKCommentChart* CommentChart = nullptr;
+    TQKOperatorMessage* OperatorMessage = nullptr;
+
+    // The names that the instrument's files are made from.
+    TQKLogIdentity LogIdentity() const;
+    bool WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime);
+    bool WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                                   TDateTime StartTime);
+    bool OfflineLogExists(const QString& TimeText) const;
+    // Opens a log (or another file of the same format) and replays it. False
+    // when the file cannot be read; the operator is told why.
+    bool OpenLogFile(const QString& FileName);
+    void CloseLogFile();
+    // Before an opened file is closed: False when the close must not go on.
+    bool SaveManipulatedFile();
+    void ReportFileMessage(const QString& Text);
+
+    // LogFolder + LogFileName + ".qkc"
+    QString CommentsFileName() const;
+    int AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind, TDateTime Time);
+    int AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time);
+    int AddHeaderComment(const QString& FileName);
+    // Index: the comment's record index (menu position - 2).
+    void GoToComment(int Index);
+    bool DeleteComment(int Index);
+    void LoadComments();
+    // The comments menu's first item, "SetComment".
+    void EnableSetComment(bool Enabled);
+
+    // The simulator, made on first use; its link becomes the simulator road
+    // unless another one was installed.
+    TQKSim& Simulator();
+
     // ================= hooks filled in by other code =================
     // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
     virtual void SerialTransmitError(const QByteArray& Frame);
@@ -383,12 +435,18 @@ class TQKDevice
     QStringList Alarms;
 
     // Files (filled in by the file operations)
+    // Starts the session's log (types 11, 12, 15: only the folder); when no
+    // log can be written the operator is told why and LogOpen stays false.
     virtual void OpenOnlineLog();
+    // The simulation file of the instrument connected; adds it to SimNames.
     virtual void WriteSimFile();
     virtual bool SimFileKnown() const;
+    // After a re-connect: the samples missed since LastRxTick as one gap record.
     virtual void WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount);
-    // Appends a comment to the session's comments file; its index, -1 on failure.
+    // Adds a comment to the session's comments file; its record index.
     virtual int AddComment(quint8 Kind, const QString& Text, TDateTime Time);
+    // Index: the record index. With AppendText the text grows by it,
+    // otherwise the comment editor decides.
     virtual void EditComment(int Index, const QString& AppendText);
     virtual void ClearComments();
     // Frees the log stream of the session.
@@ -509,6 +567,14 @@ class TQKDevice
     std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
     int FWaitDepth = 0;
     bool FInProcessData = false;
+    // log, comments and simulator files
+    void SyncComments();
+    void RebuildCommentsMenu();
+    void CloseFailedLog(const QString& Message);
+    void ReplayOpenedFile();
+    bool FSetCommentEnabled = false;
+    std::unique_ptr<TQKSim> FSimulator;
+    std::unique_ptr<TQKLink> FSimulatorLink;
 
     // session
     bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);

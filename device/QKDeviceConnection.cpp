@@ -130,8 +130,7 @@ void TQKDevice::SearchAndConfigure()
     RxBuffer.clear();
     DeviceConnected = RunSearch(0, false, nullptr);
     if (!DeviceConnected) {
-        if (ComentsMenu())
-            ComentsMenu()->SetItemEnabled(0, true);
+        EnableSetComment(true);
         Serial->Close();
         Serial->OnData = nullptr;
         SetOnline(false);
@@ -156,8 +155,7 @@ void TQKDevice::SearchAndConfigure()
     ConfigOK = true;
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        if (ComentsMenu())
-            ComentsMenu()->SetItemEnabled(0, false);
+        EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -251,8 +249,7 @@ bool TQKDevice::StartSimulation()
     ReadConfiguration();
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        if (ComentsMenu())
-            ComentsMenu()->SetItemEnabled(0, false);
+        EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -260,8 +257,7 @@ bool TQKDevice::StartSimulation()
         StartMeasurement();
         EnterControllingMode();
     } else {
-        if (ComentsMenu())
-            ComentsMenu()->SetItemEnabled(0, true);
+        EnableSetComment(true);
         MonitoringAllowed = true;
         OpenOnlineLog();
         SwitchView(vwTimeGraph);
@@ -411,8 +407,7 @@ void TQKDevice::ResetDevice()
     CursorSample = 0;
     SampleCount = 0;
     ClearComments();
-    if (ComentsMenu())
-        ComentsMenu()->SetItemEnabled(0, false);
+    EnableSetComment(false);
     if (AlarmMenu)
         AlarmMenu->Clear();
     RxBuffer.clear();

@@ -1,0 +1,309 @@
+// The device's log, offline-log and simulation files: the online log of a
+// session (header, configuration, data frames in batches of ten, gap
+// records), the offline logs of memory read-outs, the simulation file of the
+// first connection, and the replay of an opened file through the same
+// operations as live data.
+
+#include "QKDevice.h"
+
+#include "QKDevCompMonitoring.h"
+#include "QKDeviceFileUi.h"
+#include "QKDeviceTypes.h"
+#include "QKDeviceUi.h"
+#include "QKLogNames.h"
+#include "QKManipulatedFileSaver.h"
+#include "QKSimulator.h"
+
+#include <QDir>
+
+namespace {
+constexpr double SecondsPerDay = 86400.0;
+// Debug dumps of the replayed records stop after the first ones.
+constexpr qint64 ReplayDumpBytes = 1500;
+
+QString HeaderTemplate(const QString& DataFolder)
+{
+    return QDir(DataFolder).filePath(QStringLiteral("Header.txt"));
+}
+
+// The device's configuration as the offline writer rebuilds it from the
+// coefficient bytes of a memory read-out.
+class TDeviceConfigSource : public TQKConfigSource
+{
+  public:
+    explicit TDeviceConfigSource(const TQKDevice& Device) : FDevice(Device) {}
+    QByteArray ConfigRecords() const override { return FDevice.ConfigRecords; }
+    QByteArray DeviceConfigRecord() const override { return FDevice.DeviceConfigRecord; }
+    int ComponentCount() const override { return int(FDevice.Components.size()); }
+    bool IsChannel(int Index) const override { return Channel(Index) != nullptr; }
+    QByteArray CalibrationRecordsFromBytes(int Index, QByteArray& CoefficientBytes) override
+    {
+        QByteArray Records;
+        if (const TQKDevCompMonitoring* C = Channel(Index))
+            C->CalibrationRecordsFromBytes(CoefficientBytes, Records);
+        return Records;
+    }
+    QByteArray ConfigText(int Index) const override { return FDevice.Components[size_t(Index)]->ConfigText; }
+
+  private:
+    const TQKDevCompMonitoring* Channel(int Index) const
+    {
+        return dynamic_cast<const TQKDevCompMonitoring*>(FDevice.Components[size_t(Index)]);
+    }
+    const TQKDevice& FDevice;
+};
+} // namespace
+
+TQKLogIdentity TQKDevice::LogIdentity() const
+{
+    TQKLogIdentity Id;
+    Id.DataFolder = DataFolder;
+    Id.DeviceName = DeviceName;
+    Id.DeviceType = DeviceType;
+    Id.IdentNo = IdentNo;
+    Id.Simulating = SimulatorActive();
+    return Id;
+}
+
+void TQKDevice::ReportFileMessage(const QString& Text)
+{
+    DebugLog(Text);
+    if (OperatorMessage)
+        OperatorMessage->ShowFileMessage(Text);
+}
+
+void TQKDevice::OpenOnlineLog()
+{
+    // Frames still waiting belong to the log they came in with.
+    FlushLog();
+    if (OnStartLogging)
+        OnStartLogging(this);
+    SetSessionStart(NowSeconds() - DeviceClockOffset);
+    BuildConfigRecords();
+    if (FileNamePanel)
+        FileNamePanel->SetText(QString());
+    const TQKFileResult R =
+        LogWriter.OpenOnlineLog(LogIdentity(), SessionStart, ConfigRecords, CorrectedStartTime);
+    LogFolder = LogWriter.LogFolder();
+    LogFileName = LogWriter.LogFileName();
+    if (R.Ok && QKLogNames::WritesOnlineLog(DeviceType)) {
+        GPSTimePending.store(0);
+        if (FileNamePanel)
+            FileNamePanel->SetText(LogFileName + QKLogNames::LogExt);
+        if (CreateHeaderfile)
+            AddHeaderComment(CommentsFileName());
+    }
+    if (!R.Ok)
+        ReportFileMessage(R.Message);
+    if (OnFileChanged)
+        OnFileChanged(LogFolder + LogFileName + QKLogNames::LogExt);
+}
+
+bool TQKDevice::LogOpen() const
+{
+    return LogWriter.IsOpen();
+}
+
+void TQKDevice::CloseFailedLog(const QString& Message)
+{
+    // A log that cannot be written is closed, so that it is not shown as
+    // being written, and the operator is told once.
+    LogWriter.CloseLog();
+    if (FileNamePanel)
+        FileNamePanel->SetText(QString());
+    ReportFileMessage(Message + QStringLiteral("; the session goes on without a log"));
+}
+
+void TQKDevice::FlushLog()
+{
+    // The next batch counts from this write, whoever asked for it.
+    FramesSinceFlush = 0;
+    if (!LogWriter.IsOpen()) {
+        // Without a log nothing waits for it: a log opened later starts
+        // with the frames that come after it.
+        DataRing.SetFlushIndex(DataRing.WriteIndex());
+        return;
+    }
+    if (GPSTimePending.exchange(0) == 1) {
+        CorrectedStartTime =
+            Trunc((SessionStart - (GPSTimeOffset - DeviceClockOffset)) * SecondsPerDay) / SecondsPerDay;
+        LogWriter.SetCorrectedStartTime(CorrectedStartTime);
+    }
+    int FlushIndex = DataRing.FlushIndex();
+    const bool Ok = LogWriter.FlushLog([this](int Slot) { return DataRing.Slot(Slot); },
+                                       TQKDataRing::RingSize, FlushIndex, DataRing.WriteIndex());
+    DataRing.SetFlushIndex(FlushIndex);
+    if (!Ok)
+        CloseFailedLog(LogWriter.LastError());
+}
+
+void TQKDevice::WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount)
+{
+    const quint32 N = TQKLogWriter::GapSamples(LastRxTick, NowTick, WrapCount, Interval);
+    const bool Ok = LogWriter.WriteGapRecord(N);
+    if (!Ok)
+        CloseFailedLog(LogWriter.LastError());
+    LastSampleTime = SessionStart + SampleCount / SecondsPerDay;
+    AddGapSamples(int(N));
+}
+
+bool TQKDevice::WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime)
+{
+    const QByteArray Config = ConfigRecords;
+    const TQKFileResult R = TQKLogWriter::WriteOfflineLog(
+        LogIdentity(), Config, MemoryData, RecordSize, StartTime, [this, StartTime](const QString& Qkc) {
+            if (CreateHeaderfile)
+                TQKCommentsFile::WriteHeaderComment(
+                    Qkc, StartTime, TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
+        });
+    if (!R.Ok)
+        ReportFileMessage(R.Message);
+    return R.Ok;
+}
+
+bool TQKDevice::WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                                          TDateTime StartTime)
+{
+    TDeviceConfigSource Source(*this);
+    const TQKFileResult R = TQKLogWriter::WriteOfflineLogWithConfig(
+        LogIdentity(), Source, CoefficientBytes, MemoryData, RecordSize, StartTime,
+        [this, StartTime](const QString& Qkc) {
+            if (CreateHeaderfile)
+                TQKCommentsFile::WriteHeaderComment(
+                    Qkc, StartTime, TQKCommentsFile::TemplateText(HeaderTemplate(DataFolder)), true);
+        });
+    if (!R.Ok)
+        ReportFileMessage(R.Message);
+    return R.Ok;
+}
+
+bool TQKDevice::OfflineLogExists(const QString& TimeText) const
+{
+    return TQKLogWriter::OfflineLogExists(LogIdentity(), TimeText);
+}
+
+void TQKDevice::WriteSimFile()
+{
+    const QString ShortName = DeviceTypeRow(DeviceType).ShortName;
+    const TQKFileResult R =
+        TQKLogWriter::WriteSimFile(DataFolder, ShortName, DeviceType, IdentNo, SessionStart, ConfigRecords);
+    if (!R.Ok) {
+        ReportFileMessage(R.Message);
+        return;
+    }
+    const QString Entry = QKLogNames::SimEntry(ShortName, IdentNo);
+    if (!SimNames.contains(Entry))
+        SimNames.append(Entry);
+    if (OnSimulationAdded)
+        OnSimulationAdded(Entry);
+}
+
+bool TQKDevice::SimFileKnown() const
+{
+    return SimNames.contains(QKLogNames::SimEntry(DeviceTypeRow(DeviceType).ShortName, IdentNo));
+}
+
+QByteArray TQKDevice::ReplayReply(const QByteArray& Payload)
+{
+    return ReplayFile ? ReplayFile->ReplayReply(Payload) : QByteArray();
+}
+
+bool TQKDevice::OpenLogFile(const QString& FileName)
+{
+    auto Reader = std::make_unique<TQKLogReader>();
+    if (!Reader->Open(FileName)) {
+        ReportFileMessage(Reader->Message());
+        return false;
+    }
+    if (!Reader->Message().isEmpty())
+        ReportFileMessage(Reader->Message());
+    Busy = true;
+    Replaying = true;
+    ReplayFile = std::move(Reader);
+    LogFolder = ReplayFile->Folder();
+    LogFileName = ReplayFile->FileName();
+    const QString Ext = ReplayFile->Ext();
+    const TQKLogHeader& Header = ReplayFile->Header();
+    SetSessionStart(Header.StartTime);
+    HeaderKind = int(Header.Kind);
+    CorrectedStartTime = Header.Kind == TQKHeaderKind::Online ? Header.CorrectedStartTime : SessionStart;
+    GPSTimeOffset = Header.Kind == TQKHeaderKind::Online ? SessionStart - CorrectedStartTime : 0;
+    if (OnFileChanged)
+        OnFileChanged(LogFolder + LogFileName + Ext);
+    DeviceType = Header.DeviceType;
+    DeviceName = (Header.SimFlag ? QString::fromLatin1(QKLogNames::SimPrefix) : QString()) +
+                 DeviceTypeRow(DeviceType).ShortName;
+    IdentNo = Header.IdentNo;
+    ReadConfiguration();
+    if (FileNamePanel)
+        FileNamePanel->SetText(LogFileName + Ext);
+    UpdateInfoPanel();
+    if (ReplayFile->IsLog())
+        ReplayOpenedFile();
+    BuildConfigRecords();
+    MonitoringAllowed = !IsControllingDeviceType(DeviceType);
+    EnableSetComment(MonitoringAllowed);
+    if (MonitoringAllowed) {
+        SwitchView(0);
+    } else {
+        CurrentComponent = DeviceType == 11   ? FindComponent(139)
+                           : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
+                                              : FindComponent(156);
+        EnterControllingMode();
+    }
+    LoadComments();
+    Busy = false;
+    if (AfterOpeningFile)
+        AfterOpeningFile(this);
+    BringValueWindowsToFront();
+    return true;
+}
+
+void TQKDevice::ReplayOpenedFile()
+{
+    const TQKReplayResult R = ReplayFile->ReplayLog(
+        [this](QByteArrayView Payload, qint64 Offset) {
+            const QByteArray Bytes = Payload.toByteArray();
+            if (DebugActive() && Offset < ReplayDumpBytes)
+                DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Bytes));
+            ProcessDataFrame(Bytes);
+        },
+        [this](quint32 Samples) { AddGapSamples(int(Samples)); });
+    if (!R.Complete)
+        ReportFileMessage(R.Message);
+}
+
+void TQKDevice::CloseLogFile()
+{
+    ResetDevice();
+    CloseLog();
+    ReplayFile.reset();
+}
+
+void TQKDevice::CloseLog()
+{
+    LogWriter.CloseLog();
+}
+
+bool TQKDevice::SaveManipulatedFile()
+{
+    TQKManipulatedFile File;
+    File.LogFolder = LogFolder;
+    File.LogFileName = LogFileName;
+    File.DeviceName = DeviceName;
+    File.IdentNo = IdentNo;
+    File.SessionStart = SessionStart;
+    File.FileModified = FileModified;
+    if (FileModified)
+        BuildConfigRecords();
+    QString Message;
+    const TQKSaveResult R = TQKManipulatedFileSaver::SaveManipulatedFile(
+        File, ConfigRecords,
+        [this] { return SaveQuestion ? SaveQuestion->AskSaveManipulatedFiles() : TQKSaveAnswer::Save; },
+        &Message);
+    LogFileName = File.LogFileName;
+    FileModified = File.FileModified;
+    if (R == TQKSaveResult::Failed)
+        ReportFileMessage(Message);
+    return R != TQKSaveResult::Cancelled && R != TQKSaveResult::Failed;
+}

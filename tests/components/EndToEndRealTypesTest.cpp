@@ -1,0 +1,142 @@
+// The demo simulations run with the program's own component types: each
+// simulated instrument is connected and configured, its components ask
+// exactly the queries whose answers the simulation file holds, and a
+// simulated CTD session is logged and replayed value for value.
+
+#include "QKComponentRegistry.h"
+#include "QKComponentTypes.h"
+#include "QKDevComp.h"
+#include "QKDevCompMonitoring.h"
+#include "QKSimulator.h"
+#include "device/DeviceFilesSupport.h"
+#include "device/EndToEndClock.h"
+#include "device/LogTestLayout.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString DemoFolder()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/Simulations/";
+}
+
+struct TDemoCase
+{
+    const char* File;
+    quint16 DeviceType;
+    std::vector<int> Built;
+};
+
+class EndToEndRealTypes : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Data.isValid());
+        RegisterAllComponentTypes();
+        Device.DataFolder = Data.path();
+        Device.OperatorMessage = &Messages;
+        Device.CreateHeaderfile = false;
+        Clock.SimulatorRunning = [this] { return Device.Simulator().Active(); };
+    }
+    void TearDown() override
+    {
+        Device.ResetDevice();
+        Clock.SimulatorRunning = nullptr;
+        QKComponentRegistry::Clear();
+        for (int I = 0; I < 3; ++I)
+            QCoreApplication::processEvents();
+    }
+    QString Demo(const char* File)
+    {
+        QDir().mkpath(Data.path() + "/Simulations");
+        const QString Path = Data.path() + "/Simulations/" + File;
+        QFile::copy(DemoFolder() + File, Path);
+        return Path;
+    }
+    std::vector<int> Types(const TQKDevice& D) const
+    {
+        std::vector<int> R;
+        for (TQKDevComp* C : D.Components)
+            R.push_back(C->CompType);
+        return R;
+    }
+    void RunSeconds(int N)
+    {
+        for (int I = 0; I < N; ++I) {
+            Clock.Advance(1000);
+            for (int K = 0; K < 3; ++K)
+                QCoreApplication::processEvents();
+        }
+        Device.WMProcessData();
+    }
+
+    TLockstepClock Clock;
+    QTemporaryDir Data;
+    FilesTest::TFilesDevice Device;
+    FilesTest::TMessages Messages;
+};
+
+class EndToEndRealTypesDemo : public EndToEndRealTypes, public ::testing::WithParamInterface<TDemoCase>
+{
+};
+
+} // namespace
+
+TEST_P(EndToEndRealTypesDemo, ConnectingAsksExactlyWhatTheSimulationFileAnswers)
+{
+    const TDemoCase& C = GetParam();
+    for (int T : C.Built)
+        if (!QKComponentRegistry::IsRegistered(quint16(T)))
+            GTEST_SKIP() << "type " << T << " has no class yet";
+    const QString SimFile = Demo(C.File);
+    Device.SetSimFile(SimFile);
+    ASSERT_TRUE(Device.StartSimulation());
+    EXPECT_EQ(Device.DeviceType, C.DeviceType);
+    EXPECT_EQ(Types(Device), C.Built);
+    EXPECT_EQ(Device.ConfigRecords, LogLayout::ReadAll(SimFile).mid(14))
+        << "every stored reply used, in the order the components ask";
+    RunSeconds(10);
+    EXPECT_EQ(Device.Samples.size(), 10u);
+    Device.StopSession();
+    EXPECT_TRUE(Messages.Texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demos, EndToEndRealTypesDemo,
+    ::testing::Values(
+        TDemoCase{"SIM_TRV 1001.qks", 1, {32767, 106, 110, 111, 32768, 32769, 32770, 32799}},
+        TDemoCase{"SIM_WLM 2002.qks", 7, {32767, 105, 118, 106, 110, 111, 32768, 32769, 32770, 32799}},
+        TDemoCase{"SIM_TOVR 1503.qks", 15, {32767, 156, 157, 158, 162}}),
+    [](const ::testing::TestParamInfo<TDemoCase>& I) { return "Type" + std::to_string(I.param.DeviceType); });
+
+TEST_F(EndToEndRealTypes, ASimulatedCtdSessionReplaysValueForValue)
+{
+    Device.SetSimFile(Demo("SIM_TRV 1001.qks"));
+    ASSERT_TRUE(Device.StartSimulation());
+    RunSeconds(600);
+    Device.StopSession();
+    const QString Log = Device.LogFolder + Device.LogFileName + ".qkl";
+    ASSERT_TRUE(QFileInfo::exists(Log));
+
+    FilesTest::TFilesDevice Replay;
+    Replay.DataFolder = Data.path();
+    ASSERT_TRUE(Replay.OpenLogFile(Log));
+    EXPECT_EQ(Replay.Samples, Device.Samples);
+    EXPECT_EQ(Replay.SampleCount, Device.SampleCount);
+    EXPECT_GE(Device.SampleCount, 599);
+    ASSERT_EQ(Replay.Channels.size(), Device.Channels.size());
+    for (size_t I = 0; I < Device.Channels.size(); ++I) {
+        const TQKDevCompMonitoring* Live = Device.Channels[I];
+        const TQKDevCompMonitoring* Again = Replay.Channels[I];
+        SCOPED_TRACE(Live->CompType);
+        EXPECT_EQ(Again->CompType, Live->CompType);
+        ASSERT_EQ(Again->Values.Count(), Live->Values.Count());
+        for (int N = 1; N < Live->Values.Count(); ++N)
+            ASSERT_EQ(Again->Values[N].Value, Live->Values[N].Value) << N;
+    }
+    EXPECT_FLOAT_EQ(Replay.Battery.BatteryVoltage, Device.Battery.BatteryVoltage);
+}

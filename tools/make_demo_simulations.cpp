@@ -1,0 +1,173 @@
+// Writes the demo simulation files of a new data folder (data/Simulations):
+// three instruments whose configuration records are the replies that the
+// simulator gives to each component's configuration queries, in the order
+// the components send them (the information query, then the coefficients
+// or settings by index), written with the program's own simulation-file
+// writer.
+//
+// Usage: make_demo_simulations [DATA_FOLDER]   (default: data)
+
+#include "QKDeviceTypes.h"
+#include "QKFunctions.h"
+#include "QKLogWriter.h"
+#include "QKSimCore.h"
+#include "QKSimDefaults.h"
+#include "QKSimFileReader.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr quint8 cmdGetInfo = 0x00;
+constexpr quint8 cmdGetCoefficient = 0x04;
+constexpr quint8 cmdGetSamplerSetting = 0x17;
+constexpr quint16 SamplerSettingsType = 162;
+// Position bytes count from the first address byte of the data frame: 4 is
+// the status byte, 5 the battery byte, the components' data start at 6.
+constexpr quint8 FirstDataPos = 6;
+
+struct TDemoComponent
+{
+    quint16 Type;
+    bool SendsInfo;      // the type sends the information query
+    QByteArray InfoData; // what the instrument answers to it (echoed by the simulator); empty: its own
+};
+
+struct TDemoInstrument
+{
+    quint16 DeviceType;
+    quint16 IdentNo;
+    std::vector<TDemoComponent> Components;
+};
+
+QByteArray Byte(int V)
+{
+    return QByteArray(1, static_cast<char>(V));
+}
+
+QByteArray Pressure106(quint8 Pos)
+{
+    return Byte(Pos) + Byte(Pos + 2) +
+           SingleToBE(500.0f); // pressure word, sensor temperature word, full scale
+}
+
+QByteArray Temperature110(quint8 Pos)
+{
+    return Byte(Pos) + SingleToBE(-2.0f) + SingleToBE(35.0f);
+}
+
+QByteArray Conductivity111(quint8 Pos)
+{
+    return Byte(Pos) + SingleToBE(70.0f);
+}
+
+std::vector<TDemoInstrument> DemoInstruments()
+{
+    const quint8 P = FirstDataPos;
+    return {
+        // a profiling CTD: pressure, temperature, conductivity
+        {1,
+         1001,
+         {{106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)}}},
+        // a recording CTD with its clock and data memory
+        {7,
+         2002,
+         {{105, false, {}},
+          {118, true, {}},
+          {106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)}}},
+        // the injection sampler: protocol memory, motors, valve, sampler settings
+        {15,
+         1503,
+         {{156, true, {}},
+          {157, true, Byte(P) + Byte(P + 2)},
+          {158, false, {}},
+          {SamplerSettingsType, false, {}}}},
+    };
+}
+
+void AppendRecord(QByteArray& Out, const QByteArray& Reply)
+{
+    Out += Byte(1) + Byte(Reply.size()) + Reply;
+}
+
+// The file the simulator learns the positions from: header, component list
+// and the information replies given above.
+QByteArray SeedFile(const TDemoInstrument& I)
+{
+    QByteArray F =
+        Byte(1) + Byte(12) + DateTimeToBcd7(0) + WordToBE(I.DeviceType) + WordToBE(I.IdentNo) + Byte(1);
+    QByteArray List;
+    for (const TDemoComponent& C : I.Components)
+        List += WordToBE(C.Type);
+    AppendRecord(F, WordToBE(I.DeviceType) + Byte(1) + List);
+    for (const TDemoComponent& C : I.Components)
+        if (!C.InfoData.isEmpty())
+            AppendRecord(F, WordToBE(C.Type) + Byte(1) + C.InfoData);
+    return F;
+}
+
+QByteArray Ask(TQKSimCore& Core, quint16 Address, quint8 Code, const QByteArray& Args, bool& Ok)
+{
+    const QByteArray Frame = Core.HandleCommand(BuildFrame(WordToBE(Address) + Byte(Code) + Args), 0);
+    Ok = Ok && Frame.size() >= 2;
+    return Frame.mid(1, Frame.size() - 2);
+}
+
+// The configuration records as the components record them at the first connection.
+bool ConfigRecords(const TDemoInstrument& I, QByteArray& Records, QString& Message)
+{
+    TQKSimConfig Config;
+    if (!LoadSimFile(SeedFile(I), Config, Message))
+        return false;
+    TQKSimCore Core;
+    Core.ApplyConfig(Config, 0);
+    const auto Coefficients = SimDefaultCoefficients();
+    bool Ok = true;
+    AppendRecord(Records, Ask(Core, I.DeviceType, cmdGetInfo, {}, Ok));
+    for (const TDemoComponent& C : I.Components) {
+        if (C.SendsInfo)
+            AppendRecord(Records, Ask(Core, C.Type, cmdGetInfo, {}, Ok));
+        const auto Coef = Coefficients.find(C.Type);
+        const int CoefCount = Coef == Coefficients.end() ? 0 : int(Coef->second.size());
+        for (int Index = 0; Index < CoefCount; ++Index)
+            AppendRecord(Records, Ask(Core, C.Type, cmdGetCoefficient, Byte(Index), Ok));
+        if (C.Type == SamplerSettingsType)
+            for (int Index = 0; Index < SimSamplerSettings; ++Index)
+                AppendRecord(Records, Ask(Core, C.Type, cmdGetSamplerSetting, Byte(Index), Ok));
+    }
+    if (!Ok)
+        Message = QStringLiteral("the simulator left a configuration query unanswered");
+    return Ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication App(argc, argv);
+    const QString DataFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("data");
+    // A fixed start time, so the files are the same on every run.
+    const TDateTime Start = EncodeDate(2026, 1, 5) + EncodeTime(10, 0, 0, 0);
+    int Failures = 0;
+    for (const TDemoInstrument& I : DemoInstruments()) {
+        QByteArray Records;
+        QString Message;
+        TQKFileResult R;
+        if (ConfigRecords(I, Records, Message))
+            R = TQKLogWriter::WriteSimFile(DataFolder, DeviceTypeRow(I.DeviceType).ShortName, I.DeviceType,
+                                           I.IdentNo, Start, Records);
+        else
+            R.Message = Message;
+        std::printf("%s %s\n", R.Ok ? "wrote" : "FAILED", qPrintable(R.Ok ? R.FileName : R.Message));
+        Failures += !R.Ok;
+    }
+    return Failures == 0 ? 0 : 1;
+}
