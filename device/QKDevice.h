@@ -510,10 +510,8 @@ class TQKDevice
     // The GPS record of a sample from GPSData; false for none (also without a list).
     std::function<bool(int Sample, TQKGPSFix& Fix)> GPSFixLookup;
     bool GPSFixOf(int Sample, TQKGPSFix& Fix) const;
-    // A click on a comment mark: left goes to the comment, right deletes it
-    // (Index: the comment's record index).
-    std::function<void(int Index)> OnGoToComment;
-    std::function<void(int Index)> OnDeleteComment;
+    // The time graph for the comments; the main window makes it the CommentChart.
+    TQKCommentChart& ViewCommentChart();
     // The height the row panel of the components window needs.
     std::function<void(int Height)> OnRowPanelHeight;
 
@@ -541,6 +539,7 @@ class TQKDevice
     void RepaintChannelRows();
     void ShowGPSLabels(int Sample);
     void SelectFirstChannel(bool SkipPressure);
+    std::shared_ptr<TQKCommentChart> FViewCommentChart;
 
 
   protected:

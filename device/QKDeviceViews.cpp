@@ -9,6 +9,7 @@
 #include "QKDeviceUi.h"
 #include "QKForm.h"
 #include "QKTableCells.h"
+#include "QKViewCommentChart.h"
 #include "QKViewFactoryIntf.h"
 
 #include <cmath>
@@ -201,13 +202,18 @@ void TQKDevice::CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons)
 {
     if (ValueIndex < 0)
         return;
-    if (Buttons == Qt::LeftButton) {
-        if (OnGoToComment)
-            OnGoToComment(ValueIndex);
-    } else if (Buttons == Qt::RightButton) {
-        if (OnDeleteComment)
-            OnDeleteComment(ValueIndex);
-    }
+    // Mark i is the comment of record index i (menu item i + 2).
+    if (Buttons == Qt::LeftButton)
+        GoToComment(ValueIndex);
+    else if (Buttons == Qt::RightButton)
+        DeleteComment(ValueIndex);
+}
+
+TQKCommentChart& TQKDevice::ViewCommentChart()
+{
+    if (!FViewCommentChart)
+        FViewCommentChart = std::make_shared<TQKViewCommentChart>(*this);
+    return *FViewCommentChart;
 }
 
 void TQKDevice::FollowNewestSample()

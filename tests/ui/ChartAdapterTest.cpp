@@ -4,6 +4,7 @@
 #include "ViewsTestSupport.h"
 
 #include "QKChartSeriesAdapter.h"
+#include "QKDeviceFileUi.h"
 #include "QKPressureChannels.h"
 #include "QKScrollBar.h"
 
@@ -115,30 +116,70 @@ TEST(ChartAdapter, OnlineGraphShowsTheFirstTenMinutesThenFollows)
     EXPECT_NEAR(C.BottomAxis().Maximum, R.D.LastSampleTime - 5 * Second, 1e-9);
 }
 
+namespace {
+class TRecordingEditor : public TQKCommentEditor
+{
+  public:
+    bool EditCommentText(QByteArray&) override
+    {
+        Calls.push_back('e');
+        return false;
+    }
+    bool ConfirmDeleteComment() override
+    {
+        Calls.push_back('d');
+        return false;
+    }
+    std::string Calls;
+};
+} // namespace
+
 TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
 {
     TViewsRig R(120);
-    TMessData& M = R.D.CommentMarks[R.D.CommentMarks.Add()];
-    M.Value = Start + 60 * Second;
-    M.Tag = 1;
-    std::vector<std::pair<char, int>> Clicks;
-    R.D.OnGoToComment = [&](int I) { Clicks.push_back({'g', I}); };
-    R.D.OnDeleteComment = [&](int I) { Clicks.push_back({'d', I}); };
+    TRecordingEditor Editor;
+    R.D.CommentEditor = &Editor;
+    R.D.CommentChart = &R.D.ViewCommentChart();
     R.ShowHost();
     R.D.SwitchView(vwTimeGraph);
+    // The first comment of the session makes the comment boxes of the shown graph.
+    ASSERT_FALSE(R.Graph()->HasCommentSeries());
+    R.D.AddCommentItem(1, "Net closed", Start + 60 * Second);
+    ASSERT_TRUE(R.Graph()->HasCommentSeries());
+    QCoreApplication::processEvents();
     TQKChart& C = R.Graph()->Chart();
     const double Min = C.BottomAxis().Minimum, Max = C.BottomAxis().Maximum;
-    const QPoint Box(C.BottomAxis().CalcPosValue(M.Value) + 3,
+    const QPoint Box(C.BottomAxis().CalcPosValue(Start + 60 * Second) + 3,
                      C.ChartRect().top() + C.ChartRect().height() - 4);
+    // Right asks whether to delete the comment; left goes to it (without a comments file
+    // there is nothing to edit, see the next test for where it goes).
     for (Qt::MouseButton B : {Qt::LeftButton, Qt::RightButton}) {
         QTest::mousePress(&C, B, {}, Box);
         QTest::mouseMove(&C, Box + QPoint(60, -60));
         QTest::mouseRelease(&C, B, {}, Box + QPoint(60, -60));
     }
-    EXPECT_EQ(Clicks, (std::vector<std::pair<char, int>>{{'g', 0}, {'d', 0}}));
+    EXPECT_EQ(Editor.Calls, "d");
     EXPECT_DOUBLE_EQ(C.BottomAxis().Minimum, Min);
     EXPECT_DOUBLE_EQ(C.BottomAxis().Maximum, Max);
     EXPECT_FALSE(C.Zoomed);
+    R.D.CommentChart = nullptr;
+    R.D.CommentEditor = nullptr;
+}
+
+TEST(ChartAdapter, GoingToACommentOutsideTheViewBringsItToTheMiddle)
+{
+    TViewsRig R(3600);
+    R.D.CommentChart = &R.D.ViewCommentChart();
+    R.D.AddCommentItem(1, "Bottle 3", Start + 3000 * Second);
+    R.D.SwitchView(vwTimeGraph);
+    ASSERT_TRUE(R.Graph()->HasCommentSeries()) << "existing comments show with the graph";
+    TQKChart& C = R.Graph()->Chart();
+    C.SetAxisRange(C.BottomAxis(), Start, Start + 600 * Second);
+    R.D.CommentSeriesClick(0, Qt::LeftButton);
+    EXPECT_NEAR(C.BottomAxis().Minimum, Start + 2700 * Second, 1e-9);
+    EXPECT_NEAR(C.BottomAxis().Maximum, Start + 3300 * Second, 1e-9);
+    EXPECT_EQ(C.HorizontalBar->Position(), 2700000) << "the bar follows";
+    R.D.CommentChart = nullptr;
 }
 
 TEST(ChartAdapter, ASeriesOutlivingItsChartIsHarmless)
