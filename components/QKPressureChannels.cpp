@@ -116,28 +116,9 @@ void TQKPressureChannel::SetGraphColor(TColor Color)
     Repaint();
 }
 
-void TQKPressureChannel::SetPenWidth(int W)
+bool TQKPressureChannel::InGraphView() const
 {
-    if (W == PenWidth)
-        return;
-    PenWidth = W;
-    if (Device.View() == vwTimeGraph && Series)
-        Series->SetLineWidth(W);
-    PenWidthChanged = true;
-}
-
-void TQKPressureChannel::SetLineVisible(bool V)
-{
-    if (V == LineVisible)
-        return;
-    LineVisible = V;
-    if (Device.View() == vwTimeGraph && Series)
-        Series->SetActive(V);
-    TextColor = V ? clWindowText : clGrayText;
-    if (ValueWindow)
-        ValueWindow->SetTextColor(TextColor);
-    LineVisibleChanged = true;
-    Repaint();
+    return Device.View() == vwTimeGraph;
 }
 
 void TQKPressureChannel::SetLineInverted(bool I)
@@ -145,7 +126,7 @@ void TQKPressureChannel::SetLineInverted(bool I)
     if (I == LineInverted)
         return;
     LineInverted = I;
-    if (Device.View() == vwTimeGraph && Axis) {
+    if (InGraphView() && Axis) {
         Axis->SetInverted(I);
     } else if (Device.View() == vwPressureGraph) {
         // Pressure grows downward unless inverted.

@@ -24,8 +24,7 @@ class TQKPressureChannel : public TQKChannelType
     void Calibrate(int Sample) override;
     void SelectChannel() override;
     void SetGraphColor(TColor Color) override;
-    void SetPenWidth(int W) override;
-    void SetLineVisible(bool V) override;
+    bool InGraphView() const override;
     void SetLineInverted(bool I) override;
     void ApplyAxisRange() override;
     void CreatePressureGraphSeries() override {}

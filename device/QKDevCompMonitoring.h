@@ -134,7 +134,9 @@ class TQKDevCompMonitoring : public TQKDevComp
     // The coefficient record of index I as the instrument answers its query.
     QByteArray CoefficientRecord(int Index, const QByteArray& CoefBytes) const;
 
-    bool InGraphView() const;
+    // The channel's own series and axis are on the chart (the pressure
+    // channel has none in the pressure graph, where it is the left axis).
+    virtual bool InGraphView() const;
 
     TQKValueWindowIntf* ValueWindow = nullptr;
     TQKOptionsFormIntf* OptionsForm = nullptr;

@@ -4,6 +4,7 @@
 // context is served by this small adapter that the device owns.
 
 #include "QKComponentDevice.h"
+#include "QKDeviceClockIntf.h"
 #include "QKDeviceContext.h"
 #include "QKIniFile.h"
 
@@ -11,7 +12,9 @@
 
 class TQKDevice;
 
-class TQKDeviceContextAdapter : public TQKDeviceContext, public TQKComponentDevice
+class TQKDeviceContextAdapter : public TQKDeviceContext,
+                                public TQKComponentDevice,
+                                public TQKDeviceClockIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -81,6 +84,10 @@ class TQKDeviceContextAdapter : public TQKDeviceContext, public TQKComponentDevi
     void UpdateInfoPanel() override;
     quint8 StatusFlags() const override;
     bool Confirm(const QString& Question) override;
+
+    // --- TQKDeviceClockIntf (the clock component 105; QKDeviceContextClock.cpp) ---
+    TDateTime DeviceClockOffset() const override;
+    void SetDeviceClockOffset(TDateTime Offset) override;
 
   private:
     TQKDevice& D;
