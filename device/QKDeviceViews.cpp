@@ -12,6 +12,7 @@
 #include "QKViewCommentChart.h"
 #include "QKViewFactoryIntf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -485,11 +486,15 @@ void TQKDevice::ArrangeComponents()
 
 void TQKDevice::SelectComponent(TQKDevComp* Comp)
 {
+    // Only a component still in the lists counts as the previous selection.
     TQKDevComp* Previous = SelectedComponent;
-    if (Previous) {
-        Previous->Selected = false;
-        Previous->Repaint();
-    }
+    if (std::find(Components.begin(), Components.end(), Previous) == Components.end())
+        Previous = nullptr;
+    for (TQKDevComp* C : Components)
+        if (C != Comp && C->Selected) {
+            C->Selected = false;
+            C->Repaint();
+        }
     if (ControllingMode) {
         if (dynamic_cast<TQKDevCompMonitoring*>(Comp))
             RememberedChannel = nullptr;
