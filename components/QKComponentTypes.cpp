@@ -13,6 +13,7 @@
 #include "QKStateChannels.h"
 #include "QKVolumeChannels.h"
 
+#include "QKControllingTypesRegistration.h"
 #include "QKOpticalTypesRegistration.h"
 
 namespace {
@@ -59,4 +60,5 @@ void RegisterAllComponentTypes()
     RegisterClass<TQK32786>(32786);
     RegisterClass<TQK32787>(32787);
     RegisterOxygenAndOpticalTypes();
+    RegisterControllingTypes();
 }
