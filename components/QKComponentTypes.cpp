@@ -15,6 +15,7 @@
 
 #include "QKControllingTypesRegistration.h"
 #include "QKOpticalTypesRegistration.h"
+#include "QKSamplerTypesRegistration.h"
 
 namespace {
 template <class T> void RegisterClass(quint16 Type)
@@ -61,4 +62,5 @@ void RegisterAllComponentTypes()
     RegisterClass<TQK32787>(32787);
     RegisterOxygenAndOpticalTypes();
     RegisterControllingTypes();
+    RegisterSamplerTypes();
 }

@@ -50,6 +50,11 @@ class TQKSearchUi;
 class TQKPressureOutIntf;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
+class TQKViewFactoryIntf;
+class TQKViewChart;
+class TQKViewTable;
+class TQKTableCells;
+struct TQKGPSFix;
 class TSerialC;
 class TQKSaveQuestion;
 class TQKCommentEditor;
@@ -485,6 +490,57 @@ class TQKDevice
     virtual void CloseDataOut();
     // A Yes/No question to the operator; true for Yes (No without windows).
     virtual bool Confirm(const QString& Question);
+
+    // ================= views (QKDeviceViews.cpp) =================
+    // The user interface's view factory (not owned); without one the view
+    // numbers change but nothing is built.
+    TQKViewFactoryIntf* ViewFactory = nullptr;
+    // The graph of view 0 or 1 (also Chart while it exists) and the table of view 2.
+    TQKViewChart* GraphChart = nullptr;
+    TQKViewTable* TableGrid = nullptr;
+    // The table's texts over the copy of the channel list taken when it was built.
+    std::shared_ptr<TQKTableCells> TableCells; // shared: the table model reads it too
+    // Which strip shows the current channel's colour (a TQKColorStrip).
+    quint8 ColorPanel = 0;
+    // The components window shows its GPS panel, with these labels (not owned).
+    bool GPSPanelVisible = false;
+    TQKTextPanel* LatitudePanel = nullptr;
+    TQKTextPanel* LongitudePanel = nullptr;
+    TQKTextPanel* UTCPanel = nullptr;
+    // The GPS record of a sample from GPSData; false for none (also without a list).
+    std::function<bool(int Sample, TQKGPSFix& Fix)> GPSFixLookup;
+    bool GPSFixOf(int Sample, TQKGPSFix& Fix) const;
+    // The time graph for the comments; the main window makes it the CommentChart.
+    TQKCommentChart& ViewCommentChart();
+    // The height the row panel of the components window needs.
+    std::function<void(int Height)> OnRowPanelHeight;
+
+    void LeaveControllingMode(quint8 ViewNr);
+    void ArrangeComponents();
+    void SelectComponent(TQKDevComp* Comp);
+    // The sample under the cursor line (from the chart).
+    void ShowCursorSample(int Sample);
+    void FollowNewestSample();
+    void ZoomChartToAll();
+    void CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons);
+    void CreateCommentSeries();
+    void CreateLEDs();
+
+  protected:
+    void CreateTimeGraph();
+    void CreatePressureGraph();
+    void CreateTable();
+    void FreeGraph();
+    void FreeTable();
+    void PlaceTimeGraphRange();
+    void SetCompMenuEnabled(bool Enabled);
+    void EndControllingMode();
+    void ShowAllRows();
+    void RepaintChannelRows();
+    void ShowGPSLabels(int Sample);
+    void SelectFirstChannel(bool SkipPressure);
+    std::shared_ptr<TQKCommentChart> FViewCommentChart;
+
 
   protected:
     // One frame at the head of the receive buffer.

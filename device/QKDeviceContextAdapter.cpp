@@ -159,14 +159,9 @@ void TQKDeviceContextAdapter::SetCurrentChannel(TQKDevCompMonitoring* Channel)
 
 void TQKDeviceContextAdapter::SelectComponent(TQKDevComp* Component)
 {
-    for (TQKDevComp* C : D.Components) {
-        const bool Now = C == Component;
-        if (C->Selected != Now) {
-            C->Selected = Now;
-            C->Repaint();
-        }
-    }
-    D.SelectedComponent = Component;
+    // The views keep the selection: the mark, the channel to return to after
+    // controlling mode and the diagram window's caption.
+    D.SelectComponent(Component);
 }
 
 void TQKDeviceContextAdapter::SelectTimeGraphChannel()

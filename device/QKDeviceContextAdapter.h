@@ -7,6 +7,7 @@
 #include "QKDeviceClockIntf.h"
 #include "QKDeviceContext.h"
 #include "QKIniFile.h"
+#include "QKStatusFlagsIntf.h"
 
 #include <memory>
 
@@ -14,7 +15,8 @@ class TQKDevice;
 
 class TQKDeviceContextAdapter : public TQKDeviceContext,
                                 public TQKComponentDevice,
-                                public TQKDeviceClockIntf
+                                public TQKDeviceClockIntf,
+                                public TQKStatusFlagsIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -88,6 +90,9 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     // --- TQKDeviceClockIntf (the clock component 105; QKDeviceContextClock.cpp) ---
     TDateTime DeviceClockOffset() const override;
     void SetDeviceClockOffset(TDateTime Offset) override;
+
+    // --- TQKStatusFlagsIntf (the injection sampler's components; QKDeviceContextStatusFlags.cpp) ---
+    void SetStatusFlags(quint8 Flags) override;
 
   private:
     TQKDevice& D;

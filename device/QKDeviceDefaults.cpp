@@ -5,37 +5,12 @@
 
 // ---------------- views ----------------
 
-void TQKDevice::SwitchView(quint8 ViewNr)
-{
-    View = ViewNr;
-    if (OnViewChanged)
-        OnViewChanged(ViewNr);
-}
-
-void TQKDevice::EnterControllingMode()
-{
-    ControllingMode = true;
-    SwitchView(3);
-}
-
-void TQKDevice::TearDownView() {}
-
 void TQKDevice::SetComponentsCaption(const QString& Caption)
 {
     Q_UNUSED(Caption);
 }
 
-void TQKDevice::ShowComponentWindows() {}
-
 void TQKDevice::HideComponentWindows() {}
-
-void TQKDevice::UpdateViewAfterSample() {}
-
-void TQKDevice::ClearViewSeries() {}
-
-void TQKDevice::RestartViewAfterConfigChange() {}
-
-void TQKDevice::ViewAfterSessionStop() {}
 
 void TQKDevice::ShowAlarmWindow(const QString& Text)
 {
@@ -47,15 +22,6 @@ void TQKDevice::FreeAlarmWindow() {}
 void TQKDevice::RefreshCals() {}
 
 void TQKDevice::EnableControllingButtons() {}
-
-void TQKDevice::SetColorPanel(int Color)
-{
-    Q_UNUSED(Color);
-}
-
-void TQKDevice::SelectTimeGraphChannel() {}
-
-void TQKDevice::SelectPressureGraphChannel() {}
 
 TQKValueWindowIntf* TQKDevice::CreateValueWindow()
 {

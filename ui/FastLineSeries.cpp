@@ -4,6 +4,12 @@
 #include "QKFastLineRuns.h"
 
 #include <QPainter>
+#include <algorithm>
+
+namespace {
+// Points of one stroke of a curve drawn with a wide pen.
+constexpr qsizetype WidePenPiece = 64;
+} // namespace
 
 void TFastLineSeries::Collect(TQKChartCore& Chart)
 {
@@ -51,6 +57,15 @@ void TFastLineSeries::Paint(QPainter& Painter) const
     Painter.setPen(Pen);
     Painter.setBrush(Qt::NoBrush);
     Painter.setBackgroundMode(Qt::TransparentMode);
+    if (FPenWidth <= 1) {
+        for (const QPolygon& L : FSink.Lines())
+            Painter.drawPolyline(L);
+        return;
+    }
+    // A wide pen is stroked as an outline; one outline of a long curve that crosses itself
+    // thousands of times takes seconds to fill, short pieces take milliseconds.
     for (const QPolygon& L : FSink.Lines())
-        Painter.drawPolyline(L);
+        for (qsizetype From = 0; From + 1 < L.size(); From += WidePenPiece)
+            Painter.drawPolyline(L.constData() + From,
+                                 int(std::min<qsizetype>(WidePenPiece + 1, L.size() - From)));
 }

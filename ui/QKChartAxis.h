@@ -26,6 +26,7 @@ class TQKChartAxis
     // Position of a custom axis across its direction (x of a vertical axis, y of a horizontal one).
     int PositionPixel = 0;
     TQKChartAxis* Master = nullptr; // follows this axis's range
+    bool OtherSide = false;         // a horizontal axis above the plot instead of below
     // Labels
     bool DateTimeLabels = false;
     QString DateTimeFormat = QStringLiteral("hh:nn:ss");

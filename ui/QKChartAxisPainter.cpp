@@ -115,7 +115,9 @@ int DecimalsFor(const TQKChartAxis& A, double Step)
 void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
 {
     const QFontMetrics Fm = P.fontMetrics();
-    const int Y = Plot.top() + Plot.height();
+    const int Y = A.OtherSide ? Plot.top() : Plot.top() + Plot.height();
+    // Ticks and labels point away from the plot.
+    const int Dir = A.OtherSide ? -1 : 1;
     const int Size = A.AxisSize();
     P.drawLine(A.IStartPos, Y, A.IEndPos, Y);
     const double Span = A.Maximum - A.Minimum;
@@ -130,11 +132,15 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
     qint64 PrevDay = std::numeric_limits<qint64>::min();
     for (double V : LabelValues(A.Minimum, A.Maximum, Step)) {
         int X = A.CalcPosValue(V);
-        P.drawLine(X, Y, X, Y + A.TickLength);
+        P.drawLine(X, Y, X, Y + Dir * A.TickLength);
         QString T =
             A.DateTimeLabels ? FormatChartDateTime(V, A.DateTimeFormat) : QString::number(V, 'f', Decimals);
         int W = Fm.horizontalAdvance(T);
-        P.drawText(X - W / 2, Y + A.TickLength + Fm.ascent() + 1, T);
+        const int Baseline =
+            A.OtherSide ? Y - A.TickLength - Fm.descent() - 1 : Y + A.TickLength + Fm.ascent() + 1;
+        P.drawText(X - W / 2, Baseline, T);
+        if (A.OtherSide)
+            continue;
         if (A.DateTimeLabels) {
             // A second line names the date wherever a new day starts.
             qint64 Day = static_cast<qint64>(std::floor(V + 0.5 / 86400000.0));

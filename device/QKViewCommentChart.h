@@ -1,0 +1,23 @@
+#pragma once
+// The time graph as the comments see it: the device's view answers whether
+// the graph is shown, makes its comment boxes and moves its time axis.
+
+#include "QKDeviceFileUi.h"
+
+class TQKDevice;
+
+class TQKViewCommentChart : public TQKCommentChart
+{
+  public:
+    explicit TQKViewCommentChart(TQKDevice& Device) : D(Device) {}
+
+    bool TimeGraphShown() const override;
+    void CreateCommentSeries() override;
+    void BottomAxisRange(double& Min, double& Max) const override;
+    // The scroll bar follows the new range.
+    void SetBottomAxisRange(double Min, double Max) override;
+    void RepaintChart() override;
+
+  private:
+    TQKDevice& D;
+};
