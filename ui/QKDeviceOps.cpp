@@ -41,7 +41,7 @@ void TQKDeviceOps::EnterControllingMode()
 
 void TQKDeviceOps::LeaveControllingMode(quint8 ViewNr)
 {
-    Q_UNUSED(ViewNr);
+    FDevice.LeaveControllingMode(ViewNr);
 }
 
 void TQKDeviceOps::SwitchView(quint8 ViewNr)
@@ -49,7 +49,10 @@ void TQKDeviceOps::SwitchView(quint8 ViewNr)
     FDevice.SwitchView(ViewNr);
 }
 
-void TQKDeviceOps::ZoomChartToAll() {}
+void TQKDeviceOps::ZoomChartToAll()
+{
+    FDevice.ZoomChartToAll();
+}
 
 void TQKDeviceOps::Disconnect()
 {

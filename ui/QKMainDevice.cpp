@@ -9,13 +9,6 @@
 
 #include <QMessageBox>
 
-namespace {
-
-// Room below the last row.
-constexpr int RowPanelPadding = 5;
-
-} // namespace
-
 TQKMainDevice::TQKMainDevice(QWidget* Owner) : FOwner(Owner)
 {
     AskYesNo = [this](const QString& Question) {
@@ -37,24 +30,10 @@ void TQKMainDevice::SetComponentsCaption(const QString& Caption)
         FComponents->setWindowTitle(Caption);
 }
 
-void TQKMainDevice::LayOutRows()
-{
-    NextRowTop = CompTop();
-    for (TQKDevComp* C : Components) {
-        C->Visible = C->IsRow && C->RowVisible;
-        if (!C->Visible)
-            continue;
-        C->Left = CompLeft;
-        C->Top = NextRowTop;
-        NextRowTop += C->Height + CompDistance;
-    }
-    if (FComponents)
-        FComponents->SetRowPanelHeight(NextRowTop + RowPanelPadding);
-}
-
 void TQKMainDevice::ShowComponentWindows()
 {
-    LayOutRows();
+    // The device lays out the rows.
+    TQKDevice::ShowComponentWindows();
     if (FComponents) {
         FComponents->show();
         FComponents->RowPanel()->update();

@@ -36,10 +36,6 @@ class TQKMainDevice : public TQKDevice
                                           const TQKOptionsCallbacks& Callbacks) override;
     bool Confirm(const QString& Question) override;
 
-    // The rows stacked from CompTop, each switched-on row shown; the row
-    // panel takes their height.
-    void LayOutRows();
-
   private:
     QPointer<QWidget> FOwner;
     QPointer<TQKfoComponents> FComponents;

@@ -12,6 +12,7 @@
 #include "QKPanelLed.h"
 #include "QKStatusPanel.h"
 #include "QKToolIcons.h"
+#include "QKViewFactory.h"
 #include "QKfoTovrAlarm.h"
 
 #include <QAction>
@@ -178,6 +179,7 @@ TfoMain::~TfoMain()
     // The device saves its settings through the windows and the settings file
     // as it goes, so it goes first.
     QKDevice.reset();
+    FViewFactory.reset();
     FSearchRunner.reset();
     FFileUi.reset();
     FIniFile.reset();
@@ -344,17 +346,9 @@ void TfoMain::CreateLayout()
 
 void TfoMain::CreateLEDs()
 {
-    constexpr TColor clLime = 0x00FF00, clGreen = 0x008000, clAqua = 0xFFFF00, clBlue = 0xFF0000,
-                     clYellow = 0x00FFFF, clOlive = 0x008080, clGray = 0x808080;
-    const int Top = paLED->height() / 2 - 5;
-    const int Left = (paLED->width() - 40) / 2;
-    TxLED = new TQKPanelLed(clLime, clGreen, paLED);
-    RxLED = new TQKPanelLed(clAqua, clBlue, paLED);
-    StatusLED = new TQKPanelLed(clYellow, clOlive, paLED);
-    TxLED->move(Left, Top);
-    RxLED->move(Left + 13, Top);
-    StatusLED->move(Left + 26, Top);
-    // Gray while their links are off.
+    // The TX, RX and status LEDs are the device's (CreateLEDs); these two
+    // are gray while their links are off.
+    constexpr TColor clLime = 0x00FF00, clGray = 0x808080;
     DataOutLed = new TQKPanelLed(clLime, clGray, paSPO);
     GPSLed = new TQKPanelLed(clLime, clGray, paGPSLED);
     DataOutLed->move(paSPO->width() - 16, paSPO->height() / 2 - 5);

@@ -33,6 +33,7 @@ class TQKfoComponents;
 class TQKfoAlarm;
 class TQKfoDebug;
 class TQKTovrAlarmForms;
+class TQKViewFactory;
 
 class TfoMain : public QWidget
 {
@@ -148,9 +149,6 @@ class TfoMain : public QWidget
     QWidget* paLED = nullptr;
     QWidget* paGPSLED = nullptr;
     QWidget* paSPO = nullptr;
-    TQKPanelLed* TxLED = nullptr;
-    TQKPanelLed* RxLED = nullptr;
-    TQKPanelLed* StatusLED = nullptr;
     TQKPanelLed* GPSLed = nullptr;
     TQKPanelLed* DataOutLed = nullptr;
 
@@ -211,6 +209,7 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKMainDevice> QKDevice;
     std::unique_ptr<TQKSearchDialogRunner> FSearchRunner;
     std::unique_ptr<TQKMainFileUi> FFileUi;
+    std::unique_ptr<TQKViewFactory> FViewFactory;
     std::unique_ptr<TQKMainDeviceOps> FOwnOps;
     TQKMainDeviceOps* FOps = nullptr;
     std::unique_ptr<TQKMenuAdapter> FCompMenu;

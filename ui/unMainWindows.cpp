@@ -13,6 +13,9 @@
 #include "QKfoDebug.h"
 #include "QKfoDiagram.h"
 #include "QKfoTovrAlarm.h"
+#include "QKViewFactory.h"
+
+#include <QFrame>
 #include "unMain.h"
 
 #include <QDir>
@@ -41,7 +44,6 @@ void TfoMain::CreateDeviceWindows()
     D.CompMenu = FCompMenu.get();
     D.SetComentsMenu(FComentsMenu.get());
     D.AlarmMenu = FAlarmMenu.get();
-    D.SetLEDs(TxLED, RxLED, StatusLED);
     D.InfoPanel = paInfoPanel;
     D.FileNamePanel = paFilename;
 
@@ -59,6 +61,29 @@ void TfoMain::CreateDeviceWindows()
     D.ComponentRows = ComponentsWindow;
 
     AlarmWindow = new TQKfoAlarm(QDir(FDataFolder).filePath(QStringLiteral("Alarm.wav")), this);
+
+    // The views are built in the diagram window; the LEDs on the LED panel.
+    FViewFactory = std::make_unique<TQKViewFactory>(D, DiagramWindow);
+    FViewFactory->OnSetView = [this](QWidget* View) { DiagramWindow->SetView(View); };
+    FViewFactory->OnColorStrip = [this](TQKColorStrip Strip, bool Visible, TColor Color) {
+        QFrame* S = Strip == csLeft ? DiagramWindow->LeftStrip() : Strip == csTop ? DiagramWindow->TopStrip() : nullptr;
+        if (!S)
+            return;
+        TQKfoDiagram::SetStripColor(*S, Color);
+        S->setVisible(Visible);
+    };
+    FViewFactory->OnTakeFormPlace = [this](TQKForm* Form) {
+        if (auto* W = dynamic_cast<QWidget*>(Form))
+            DiagramWindow->setGeometry(W->geometry());
+    };
+    FViewFactory->LEDPanel = paLED;
+    D.ViewFactory = FViewFactory.get();
+    D.CreateLEDs();
+    D.CommentChart = &D.ViewCommentChart();
+    D.OnRowPanelHeight = [this](int Height) { ComponentsWindow->SetRowPanelHeight(Height); };
+    D.LatitudePanel = ComponentsWindow->LatitudePanel();
+    D.LongitudePanel = ComponentsWindow->LongitudePanel();
+    D.UTCPanel = ComponentsWindow->UTCPanel();
 
     FTovrAlarms = std::make_unique<TQKTovrAlarmForms>(this);
     D.AlarmForms = FTovrAlarms.get();

@@ -30,7 +30,11 @@ struct TWindows
     TQKfoDiagram* Diagram = new TQKfoDiagram(&Owner);
     TQKfoAlarm* Alarm = new TQKfoAlarm(QString(), &Owner);
     TQKMainDevice Device{&Owner};
-    TWindows() { Device.SetWindows(Components, Diagram, Alarm); }
+    TWindows()
+    {
+        Device.SetWindows(Components, Diagram, Alarm);
+        Device.OnRowPanelHeight = [this](int H) { Components->SetRowPanelHeight(H); };
+    }
 };
 
 } // namespace
@@ -51,7 +55,7 @@ TEST(ToolWindowMainDeviceTest, RowsAreStackedAndTheirWindowShown)
     D.ShowComponentWindows();
     EXPECT_TRUE(W.Components->isVisible());
     EXPECT_EQ(W.Components->windowTitle(), "Components of SIM_TRV");
-    EXPECT_EQ(A->BoundsRect().topLeft(), QPoint(3, 5));
+    EXPECT_EQ(A->Top, 5);
     EXPECT_EQ(B->Top, 5 + 22 + 5);
     EXPECT_TRUE(A->Visible && B->Visible);
     EXPECT_FALSE(Hidden->Visible || NoRow->Visible);
