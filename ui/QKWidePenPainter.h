@@ -1,0 +1,30 @@
+#pragma once
+// Polylines with a pen wider than one pixel, painted fast: Qt's stroker takes
+// seconds on long wide polylines, and even short pieces cost tens of ms for a
+// week of samples. A time curve is mostly vertical strokes (the extent of each
+// pixel column) joined by short steps, so vertical and horizontal segments are
+// filled as rectangles the pen's width wide (square caps included) and only the
+// other segments are stroked, each on its own.
+
+#include <QColor>
+#include <QLine>
+#include <QPolygon>
+#include <QRect>
+#include <vector>
+
+class QPainter;
+
+class TQKWidePenPainter
+{
+  public:
+    // Paints Lines as Painter.drawPolyline would with QPen(Colour, Width) (square caps), within a
+    // pixel; leaves that pen set.
+    void Paint(QPainter& Painter, const std::vector<QPolygon>& Lines, const QColor& Colour, int Width);
+
+  private:
+    // CapA, CapB: the point is an end of its polyline.
+    void AddSegment(QPoint A, QPoint B, bool CapA, bool CapB, int Width);
+
+    std::vector<QRect> FRects;
+    std::vector<QLine> FSlanted;
+};
