@@ -3,10 +3,24 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cstdlib>
 
 void TQKWidePenPainter::AddSegment(QPoint A, QPoint B, bool CapA, bool CapB, int Width)
 {
     const int Lo = Width / 2;
+    // A step to the next column (or row) is a stair of two strokes, half a pixel off the line at most.
+    if (std::abs(A.x() - B.x()) == 1 && A.y() != B.y()) {
+        const int Mid = (A.y() + B.y()) / 2;
+        AddStraight(A, QPoint(A.x(), Mid), CapA, false, Width);
+        AddStraight(QPoint(B.x(), Mid), B, false, CapB, Width);
+        return;
+    }
+    if (std::abs(A.y() - B.y()) == 1 && A.x() != B.x()) {
+        const int Mid = (A.x() + B.x()) / 2;
+        AddStraight(A, QPoint(Mid, A.y()), CapA, false, Width);
+        AddStraight(QPoint(Mid, B.y()), B, false, CapB, Width);
+        return;
+    }
     if (A.x() != B.x() && A.y() != B.y()) {
         FSlanted.emplace_back(A, B);
         // The square cap of a curve's end, near enough.
@@ -16,6 +30,12 @@ void TQKWidePenPainter::AddSegment(QPoint A, QPoint B, bool CapA, bool CapB, int
             FRects.emplace_back(B.x() - Lo, B.y() - Lo, Width, Width);
         return;
     }
+    AddStraight(A, B, CapA, CapB, Width);
+}
+
+void TQKWidePenPainter::AddStraight(QPoint A, QPoint B, bool CapA, bool CapB, int Width)
+{
+    const int Lo = Width / 2;
     // Only the curve's ends have caps, reaching half the pen beyond the point; inside the curve a
     // stroke ends at its point and the joins fill the corners.
     const bool Forward = A.x() < B.x() || A.y() < B.y();

@@ -24,6 +24,8 @@ class TQKWidePenPainter
   private:
     // CapA, CapB: the point is an end of its polyline.
     void AddSegment(QPoint A, QPoint B, bool CapA, bool CapB, int Width);
+    // A vertical or horizontal segment as one rectangle.
+    void AddStraight(QPoint A, QPoint B, bool CapA, bool CapB, int Width);
 
     std::vector<QRect> FRects;
     std::vector<QLine> FSlanted;
