@@ -2,9 +2,10 @@
 // Polylines with a pen wider than one pixel, painted fast: Qt's stroker takes
 // seconds on long wide polylines, and even short pieces cost tens of ms for a
 // week of samples. A time curve is mostly vertical strokes (the extent of each
-// pixel column) joined by short steps, so vertical and horizontal segments are
-// filled as rectangles the pen's width wide (square caps included) and only the
-// other segments are stroked, each on its own.
+// pixel column) joined by steps to the next column, so vertical and horizontal
+// segments are filled as rectangles the pen's width wide, a step of one pixel
+// across as two of them, and only the remaining slanted segments are stroked.
+// The result is within a pixel of the plain wide-pen polyline.
 
 #include <QColor>
 #include <QLine>

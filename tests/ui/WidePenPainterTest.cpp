@@ -162,7 +162,7 @@ TEST(WidePenPainter, PaintsWhatTheWidePenPaints)
 
 TEST(WidePenPainter, NothingWithoutSegments)
 {
+    // empty and one-point polylines, as a clipped curve may hand over
     const QImage Got = Fast({QPolygon(), QPolygon({QPoint(50, 50)})}, 3);
-    EXPECT_EQ(Strays(Got, Blank()), 0);
     EXPECT_EQ(Got, Blank());
 }
