@@ -1,5 +1,6 @@
 // Redraw of the time graph: 7 days of one sample per second on 7 channels,
-// drawn at 1600 x 900 into an image, the full view and a 10-minute zoom.
+// drawn at 1600 x 900 into an image, the full view and a 10-minute zoom,
+// with the thin pen and with the operator's wide pen (2 pixels).
 
 #include "QKChart.h"
 #include "QKLists.h"
@@ -63,7 +64,7 @@ struct TGraph
     std::unique_ptr<TQKChart> Chart;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
-    TGraph()
+    explicit TGraph(int PenWidth = 1)
     {
         Chart = std::make_unique<TQKChart>(Host);
         TQKChart& C = *Chart;
@@ -88,6 +89,7 @@ struct TGraph
             C.SetAxisRange(*S->VertAxis, 0, 100);
             S->VertAxis->Visible = c == 0;
             S->SetColor(Colours[c]);
+            S->SetPenWidth(PenWidth);
         }
         C.resize(Width, Height);
     }
@@ -101,17 +103,17 @@ struct TGraph
 
 void BM_TimeGraphFullView(benchmark::State& State)
 {
-    TGraph G;
+    TGraph G(int(State.range(0)));
     for (auto _ : State) {
         G.Draw();
         benchmark::DoNotOptimize(G.Image.constBits());
     }
 }
-BENCHMARK(BM_TimeGraphFullView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeGraphFullView)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_TimeGraphTenMinutes(benchmark::State& State)
 {
-    TGraph G;
+    TGraph G(int(State.range(0)));
     const double From = Start + 3.5;
     G.Chart->SetAxisRange(G.Chart->BottomAxis(), From, From + 600 * Sec);
     for (auto _ : State) {
@@ -119,7 +121,7 @@ void BM_TimeGraphTenMinutes(benchmark::State& State)
         benchmark::DoNotOptimize(G.Image.constBits());
     }
 }
-BENCHMARK(BM_TimeGraphTenMinutes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeGraphTenMinutes)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -2,14 +2,9 @@
 
 #include "QKChartCore.h"
 #include "QKFastLineRuns.h"
+#include "QKWidePenPainter.h"
 
 #include <QPainter>
-#include <algorithm>
-
-namespace {
-// Points of one stroke of a curve drawn with a wide pen.
-constexpr qsizetype WidePenPiece = 64;
-} // namespace
 
 void TFastLineSeries::Collect(TQKChartCore& Chart)
 {
@@ -57,15 +52,10 @@ void TFastLineSeries::Paint(QPainter& Painter) const
     Painter.setPen(Pen);
     Painter.setBrush(Qt::NoBrush);
     Painter.setBackgroundMode(Qt::TransparentMode);
-    if (FPenWidth <= 1) {
-        for (const QPolygon& L : FSink.Lines())
-            Painter.drawPolyline(L);
+    if (FPenWidth > 1) {
+        FWidePainter.Paint(Painter, FSink.Lines(), FColor, FPenWidth);
         return;
     }
-    // A wide pen is stroked as an outline; one outline of a long curve that crosses itself
-    // thousands of times takes seconds to fill, short pieces take milliseconds.
     for (const QPolygon& L : FSink.Lines())
-        for (qsizetype From = 0; From + 1 < L.size(); From += WidePenPiece)
-            Painter.drawPolyline(L.constData() + From,
-                                 int(std::min<qsizetype>(WidePenPiece + 1, L.size() - From)));
+        Painter.drawPolyline(L);
 }

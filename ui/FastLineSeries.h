@@ -2,6 +2,7 @@
 // A channel's curve: draws straight from its point lists; holds no values.
 
 #include "QKChartClipper.h"
+#include "QKWidePenPainter.h"
 
 #include <QColor>
 #include <QString>
@@ -51,4 +52,5 @@ class TFastLineSeries
     int FPenWidth = 1;
     std::vector<QPoint> FBuffer;
     TQKPolylineSink FSink;
+    mutable TQKWidePenPainter FWidePainter; // scratch of Paint
 };
