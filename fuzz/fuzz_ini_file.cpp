@@ -1,0 +1,35 @@
+// Arbitrary settings files: reading keys and sections never crashes, and a
+// write after reading keeps the file readable.
+#include "QKIniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
+{
+    static QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("Velmora3.INI"));
+    {
+        QFile F(Path);
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        F.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size));
+    }
+    TQKIniFile Ini(Path);
+    const QString Sections[] = {QStringLiteral("Main"), QStringLiteral("1234TQK110"), QStringLiteral("")};
+    for (const QString& S : Sections) {
+        (void)Ini.ReadString(S, QStringLiteral("LastFile1"), QString());
+        (void)Ini.ReadInteger(S, QStringLiteral("Top"), 0);
+        (void)Ini.ReadBool(S, QStringLiteral("ValueWindowVisable"), false);
+        (void)Ini.ReadFloat(S, QStringLiteral("YAxisMax"), 0);
+        for (const QString& K : Ini.ReadSection(S))
+            (void)Ini.ReadString(S, K, QString());
+    }
+    Ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("Top"), 5);
+    TQKIniFile Again(Path);
+    if (Again.ReadInteger(QStringLiteral("Main"), QStringLiteral("Top"), 0) != 5)
+        __builtin_trap();
+    return 0;
+}
