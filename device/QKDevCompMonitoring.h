@@ -97,6 +97,9 @@ class TQKDevCompMonitoring : public TQKDevComp
     // --- graph ---
     void CreateTimeGraphSeries();
     void FreeSeries();
+    TQKSeriesSpec BaseSeriesSpec(TQKMessDataList* X, TQKMessDataList* Y) const;
+    TQKAxisSpec BaseAxisSpec() const;
+    void AttachSeries(TQKChartIntf& Chart, const TQKSeriesSpec& S, const TQKAxisSpec& A);
 
     // --- per sample ---
     void ShowNewSample();

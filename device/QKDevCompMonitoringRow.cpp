@@ -140,34 +140,15 @@ void TQKDevCompMonitoring::CreateTimeGraphSeries()
     TQKChartIntf* Chart = Device.Chart();
     if (!Chart)
         return;
-    FreeSeries();
-    TQKSeriesSpec S;
-    S.XValues = &Device.TimeStamps();
-    S.YValues = &Values;
+    TQKSeriesSpec S = BaseSeriesSpec(&Device.TimeStamps(), &Values);
     S.XDateTime = true;
     S.Title = CompName + " [" + CompUnit + "]";
-    S.Active = LineVisible;
-    S.LineWidth = PenWidth;
-    S.Color = CompColor;
-    Series.reset(Chart->CreateSeries(S));
-
-    TQKAxisSpec A;
-    A.Format = FormatStr;
-    A.Increment = Increment;
-    A.Min = YAxisMin;
-    A.Max = YAxisMax;
+    TQKAxisSpec A = BaseAxisSpec();
     A.TitleAngle = AxisTitleAngle;
     A.TitleFontName = QStringLiteral("Arial");
     A.TitleFontPixels = AxisTitlePixels;
     A.TitleColor = clBlack;
-    A.Inverted = LineInverted;
-    Axis = Chart->AddCustomAxis(A);
-
-    if (Device.CurrentChannel() == this)
-        SelectChannel();
-    else if (Axis)
-        Axis->SetVisible(false);
-    Chart->BindSeriesToAxis(Series.get(), Axis);
+    AttachSeries(*Chart, S, A);
 }
 
 void TQKDevCompMonitoring::CreatePressureGraphSeries()
@@ -176,35 +157,52 @@ void TQKDevCompMonitoring::CreatePressureGraphSeries()
     auto* Pressure = dynamic_cast<TQKDevCompMonitoring*>(Device.PressureComponent());
     if (!Chart || !Pressure)
         return;
-    FreeSeries();
-    TQKSeriesSpec S;
-    S.XValues = &Values;
-    S.YValues = &Pressure->Values;
+    // Values across, the pressure of the same sample downward.
+    TQKSeriesSpec S = BaseSeriesSpec(&Values, &Pressure->Values);
     S.Ordered = false;
     S.IgnoreNulls = false;
     S.DrawAllPoints = true;
     S.Title = CompName;
+    TQKAxisSpec A = BaseAxisSpec();
+    A.Horizontal = true;
+    A.OtherSide = true;
+    A.LabelsSeparation = PressureAxisLabelsSeparation;
+    AttachSeries(*Chart, S, A);
+}
+
+TQKSeriesSpec TQKDevCompMonitoring::BaseSeriesSpec(TQKMessDataList* X, TQKMessDataList* Y) const
+{
+    TQKSeriesSpec S;
+    S.XValues = X;
+    S.YValues = Y;
     S.Active = LineVisible;
     S.LineWidth = PenWidth;
     S.Color = CompColor;
-    Series.reset(Chart->CreateSeries(S));
+    return S;
+}
 
+TQKAxisSpec TQKDevCompMonitoring::BaseAxisSpec() const
+{
     TQKAxisSpec A;
-    A.Horizontal = true;
-    A.OtherSide = true;
     A.Format = FormatStr;
     A.Increment = Increment;
     A.Min = YAxisMin;
     A.Max = YAxisMax;
     A.Inverted = LineInverted;
-    A.LabelsSeparation = PressureAxisLabelsSeparation;
-    Axis = Chart->AddCustomAxis(A);
+    return A;
+}
 
+void TQKDevCompMonitoring::AttachSeries(TQKChartIntf& Chart, const TQKSeriesSpec& S, const TQKAxisSpec& A)
+{
+    FreeSeries();
+    Series.reset(Chart.CreateSeries(S));
+    Axis = Chart.AddCustomAxis(A);
+    // Only the current channel's axis is shown.
     if (Device.CurrentChannel() == this)
         SelectChannel();
     else if (Axis)
         Axis->SetVisible(false);
-    Chart->BindSeriesToAxis(Series.get(), Axis);
+    Chart.BindSeriesToAxis(Series.get(), Axis);
 }
 
 void TQKDevCompMonitoring::FreeSeries()
