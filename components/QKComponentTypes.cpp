@@ -17,49 +17,20 @@
 #include "QKOpticalTypesRegistration.h"
 #include "QKSamplerTypesRegistration.h"
 
-namespace {
-template <class T> void RegisterClass(quint16 Type)
-{
-    QKComponentRegistry::Register(Type,
-                                  [](TQKDeviceContext& Device) -> TQKDevComp* { return new T(Device); });
-}
-} // namespace
-
 void RegisterAllComponentTypes()
 {
-    RegisterClass<TQK32767>(32767);
-    RegisterClass<TQK106>(106);
-    RegisterClass<TQK131>(131);
-    RegisterClass<TQK135>(135);
-    RegisterClass<TQK110>(110);
-    RegisterClass<TQK111>(111);
-    RegisterClass<TQK137>(137);
-    RegisterClass<TQK138>(138);
-    RegisterClass<TQK107>(107);
-    RegisterClass<TQK108>(108);
-    RegisterClass<TQK134>(134);
-    RegisterClass<TQK136>(136);
-    RegisterClass<TQK109>(109);
-    RegisterClass<TQK104>(104);
-    RegisterClass<TQK128>(128);
-    RegisterClass<TQK32768>(32768);
-    RegisterClass<TQK32769>(32769);
-    RegisterClass<TQK32770>(32770);
-    RegisterClass<TQK32771>(32771);
-    RegisterClass<TQK32772>(32772);
-    RegisterClass<TQK32780>(32780);
-    RegisterClass<TQK32781>(32781);
-    RegisterClass<TQK32779>(32779);
-    RegisterClass<TQK32788>(32788);
-    RegisterClass<TQK32782>(32782);
-    RegisterClass<TQK32783>(32783);
-    RegisterClass<TQK32784>(32784);
-    RegisterClass<TQK32791>(32791);
-    RegisterClass<TQK32785>(32785);
-    RegisterClass<TQK32795>(32795);
-    RegisterClass<TQK32798>(32798);
-    RegisterClass<TQK32786>(32786);
-    RegisterClass<TQK32787>(32787);
+    QKComponentRegistry::Register(
+        {{32767, NewComponent<TQK32767>}, {106, NewComponent<TQK106>},     {131, NewComponent<TQK131>},
+         {135, NewComponent<TQK135>},     {110, NewComponent<TQK110>},     {111, NewComponent<TQK111>},
+         {137, NewComponent<TQK137>},     {138, NewComponent<TQK138>},     {107, NewComponent<TQK107>},
+         {108, NewComponent<TQK108>},     {134, NewComponent<TQK134>},     {136, NewComponent<TQK136>},
+         {109, NewComponent<TQK109>},     {104, NewComponent<TQK104>},     {128, NewComponent<TQK128>},
+         {32768, NewComponent<TQK32768>}, {32769, NewComponent<TQK32769>}, {32770, NewComponent<TQK32770>},
+         {32771, NewComponent<TQK32771>}, {32772, NewComponent<TQK32772>}, {32780, NewComponent<TQK32780>},
+         {32781, NewComponent<TQK32781>}, {32779, NewComponent<TQK32779>}, {32788, NewComponent<TQK32788>},
+         {32782, NewComponent<TQK32782>}, {32783, NewComponent<TQK32783>}, {32784, NewComponent<TQK32784>},
+         {32791, NewComponent<TQK32791>}, {32785, NewComponent<TQK32785>}, {32795, NewComponent<TQK32795>},
+         {32798, NewComponent<TQK32798>}, {32786, NewComponent<TQK32786>}, {32787, NewComponent<TQK32787>}});
     RegisterOxygenAndOpticalTypes();
     RegisterControllingTypes();
     RegisterSamplerTypes();

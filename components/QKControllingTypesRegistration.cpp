@@ -7,30 +7,24 @@
 #include "QKPlainControllingTypes.h"
 #include "QKProtocolMemories.h"
 
-namespace {
-
-template <class T> TQKDevComp* Make(TQKDeviceContext& Device)
-{
-    return new T(Device);
-}
-
-struct TRegistration
-{
-    quint16 Type;
-    TQKDevComp* (*Create)(TQKDeviceContext&);
-};
-
-const TRegistration Registrations[] = {
-    {100, Make<TQK100>}, {101, Make<TQK101>}, {102, Make<TQK102>}, {103, Make<TQK103>},
-    {123, Make<TQK123>}, {124, Make<TQK124>}, {105, Make<TQK105>}, {118, Make<TQK118>},
-    {132, Make<TQK132>}, {133, Make<TQK133>}, {145, Make<TQK145>}, {146, Make<TQK146>},
-    {139, Make<TQK139>}, {140, Make<TQK140>}, {155, Make<TQK155>}, {156, Make<TQK156>},
-};
-
-} // namespace
-
 void RegisterControllingTypes()
 {
-    for (const TRegistration& R : Registrations)
-        QKComponentRegistry::Register(R.Type, R.Create);
+    QKComponentRegistry::Register({
+        {100, NewComponent<TQK100>},
+        {101, NewComponent<TQK101>},
+        {102, NewComponent<TQK102>},
+        {103, NewComponent<TQK103>},
+        {123, NewComponent<TQK123>},
+        {124, NewComponent<TQK124>},
+        {105, NewComponent<TQK105>},
+        {118, NewComponent<TQK118>},
+        {132, NewComponent<TQK132>},
+        {133, NewComponent<TQK133>},
+        {145, NewComponent<TQK145>},
+        {146, NewComponent<TQK146>},
+        {139, NewComponent<TQK139>},
+        {140, NewComponent<TQK140>},
+        {155, NewComponent<TQK155>},
+        {156, NewComponent<TQK156>},
+    });
 }

@@ -11,32 +11,17 @@
 #include "QKTovrPrograms.h"
 #include "QKTovrValve158.h"
 
-namespace {
-
-template <class T> TQKDevComp* Make(TQKDeviceContext& Device)
-{
-    return new T(Device);
-}
-
-struct TRegistration
-{
-    quint16 Type;
-    TQKDevComp* (*Create)(TQKDeviceContext&);
-};
-
-const TRegistration Registrations[] = {
-    {119, Make<TQK119>}, {120, Make<TQK120>}, {121, Make<TQK121>}, {122, Make<TQK122>}, {125, Make<TQK125>},
-    {126, Make<TQK126>}, {127, Make<TQK127>}, {129, Make<TQK129>}, {130, Make<TQK130>}, {148, Make<TQK148>},
-    {149, Make<TQK149>}, {150, Make<TQK150>}, {152, Make<TQK152>}, {153, Make<TQK153>}, {157, Make<TQK157>},
-    {158, Make<TQK158>}, {159, Make<TQK159>}, {160, Make<TQK160>}, {161, Make<TQK161>}, {162, Make<TQK162>},
-    {163, Make<TQK163>}, {165, Make<TQK165>}, {166, Make<TQK166>}, {167, Make<TQK167>}, {169, Make<TQK169>},
-    {184, Make<TQK184>},
-};
-
-} // namespace
-
 void RegisterSamplerTypes()
 {
-    for (const TRegistration& R : Registrations)
-        QKComponentRegistry::Register(R.Type, R.Create);
+    QKComponentRegistry::Register({
+        {119, NewComponent<TQK119>}, {120, NewComponent<TQK120>}, {121, NewComponent<TQK121>},
+        {122, NewComponent<TQK122>}, {125, NewComponent<TQK125>}, {126, NewComponent<TQK126>},
+        {127, NewComponent<TQK127>}, {129, NewComponent<TQK129>}, {130, NewComponent<TQK130>},
+        {148, NewComponent<TQK148>}, {149, NewComponent<TQK149>}, {150, NewComponent<TQK150>},
+        {152, NewComponent<TQK152>}, {153, NewComponent<TQK153>}, {157, NewComponent<TQK157>},
+        {158, NewComponent<TQK158>}, {159, NewComponent<TQK159>}, {160, NewComponent<TQK160>},
+        {161, NewComponent<TQK161>}, {162, NewComponent<TQK162>}, {163, NewComponent<TQK163>},
+        {165, NewComponent<TQK165>}, {166, NewComponent<TQK166>}, {167, NewComponent<TQK167>},
+        {169, NewComponent<TQK169>}, {184, NewComponent<TQK184>},
+    });
 }

@@ -19,6 +19,12 @@ void Register(quint16 Type, TQKComponentCreator Creator)
     Table().insert(Type, std::move(Creator));
 }
 
+void Register(std::initializer_list<TQKComponentClass> Classes)
+{
+    for (const TQKComponentClass& C : Classes)
+        Register(C.Type, C.Create);
+}
+
 bool IsRegistered(quint16 Type)
 {
     return Table().contains(Type);

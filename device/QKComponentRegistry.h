@@ -6,15 +6,29 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 
 class TQKDevComp;
 class TQKDeviceContext;
 
 using TQKComponentCreator = std::function<TQKDevComp*(TQKDeviceContext& Device)>;
 
+// One row of a component layer's registration table.
+struct TQKComponentClass
+{
+    quint16 Type;
+    TQKDevComp* (*Create)(TQKDeviceContext& Device);
+};
+
+template <class T> TQKDevComp* NewComponent(TQKDeviceContext& Device)
+{
+    return new T(Device);
+}
+
 namespace QKComponentRegistry {
 
 void Register(quint16 Type, TQKComponentCreator Creator);
+void Register(std::initializer_list<TQKComponentClass> Classes);
 bool IsRegistered(quint16 Type);
 // A new component of the type, or nullptr for a type without a class.
 TQKDevComp* Create(quint16 Type, TQKDeviceContext& Device);
