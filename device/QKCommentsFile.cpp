@@ -138,19 +138,15 @@ bool TQKCommentsFile::InsertCommentRecord(int Index, const QByteArray& Record, c
 
 bool TQKCommentsFile::DeleteCommentRecord(int Index, const QString& FileName)
 {
-    QByteArray data;
-    if (!ReadFile(FileName, data))
-        return false;
-    const auto records = ReadRecords(data);
-    if (Index < 0 || Index >= int(records.size()))
-        return false;
-    if (records.size() == 1)
-        return QFile::remove(FileName);
-    const auto& r = records[size_t(Index)];
-    return Rewrite(FileName, data.left(r.Offset) + data.mid(r.Offset + r.Length));
+    return SpliceRecord(Index, QByteArray(), FileName);
 }
 
 bool TQKCommentsFile::ReplaceCommentRecord(int Index, const QByteArray& Record, const QString& FileName)
+{
+    return SpliceRecord(Index, Record, FileName);
+}
+
+bool TQKCommentsFile::SpliceRecord(int Index, const QByteArray& Replacement, const QString& FileName)
 {
     QByteArray data;
     if (!ReadFile(FileName, data))
@@ -158,8 +154,11 @@ bool TQKCommentsFile::ReplaceCommentRecord(int Index, const QByteArray& Record, 
     const auto records = ReadRecords(data);
     if (Index < 0 || Index >= int(records.size()))
         return false;
+    // Deleting the last comment removes the file.
+    if (Replacement.isEmpty() && records.size() == 1)
+        return QFile::remove(FileName);
     const auto& r = records[size_t(Index)];
-    return Rewrite(FileName, data.left(r.Offset) + Record + data.mid(r.Offset + r.Length));
+    return Rewrite(FileName, data.left(r.Offset) + Replacement + data.mid(r.Offset + r.Length));
 }
 
 bool TQKCommentsFile::WriteHeaderComment(const QString& FileName, TDateTime Time,

@@ -112,6 +112,8 @@ class TQKCommentsFile
     void ClearComments();
 
   private:
+    // Replaces record Index by Replacement; an empty one deletes it.
+    static bool SpliceRecord(int Index, const QByteArray& Replacement, const QString& FileName);
     int SampleIndexOf(TDateTime Time) const;
     void RebuildMarks();
     void Changed();
