@@ -2,8 +2,8 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
-#include "QKReadDataFolder.h"
-#include "unMain.h"
+#include "main/QKReadDataFolder.h"
+#include "main/unMain.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 // Cost of the per-sample formulas of the computed channels: a recalculation
 // after a filter change runs them for every stored sample.
 
-#include "QKOxygenConcentration.h"
-#include "QKPressureFormulas.h"
-#include "QKSeawater.h"
+#include "computed/QKOxygenConcentration.h"
+#include "formulas/QKPressureFormulas.h"
+#include "formulas/QKSeawater.h"
 
 #include <benchmark/benchmark.h>
 

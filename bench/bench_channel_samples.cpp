@@ -2,7 +2,7 @@
 // calibrated again, the alarm check of a new sample, and painting one row.
 
 #include "../tests/device/DevCompFakes.h"
-#include "QKDevCompMonitoring.h"
+#include "comp/QKDevCompMonitoring.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,8 +2,8 @@
 // drawn at 1600 x 900 into an image, the full view and a 10-minute zoom,
 // with the thin pen and with the operator's wide pen (2 pixels).
 
-#include "QKChart.h"
-#include "QKLists.h"
+#include "chart/QKChart.h"
+#include "core/QKLists.h"
 
 #include <QApplication>
 #include <QImage>

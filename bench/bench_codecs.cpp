@@ -2,7 +2,7 @@
 // shown: a value display formats a few dozen numbers per second, a log replay
 // formats and decodes thousands of frames.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // of that set (what switching the averaging does).
 
 #include "../tests/components/TypesFakeDevice.h"
-#include "QKPolynomialChannels.h"
-#include "QKPressureChannels.h"
-#include "QKSeawaterChannels.h"
+#include "channels/QKPolynomialChannels.h"
+#include "channels/QKPressureChannels.h"
+#include "computed/QKSeawaterChannels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Opening and replaying a 7-day log (one frame per second) into the channels'
 // point lists, against merely reading its records. Reports the peak memory of
 // each run beside the storage of the samples themselves (24 bytes a point).
-#include "QKLists.h"
-#include "QKLogReader.h"
-#include "QKLogWriter.h"
+#include "core/QKLists.h"
+#include "files/QKLogReader.h"
+#include "files/QKLogWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // sample again after an averaging change.
 
 #include "../tests/device/DevCompFakes.h"
-#include "QKCommandCodes.h"
-#include "QKMultiRangeFluorometer.h"
-#include "QKOxygenConcentrationChannels.h"
-#include "QKOxygenSensors.h"
+#include "channels/QKMultiRangeFluorometer.h"
+#include "channels/QKOxygenSensors.h"
+#include "comp/QKCommandCodes.h"
+#include "computed/QKOxygenConcentrationChannels.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

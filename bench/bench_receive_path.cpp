@@ -2,7 +2,7 @@
 // the link to the payload in its ring slot (framing, checksum, queueing).
 
 #include "QKDevice.h"
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <benchmark/benchmark.h>
 

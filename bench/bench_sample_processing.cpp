@@ -2,10 +2,10 @@
 // decoding its raw word and every component handling the status. The device
 // takes one sample a second; a replayed log runs them back to back.
 
-#include "QKComponentRegistry.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKFunctions.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKFunctions.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // What the simulator costs: loading a simulation file (with the generation of
 // the largest simulated memory), one second of the data stream, and one
 // memory block read.
-#include "QKFunctions.h"
-#include "QKSimCore.h"
-#include "QKSimFileReader.h"
+#include "core/QKFunctions.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimFileReader.h"
 
 #include <benchmark/benchmark.h>
 

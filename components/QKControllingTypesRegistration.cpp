@@ -1,11 +1,11 @@
 #include "QKControllingTypesRegistration.h"
 
-#include "QKClock105.h"
-#include "QKComponentRegistry.h"
-#include "QKDataMemories.h"
-#include "QKFileMemory139.h"
-#include "QKPlainControllingTypes.h"
-#include "QKProtocolMemories.h"
+#include "comp/QKComponentRegistry.h"
+#include "controlling/QKClock105.h"
+#include "controlling/QKPlainControllingTypes.h"
+#include "memories/QKDataMemories.h"
+#include "memories/QKFileMemory139.h"
+#include "memories/QKProtocolMemories.h"
 
 void RegisterControllingTypes()
 {

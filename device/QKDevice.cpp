@@ -1,17 +1,17 @@
 #include "QKDevice.h"
 
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDeviceContextAdapter.h"
-#include "QKValueWindowIntf.h"
-#include "QKDeviceTypes.h"
-#include "QKDeviceUi.h"
 #include "QKDeviceWindow.h"
-#include "QKIniFile.h"
-#include "QKLink.h"
-#include "QKSerial.h"
-#include "QKSerialLink.h"
-#include "QKTypedFrame.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
+#include "core/QKIniFile.h"
+#include "core/QKTypedFrame.h"
+#include "interfaces/QKDeviceUi.h"
+#include "interfaces/QKValueWindowIntf.h"
+#include "link/QKLink.h"
+#include "link/QKSerial.h"
+#include "link/QKSerialLink.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,15 +5,15 @@
 // hidden window, receive watchdog) and the hooks that the session, log,
 // sample-processing and simulator code fill in.
 
-#include "QKBatteryEstimator.h"
-#include "QKCommentsFile.h"
-#include "QKDataRing.h"
-#include "QKFunctions.h"
-#include "QKLists.h"
-#include "QKLogReader.h"
-#include "QKLogWriter.h"
-#include "QKMessRxCheckThread.h"
-#include "QKSimulator.h"
+#include "core/QKFunctions.h"
+#include "core/QKLists.h"
+#include "files/QKBatteryEstimator.h"
+#include "files/QKCommentsFile.h"
+#include "files/QKLogReader.h"
+#include "files/QKLogWriter.h"
+#include "link/QKDataRing.h"
+#include "link/QKMessRxCheckThread.h"
+#include "sim/QKSimulator.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "QKDeviceAssemblySite.h"
 
-#include "QKDevCompControllingGroup.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKLinkedComponent.h"
-#include "QKProgramSelectorMembers.h"
+#include "comp/QKDevCompControllingGroup.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKLinkedComponent.h"
+#include "comp/QKProgramSelectorMembers.h"
 
 TQKDevComp* TQKDeviceAssemblySite::CreateComponent(quint16 Type)
 {

@@ -3,7 +3,7 @@
 // device's lists, and the links go to the component types through their
 // link mix-in.
 
-#include "QKComponentAssembly.h"
+#include "comp/QKComponentAssembly.h"
 
 class TQKDevice;
 

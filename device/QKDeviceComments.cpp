@@ -5,9 +5,9 @@
 
 #include "QKDevice.h"
 
-#include "QKDeviceFileUi.h"
-#include "QKDeviceUi.h"
-#include "QKLogNames.h"
+#include "files/QKLogNames.h"
+#include "interfaces/QKDeviceFileUi.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <QDir>
 

@@ -3,12 +3,12 @@
 
 #include "QKDevice.h"
 
-#include "QKComponentRegistry.h"
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDeviceAssemblySite.h"
 #include "QKDeviceContextAdapter.h"
-#include "QKDeviceUi.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <algorithm>
 

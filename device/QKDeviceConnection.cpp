@@ -4,20 +4,20 @@
 
 #include "QKDevice.h"
 
-#include "QKBatteryDisplayIntf.h"
-#include "QKClock.h"
-#include "QKCommandCodes.h"
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceMessages.h"
-#include "QKDeviceTypes.h"
-#include "QKDeviceUi.h"
-#include "QKExpectedReplies.h"
-#include "QKIniFile.h"
-#include "QKLink.h"
 #include "QKSearchDevice.h"
-#include "QKSerial.h"
-#include "QKTransferResult.h"
+#include "comp/QKCommandCodes.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKClock.h"
+#include "core/QKDeviceTypes.h"
+#include "core/QKIniFile.h"
+#include "interfaces/QKBatteryDisplayIntf.h"
+#include "interfaces/QKDeviceUi.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKExpectedReplies.h"
+#include "link/QKLink.h"
+#include "link/QKSerial.h"
+#include "link/QKTransferResult.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "QKDeviceContextAdapter.h"
 
-#include "QKControllingFormFactory.h"
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKDeviceTypes.h"
+#include "comp/QKControllingFormFactory.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
 
 TQKDeviceContextAdapter::TQKDeviceContextAdapter(TQKDevice& Device) : D(Device) {}
 

@@ -3,11 +3,11 @@
 // the names the components call (SendCommand, LastReply, IdentNo ...), so the
 // context is served by this small adapter that the device owns.
 
-#include "QKComponentDevice.h"
-#include "QKDeviceClockIntf.h"
-#include "QKDeviceContext.h"
-#include "QKIniFile.h"
-#include "QKStatusFlagsIntf.h"
+#include "comp/QKComponentDevice.h"
+#include "comp/QKDeviceContext.h"
+#include "core/QKIniFile.h"
+#include "interfaces/QKDeviceClockIntf.h"
+#include "interfaces/QKStatusFlagsIntf.h"
 
 #include <memory>
 

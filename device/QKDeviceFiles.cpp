@@ -6,13 +6,13 @@
 
 #include "QKDevice.h"
 
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceFileUi.h"
-#include "QKDeviceTypes.h"
-#include "QKDeviceUi.h"
-#include "QKLogNames.h"
-#include "QKManipulatedFileSaver.h"
-#include "QKSimulator.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
+#include "files/QKLogNames.h"
+#include "files/QKManipulatedFileSaver.h"
+#include "interfaces/QKDeviceFileUi.h"
+#include "interfaces/QKDeviceUi.h"
+#include "sim/QKSimulator.h"
 
 #include <QDir>
 

@@ -2,12 +2,12 @@
 
 #include "QKDevice.h"
 
-#include "QKCommandCodes.h"
-#include "QKDeviceMessages.h"
-#include "QKDeviceUi.h"
 #include "QKDeviceWindow.h"
-#include "QKExpectedReplies.h"
-#include "QKTransferResult.h"
+#include "comp/QKCommandCodes.h"
+#include "interfaces/QKDeviceUi.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKExpectedReplies.h"
+#include "link/QKTransferResult.h"
 
 #include <QTimer>
 

@@ -3,13 +3,13 @@
 
 #include "QKDevice.h"
 
-#include "QKClock.h"
-#include "QKCommandCodes.h"
-#include "QKDeviceMessages.h"
 #include "QKDeviceWindow.h"
-#include "QKExpectedReplies.h"
-#include "QKLink.h"
-#include "QKTransferResult.h"
+#include "comp/QKCommandCodes.h"
+#include "core/QKClock.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKExpectedReplies.h"
+#include "link/QKLink.h"
+#include "link/QKTransferResult.h"
 
 #include <QMetaObject>
 

@@ -5,14 +5,14 @@
 
 #include "QKDevice.h"
 
-#include "QKBatteryDisplayIntf.h"
-#include "QKClock.h"
-#include "QKCommentsFile.h"
-#include "QKDevComp.h"
-#include "QKDeviceMessages.h"
 #include "QKSearchDevice.h"
-#include "QKSerial.h"
-#include "QKTransferResult.h"
+#include "comp/QKDevComp.h"
+#include "core/QKClock.h"
+#include "files/QKCommentsFile.h"
+#include "interfaces/QKBatteryDisplayIntf.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKSerial.h"
+#include "link/QKTransferResult.h"
 
 #include <QCoreApplication>
 

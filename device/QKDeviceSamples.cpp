@@ -5,10 +5,10 @@
 
 #include "QKDevice.h"
 
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceMessages.h"
-#include "QKDeviceUi.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "interfaces/QKDeviceUi.h"
+#include "link/QKDeviceMessages.h"
 
 #include <cmath>
 

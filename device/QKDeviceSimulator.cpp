@@ -3,8 +3,8 @@
 
 #include "QKDevice.h"
 
-#include "QKSimLink.h"
-#include "QKSimulator.h"
+#include "sim/QKSimLink.h"
+#include "sim/QKSimulator.h"
 
 #include <QFileInfo>
 

@@ -3,11 +3,11 @@
 
 #include "QKDevice.h"
 
-#include "QKClock.h"
-#include "QKDeviceUi.h"
-#include "QKExpectedReplies.h"
-#include "QKLink.h"
-#include "QKTransferResult.h"
+#include "core/QKClock.h"
+#include "interfaces/QKDeviceUi.h"
+#include "link/QKExpectedReplies.h"
+#include "link/QKLink.h"
+#include "link/QKTransferResult.h"
 
 #include <QCoreApplication>
 

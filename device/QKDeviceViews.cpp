@@ -4,13 +4,13 @@
 // graph following the newest sample, and the LEDs.
 #include "QKDevice.h"
 
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceContext.h"
-#include "QKDeviceUi.h"
-#include "QKForm.h"
-#include "QKTableCells.h"
 #include "QKViewCommentChart.h"
-#include "QKViewFactoryIntf.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKDeviceContext.h"
+#include "comp/QKTableCells.h"
+#include "interfaces/QKDeviceUi.h"
+#include "interfaces/QKForm.h"
+#include "interfaces/QKViewFactoryIntf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "QKDeviceWindow.h"
 
-#include "QKDeviceMessages.h"
+#include "link/QKDeviceMessages.h"
 
 #include <QCoreApplication>
 #include <exception>

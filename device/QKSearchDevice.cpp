@@ -1,7 +1,7 @@
 #include "QKSearchDevice.h"
 
-#include "QKClock.h"
-#include "QKSerial.h"
+#include "core/QKClock.h"
+#include "link/QKSerial.h"
 
 #include <QCoreApplication>
 #include <array>

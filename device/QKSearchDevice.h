@@ -4,7 +4,7 @@
 // widget; the search dialog shows its status through TQKSearchUi and runs it
 // modally. Without a dialog (headless, tests) the device runs it directly.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <QString>
 #include <QStringList>

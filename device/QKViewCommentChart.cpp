@@ -1,8 +1,8 @@
 #include "QKViewCommentChart.h"
 
 #include "QKDevice.h"
-#include "QKDeviceContext.h"
-#include "QKViewFactoryIntf.h"
+#include "comp/QKDeviceContext.h"
+#include "interfaces/QKViewFactoryIntf.h"
 
 bool TQKViewCommentChart::TimeGraphShown() const
 {

@@ -2,7 +2,7 @@
 // The time graph as the comments see it: the device's view answers whether
 // the graph is shown, makes its comment boxes and moves its time axis.
 
-#include "QKDeviceFileUi.h"
+#include "interfaces/QKDeviceFileUi.h"
 
 class TQKDevice;
 

@@ -1,7 +1,7 @@
 // Every 1-based reader at every position of arbitrary input, including 0,
 // negative positions and positions beyond the end.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <cstdint>
 

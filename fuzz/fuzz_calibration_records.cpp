@@ -3,7 +3,7 @@
 // never read past the bytes given, and keep one record per coefficient.
 
 #include "../tests/device/DevCompFakes.h"
-#include "QKDevCompMonitoring.h"
+#include "comp/QKDevCompMonitoring.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Any bytes as a comments file: walking its records and making their menu
 // texts must never crash or read out of bounds.
-#include "QKCommentsFile.h"
+#include "files/QKCommentsFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Arbitrary pattern and value through the number formatter.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Arbitrary settings files: reading keys and sections never crashes, and a
 // write after reading keeps the file readable.
-#include "QKIniFile.h"
+#include "core/QKIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

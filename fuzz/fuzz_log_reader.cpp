@@ -1,6 +1,6 @@
 // Any bytes as a log or protocol file: opening, answering configuration
 // queries and replaying must never crash or read out of bounds.
-#include "QKLogReader.h"
+#include "files/QKLogReader.h"
 
 #include <cstddef>
 #include <cstdint>

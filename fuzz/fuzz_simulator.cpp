@@ -9,10 +9,10 @@
 // then commands, each a selector byte, a length byte and that many frame
 // bytes. A selector with bit 0x80 readdresses the command to one of the
 // listed components.
-#include "QKFunctions.h"
-#include "QKSimChannels.h"
-#include "QKSimCore.h"
-#include "QKSimFileReader.h"
+#include "core/QKFunctions.h"
+#include "sim/QKSimChannels.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimFileReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,12 +7,12 @@
 //
 // Usage: make_demo_simulations [DATA_FOLDER]   (default: data)
 
-#include "QKDeviceTypes.h"
-#include "QKFunctions.h"
-#include "QKLogWriter.h"
-#include "QKSimCore.h"
-#include "QKSimDefaults.h"
-#include "QKSimFileReader.h"
+#include "core/QKDeviceTypes.h"
+#include "core/QKFunctions.h"
+#include "files/QKLogWriter.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimDefaults.h"
+#include "sim/QKSimFileReader.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // replies: the real classes through the factory table, computed channels
 // and buttons in place and linked to their inputs.
 
-#include "QKComponentRegistry.h"
 #include "QKComponentTypes.h"
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKLinkedComponent.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKLinkedComponent.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

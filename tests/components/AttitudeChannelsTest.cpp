@@ -1,7 +1,7 @@
 // The altimeter 147, the inclinometer 151 and its roll channel 32792.
 #include "OxygenChannelFixture.h"
 
-#include "QKAttitudeChannels.h"
+#include "channels/QKAttitudeChannels.h"
 
 #include <cmath>
 

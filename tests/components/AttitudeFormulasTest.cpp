@@ -1,5 +1,5 @@
-#include "QKAttitudeFormulas.h"
-#include "QKStateChannelFormulas.h"
+#include "formulas/QKAttitudeFormulas.h"
+#include "formulas/QKStateChannelFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its untouched bitmap, the runtime texts and the low-battery check.
 #include "TypesFakes.h"
 
-#include "QKBatteryComponent.h"
+#include "channels/QKBatteryComponent.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

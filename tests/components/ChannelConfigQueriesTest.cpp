@@ -3,9 +3,9 @@
 // record of ConfigText, byte for byte; and what each type learns.
 #include "TypesFakes.h"
 
-#include "QKComponentRegistry.h"
 #include "QKComponentTypes.h"
-#include "QKDevCompMonitoring.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompMonitoring.h"
 
 #include <gtest/gtest.h>
 

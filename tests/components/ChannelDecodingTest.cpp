@@ -2,10 +2,10 @@
 // its calibration gives.
 #include "TypesFakes.h"
 
-#include "QKPolynomialChannels.h"
-#include "QKPressureChannels.h"
-#include "QKStateChannels.h"
-#include "QKVolumeChannels.h"
+#include "channels/QKPolynomialChannels.h"
+#include "channels/QKPressureChannels.h"
+#include "channels/QKStateChannels.h"
+#include "channels/QKVolumeChannels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Rows of the channel types: what they draw and where they react.
 #include "TypesFakes.h"
 
-#include "QKPressureChannels.h"
-#include "QKStateChannels.h"
+#include "channels/QKPressureChannels.h"
+#include "channels/QKStateChannels.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

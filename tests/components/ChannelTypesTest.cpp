@@ -1,11 +1,11 @@
-#include "QKAttitudeFormulas.h"
-#include "QKChannelTypes.h"
-#include "QKConductivityFormulas.h"
-#include "QKFluorometerFormulas.h"
-#include "QKOxygenSensorFormulas.h"
-#include "QKPhFormulas.h"
-#include "QKPressureFormulas.h"
-#include "QKTemperatureFormulas.h"
+#include "channels/QKChannelTypes.h"
+#include "formulas/QKAttitudeFormulas.h"
+#include "formulas/QKConductivityFormulas.h"
+#include "formulas/QKFluorometerFormulas.h"
+#include "formulas/QKOxygenSensorFormulas.h"
+#include "formulas/QKPhFormulas.h"
+#include "formulas/QKPressureFormulas.h"
+#include "formulas/QKTemperatureFormulas.h"
 
 #include <gtest/gtest.h>
 

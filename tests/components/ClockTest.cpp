@@ -1,7 +1,7 @@
 #include "MemorySimDevice.h"
 
-#include "QKClock105.h"
 #include "QKDevice.h"
+#include "controlling/QKClock105.h"
 
 namespace {
 

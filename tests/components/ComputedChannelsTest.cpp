@@ -2,10 +2,10 @@
 // an input is missing, and take their range and decimals from the inputs.
 #include "TypesFakes.h"
 
-#include "QKFlowChannels.h"
-#include "QKFlowFormulas.h"
-#include "QKSeawater.h"
-#include "QKSeawaterChannels.h"
+#include "channels/QKFlowChannels.h"
+#include "computed/QKSeawaterChannels.h"
+#include "formulas/QKFlowFormulas.h"
+#include "formulas/QKSeawater.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The conductivity sensor 171 and the specific conductance 32799.
 #include "OxygenChannelFixture.h"
 
-#include "QKConductivity171.h"
+#include "channels/QKConductivity171.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "QKConductivityFormulas.h"
-#include "QKTemperatureFormulas.h"
+#include "formulas/QKConductivityFormulas.h"
+#include "formulas/QKTemperatureFormulas.h"
 
 #include <gtest/gtest.h>
 

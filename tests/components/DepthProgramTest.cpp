@@ -4,11 +4,11 @@
 // memories.
 #include "SamplerFakes.h"
 
-#include "QKDepthProgram129.h"
-#include "QKFilling130.h"
-#include "QKProgramComponents.h"
-#include "QKProgramSelector148.h"
-#include "QKProtocolMemoryTarget.h"
+#include "memories/QKProtocolMemoryTarget.h"
+#include "programs/QKProgramComponents.h"
+#include "programs/QKProgramSelector148.h"
+#include "samplers/QKDepthProgram129.h"
+#include "samplers/QKFilling130.h"
 
 namespace {
 

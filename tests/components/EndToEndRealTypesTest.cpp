@@ -3,14 +3,14 @@
 // exactly the queries whose answers the simulation file holds, and a
 // simulated CTD session is logged and replayed value for value.
 
-#include "QKComponentRegistry.h"
 #include "QKComponentTypes.h"
-#include "QKDevComp.h"
-#include "QKDevCompMonitoring.h"
-#include "QKSimulator.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
 #include "device/DeviceFilesSupport.h"
 #include "device/EndToEndClock.h"
 #include "device/LogTestLayout.h"
+#include "sim/QKSimulator.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ namespace {
 
 QString DemoFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/Simulations/";
+    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/";
 }
 
 struct TDemoCase

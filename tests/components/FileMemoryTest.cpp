@@ -1,6 +1,6 @@
 #include "MemorySimDevice.h"
 
-#include "QKFileMemory139.h"
+#include "memories/QKFileMemory139.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // idle, stop a running movement, and grey while the action is not possible.
 #include "TypesFakes.h"
 
-#include "QKFillingButtons.h"
-#include "QKFillingTarget.h"
+#include "samplers/QKFillingButtons.h"
+#include "samplers/QKFillingTarget.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // stop commands.
 #include "SamplerFakes.h"
 
-#include "QKDepthProgram129.h"
-#include "QKFilling130.h"
-#include "QKFillingButtons.h"
+#include "samplers/QKDepthProgram129.h"
+#include "samplers/QKFilling130.h"
+#include "samplers/QKFillingButtons.h"
 
 namespace {
 

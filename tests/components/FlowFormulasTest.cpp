@@ -1,4 +1,4 @@
-#include "QKFlowFormulas.h"
+#include "formulas/QKFlowFormulas.h"
 
 #include <gtest/gtest.h>
 

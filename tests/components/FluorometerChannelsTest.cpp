@@ -1,9 +1,9 @@
 // The multi-range fluorometers 115-117, 142, 143 and the single-range 168.
 #include "OxygenChannelFixture.h"
 
-#include "QKChlorophyll168.h"
-#include "QKIniFile.h"
-#include "QKMultiRangeFluorometer.h"
+#include "channels/QKChlorophyll168.h"
+#include "channels/QKMultiRangeFluorometer.h"
+#include "core/QKIniFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QKFluorometerFormulas.h"
+#include "formulas/QKFluorometerFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // each recording memory with its button, and the water sampler's memories
 // with the filling component.
 
-#include "QKComponentRegistry.h"
 #include "QKComponentTypes.h"
 #include "QKControllingTypesRegistration.h"
-#include "QKDataMemories.h"
 #include "QKDevice.h"
-#include "QKLinkedComponent.h"
-#include "QKRecordingButtons.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKLinkedComponent.h"
+#include "memories/QKDataMemories.h"
+#include "memories/QKRecordingButtons.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -7,12 +7,12 @@
 #include "../device/SimTestFiles.h"
 #include "TypesFakeDevice.h"
 
-#include "QKDeviceClockIntf.h"
-#include "QKExpectedReplies.h"
-#include "QKFileMemoryForm.h"
-#include "QKProtocolMemoryForm.h"
-#include "QKRecordingMemoryForm.h"
-#include "QKTransferResult.h"
+#include "interfaces/QKDeviceClockIntf.h"
+#include "link/QKExpectedReplies.h"
+#include "link/QKTransferResult.h"
+#include "memories/QKFileMemoryForm.h"
+#include "memories/QKProtocolMemoryForm.h"
+#include "memories/QKRecordingMemoryForm.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

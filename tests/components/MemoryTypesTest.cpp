@@ -1,7 +1,7 @@
 #include "MemorySimDevice.h"
 
-#include "QKDataMemories.h"
-#include "QKRecordingButtons.h"
+#include "memories/QKDataMemories.h"
+#include "memories/QKRecordingButtons.h"
 
 #include <functional>
 

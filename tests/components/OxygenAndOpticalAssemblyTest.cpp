@@ -3,13 +3,13 @@
 // and the computed channels then follow their inputs frame by frame.
 #include "OxygenChannelFixture.h"
 
-#include "QKAttitudeChannels.h"
-#include "QKComponentAssembly.h"
-#include "QKComponentRegistry.h"
-#include "QKConductivity171.h"
-#include "QKLinkedComponent.h"
-#include "QKOpticalTypesRegistration.h"
-#include "QKOxygenConcentrationChannels.h"
+#include "channels/QKAttitudeChannels.h"
+#include "channels/QKConductivity171.h"
+#include "channels/QKOpticalTypesRegistration.h"
+#include "comp/QKComponentAssembly.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKLinkedComponent.h"
+#include "computed/QKOxygenConcentrationChannels.h"
 
 #include <memory>
 

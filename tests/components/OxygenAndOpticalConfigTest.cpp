@@ -3,12 +3,12 @@
 // a data frame at the positions their information reply gave.
 #include "OxygenChannelFixture.h"
 
-#include "QKAttitudeChannels.h"
-#include "QKChlorophyll168.h"
-#include "QKConductivity171.h"
-#include "QKElectrodeChannels.h"
-#include "QKMultiRangeFluorometer.h"
-#include "QKOxygenSensors.h"
+#include "channels/QKAttitudeChannels.h"
+#include "channels/QKChlorophyll168.h"
+#include "channels/QKConductivity171.h"
+#include "channels/QKElectrodeChannels.h"
+#include "channels/QKMultiRangeFluorometer.h"
+#include "channels/QKOxygenSensors.h"
 
 #include <limits>
 #include <memory>

@@ -1,11 +1,11 @@
 // What the channels write into their open dialog's labels for the cursor sample.
 #include "OxygenChannelFixture.h"
 
-#include "QKAttitudeChannels.h"
-#include "QKElectrodeChannels.h"
-#include "QKMultiRangeFluorometer.h"
-#include "QKOxygenConcentrationChannels.h"
-#include "QKOxygenSensors.h"
+#include "channels/QKAttitudeChannels.h"
+#include "channels/QKElectrodeChannels.h"
+#include "channels/QKMultiRangeFluorometer.h"
+#include "channels/QKOxygenSensors.h"
+#include "computed/QKOxygenConcentrationChannels.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // 171 class, and the device reaches the links of each through the mix-in.
 #include "OxygenChannelFixture.h"
 
-#include "QKComponentRegistry.h"
-#include "QKLinkedComponent.h"
-#include "QKOpticalTypesRegistration.h"
+#include "channels/QKOpticalTypesRegistration.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKLinkedComponent.h"
 
 #include <memory>
 

@@ -7,10 +7,10 @@
 #include "device/DevCompFakes.h"
 #include "device/DevCompTestTypes.h"
 
-#include "QKCommandCodes.h"
-#include "QKDevCompMonitoring.h"
-#include "QKFunctions.h"
-#include "QKRawLabelsForm.h"
+#include "comp/QKCommandCodes.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "controlling/QKRawLabelsForm.h"
+#include "core/QKFunctions.h"
 
 #include <gtest/gtest.h>
 

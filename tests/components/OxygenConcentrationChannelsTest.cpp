@@ -2,10 +2,10 @@
 // without them, and take their default range from the inputs' ranges.
 #include "OxygenChannelFixture.h"
 
-#include "QKIniFile.h"
-#include "QKOxygenConcentration.h"
-#include "QKOxygenConcentrationChannels.h"
-#include "QKOxygenSensors.h"
+#include "channels/QKOxygenSensors.h"
+#include "computed/QKOxygenConcentration.h"
+#include "computed/QKOxygenConcentrationChannels.h"
+#include "core/QKIniFile.h"
 
 #include <cmath>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "QKOxygenConcentration.h"
+#include "computed/QKOxygenConcentration.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // temperature word 144, 154, 164.
 #include "OxygenChannelFixture.h"
 
-#include "QKElectrodeChannels.h"
-#include "QKOxygenSensors.h"
+#include "channels/QKElectrodeChannels.h"
+#include "channels/QKOxygenSensors.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "QKOxygenSensorFormulas.h"
-#include "QKPhFormulas.h"
+#include "formulas/QKOxygenSensorFormulas.h"
+#include "formulas/QKPhFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pH electrode 141 with the temperature of the same sample.
 #include "OxygenChannelFixture.h"
 
-#include "QKElectrodeChannels.h"
+#include "channels/QKElectrodeChannels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QKPressureFormulas.h"
+#include "formulas/QKPressureFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 // click on another member selects it.
 #include "SamplerFakes.h"
 
-#include "QKComponentAssembly.h"
-#include "QKComponentRegistry.h"
-#include "QKDepthProgram129.h"
-#include "QKFilling130.h"
-#include "QKFillingButtons.h"
-#include "QKProgramButtons.h"
-#include "QKProgramComponents.h"
-#include "QKProgramSelector148.h"
-#include "QKProgramSelectorMembers.h"
-#include "QKSamplerTypesRegistration.h"
+#include "comp/QKComponentAssembly.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKProgramSelectorMembers.h"
+#include "programs/QKProgramButtons.h"
+#include "programs/QKProgramComponents.h"
+#include "programs/QKProgramSelector148.h"
+#include "samplers/QKDepthProgram129.h"
+#include "samplers/QKFilling130.h"
+#include "samplers/QKFillingButtons.h"
+#include "samplers/QKSamplerTypesRegistration.h"
 
 namespace {
 

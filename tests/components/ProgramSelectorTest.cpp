@@ -3,12 +3,12 @@
 // selecting by a click, and the program of 166 with the trip counter.
 #include "SamplerFakes.h"
 
-#include "QKPressureProgram166.h"
-#include "QKProgramButtons.h"
-#include "QKProgramComponents.h"
-#include "QKProgramSelector148.h"
-#include "QKSamplerSupport.h"
-#include "QKTovrPrograms.h"
+#include "programs/QKPressureProgram166.h"
+#include "programs/QKProgramButtons.h"
+#include "programs/QKProgramComponents.h"
+#include "programs/QKProgramSelector148.h"
+#include "samplers/QKSamplerSupport.h"
+#include "samplers/QKTovrPrograms.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "MemorySimDevice.h"
 
-#include "QKProtocolMemories.h"
+#include "memories/QKProtocolMemories.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 // counter; clicks count only while connected and not busy.
 #include "TypesFakes.h"
 
-#include "QKResetVolumeButton.h"
-#include "QKVolumeChannels.h"
+#include "channels/QKVolumeChannels.h"
+#include "controlling/QKResetVolumeButton.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "../device/SimTestFiles.h"
 #include "TypesFakes.h"
 
-#include "QKDepthProgramForm.h"
-#include "QKExpectedReplies.h"
-#include "QKProgramStateForm.h"
-#include "QKSamplerForm.h"
-#include "QKStatusFlagsIntf.h"
+#include "interfaces/QKStatusFlagsIntf.h"
+#include "link/QKExpectedReplies.h"
+#include "programs/QKProgramStateForm.h"
+#include "samplers/QKDepthProgramForm.h"
+#include "samplers/QKSamplerForm.h"
 
 #include <memory>
 #include <utility>

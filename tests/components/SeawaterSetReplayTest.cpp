@@ -3,13 +3,13 @@
 // order: the computed seawater channels equal the formulas.
 #include "TypesFakes.h"
 
-#include "QKComponentAssembly.h"
-#include "QKComponentRegistry.h"
 #include "QKComponentTypes.h"
-#include "QKLinkedComponent.h"
-#include "QKPressureFormulas.h"
-#include "QKSeawater.h"
-#include "QKTemperatureFormulas.h"
+#include "comp/QKComponentAssembly.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKLinkedComponent.h"
+#include "formulas/QKPressureFormulas.h"
+#include "formulas/QKSeawater.h"
+#include "formulas/QKTemperatureFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QKSeawater.h"
+#include "formulas/QKSeawater.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // confirmation, and when they are usable.
 #include "TypesFakes.h"
 
-#include "QKProgramButtons.h"
-#include "QKProgramTarget.h"
-#include "QKRecordingButtons.h"
-#include "QKRecordingTarget.h"
+#include "memories/QKRecordingButtons.h"
+#include "memories/QKRecordingTarget.h"
+#include "programs/QKProgramButtons.h"
+#include "programs/QKProgramTarget.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

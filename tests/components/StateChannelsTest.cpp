@@ -2,7 +2,7 @@
 // the averaging switched on and off, the Action box and the alarm.
 #include "TypesFakes.h"
 
-#include "QKStateChannels.h"
+#include "channels/QKStateChannels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QKTemperatureFormulas.h"
+#include "formulas/QKTemperatureFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // a replayed file that drives nothing.
 #include "SamplerFakes.h"
 
-#include "QKProgramSelector148.h"
-#include "QKSamplerSettings162.h"
-#include "QKSamplerSupport.h"
-#include "QKTovrMotors157.h"
-#include "QKTovrPrograms.h"
-#include "QKTovrValve158.h"
+#include "programs/QKProgramSelector148.h"
+#include "samplers/QKSamplerSettings162.h"
+#include "samplers/QKSamplerSupport.h"
+#include "samplers/QKTovrMotors157.h"
+#include "samplers/QKTovrPrograms.h"
+#include "samplers/QKTovrValve158.h"
 
 namespace {
 

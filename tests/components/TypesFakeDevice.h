@@ -7,12 +7,12 @@
 #include "../device/DevCompFakes.h"
 #include "../device/DevCompTestTypes.h"
 
-#include "QKCommandCodes.h"
-#include "QKComponentDevice.h"
-#include "QKComponentForm.h"
-#include "QKDevCompMonitoring.h"
-#include "QKPressureGraphIntf.h"
-#include "QKPressureOutIntf.h"
+#include "comp/QKCommandCodes.h"
+#include "comp/QKComponentDevice.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "controlling/QKComponentForm.h"
+#include "interfaces/QKPressureGraphIntf.h"
+#include "interfaces/QKPressureOutIntf.h"
 
 #include <QTemporaryDir>
 #include <memory>

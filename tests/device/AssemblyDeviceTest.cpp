@@ -2,10 +2,10 @@
 // lists through the real registry (with small test types), with the computed
 // channels and buttons in place and linked, and the lists' bookkeeping.
 
-#include "QKComponentsWindowIntf.h"
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceUi.h"
 #include "SessionTestSupport.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "interfaces/QKComponentsWindowIntf.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <gtest/gtest.h>
 

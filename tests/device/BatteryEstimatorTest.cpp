@@ -1,4 +1,4 @@
-#include "QKBatteryEstimator.h"
+#include "files/QKBatteryEstimator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LogTestLayout.h"
-#include "QKCommentsFile.h"
-#include "QKLists.h"
+#include "core/QKLists.h"
+#include "files/QKCommentsFile.h"
 
 #include <QDir>
 #include <QFileInfo>

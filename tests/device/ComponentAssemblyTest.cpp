@@ -1,5 +1,5 @@
-#include "QKComponentAssembly.h"
-#include "QKFunctions.h"
+#include "comp/QKComponentAssembly.h"
+#include "core/QKFunctions.h"
 
 #include <QList>
 #include <QMap>

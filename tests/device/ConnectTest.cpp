@@ -2,10 +2,10 @@
 // the simulated start and the reset of the device, over pseudo-terminals
 // with a scripted deck unit and the test clock.
 
-#include "QKDeviceMessages.h"
-#include "QKDeviceTypes.h"
-#include "QKTransferResult.h"
 #include "SessionPtyFixture.h"
+#include "core/QKDeviceTypes.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKTransferResult.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Date-time values: encoding, rounding before splitting, patterns.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #pragma once
 // A device context without a device, and window fakes, for the component base tests.
 
-#include "QKChartIntf.h"
-#include "QKComponentsWindowIntf.h"
-#include "QKControllingFormFactory.h"
-#include "QKDevComp.h"
-#include "QKDeviceContext.h"
-#include "QKForm.h"
-#include "QKIniFile.h"
-#include "QKLists.h"
-#include "QKOptionsFormIntf.h"
-#include "QKValueWindowIntf.h"
+#include "comp/QKControllingFormFactory.h"
+#include "comp/QKDevComp.h"
+#include "comp/QKDeviceContext.h"
+#include "core/QKIniFile.h"
+#include "core/QKLists.h"
+#include "interfaces/QKChartIntf.h"
+#include "interfaces/QKComponentsWindowIntf.h"
+#include "interfaces/QKForm.h"
+#include "interfaces/QKOptionsFormIntf.h"
+#include "interfaces/QKValueWindowIntf.h"
 
 #include <QTemporaryDir>
 #include <deque>

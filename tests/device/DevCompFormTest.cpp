@@ -2,7 +2,7 @@
 // diagram window, group members.
 #include "DevCompFakes.h"
 #include "DevCompTestTypes.h"
-#include "QKDevCompControllingGroup.h"
+#include "comp/QKDevCompControllingGroup.h"
 
 #include <gtest/gtest.h>
 

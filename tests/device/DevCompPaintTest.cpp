@@ -1,9 +1,9 @@
 // Rows paint onto any paint device: here an image, without a window.
 #include "DevCompFakes.h"
 #include "DevCompTestTypes.h"
-#include "QKDevCompContrScroll.h"
-#include "QKDevCompControllingGroup.h"
-#include "QKLED.h"
+#include "comp/QKDevCompContrScroll.h"
+#include "comp/QKDevCompControllingGroup.h"
+#include "comp/QKLED.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #pragma once
 // Small component types written on the bases as the real types are.
 
-#include "QKCommandCodes.h"
-#include "QKDevCompButton.h"
-#include "QKDevCompControlling.h"
-#include "QKDevCompMonitoring.h"
-#include "QKFunctions.h"
+#include "comp/QKCommandCodes.h"
+#include "comp/QKDevCompButton.h"
+#include "comp/QKDevCompControlling.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKFunctions.h"
 
 // A temperature-like channel of type 110: range start and end in its
 // information reply, three coefficients.

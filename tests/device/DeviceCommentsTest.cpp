@@ -3,7 +3,7 @@
 
 #include "DeviceFilesSupport.h"
 #include "LogTestLayout.h"
-#include "QKCommentsFile.h"
+#include "files/QKCommentsFile.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

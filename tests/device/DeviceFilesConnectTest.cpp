@@ -6,9 +6,9 @@
 
 #include "DeviceFilesSupport.h"
 #include "LogTestLayout.h"
-#include "QKCommentsFile.h"
-#include "QKDeviceMessages.h"
 #include "SessionPtyFixture.h"
+#include "files/QKCommentsFile.h"
+#include "link/QKDeviceMessages.h"
 
 #include <QFileInfo>
 

@@ -5,10 +5,10 @@
 // same file again.
 
 #include "LogTestLayout.h"
-#include "QKFunctions.h"
-#include "QKSimCore.h"
-#include "QKSimDefaults.h"
-#include "QKSimFileReader.h"
+#include "core/QKFunctions.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimDefaults.h"
+#include "sim/QKSimFileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ namespace {
 
 QString DemoFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/Simulations";
+    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations";
 }
 
 // Types that read no information reply when they are built.

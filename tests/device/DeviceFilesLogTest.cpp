@@ -6,9 +6,9 @@
 #include "DeviceTestSupport.h"
 #include "LogTestLayout.h"
 #include "PseudoTerminal.h"
-#include "QKCommentsFile.h"
-#include "QKLogNames.h"
-#include "QKSerial.h"
+#include "files/QKCommentsFile.h"
+#include "files/QKLogNames.h"
+#include "link/QKSerial.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 
 #include "LogTestLayout.h"
 #include "QKDevice.h"
-#include "QKDeviceFileUi.h"
-#include "QKDeviceUi.h"
+#include "interfaces/QKDeviceFileUi.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <QDir>
 #include <QTemporaryDir>

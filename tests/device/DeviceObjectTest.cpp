@@ -1,10 +1,10 @@
-#include "DeviceTestSupport.h"
-#include "QKDefaultFormLayout.h"
 #include "DevCompFakes.h"
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceTypes.h"
-#include "QKIniFile.h"
-#include "QKTypedFrame.h"
+#include "DeviceTestSupport.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
+#include "core/QKIniFile.h"
+#include "core/QKTypedFrame.h"
+#include "interfaces/QKDefaultFormLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

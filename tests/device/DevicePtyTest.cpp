@@ -5,9 +5,9 @@
 
 #include "DeviceTestSupport.h"
 #include "PseudoTerminal.h"
-#include "QKDeviceMessages.h"
-#include "QKSerial.h"
-#include "QKTransferResult.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKSerial.h"
+#include "link/QKTransferResult.h"
 
 #include <deque>
 #include <gtest/gtest.h>

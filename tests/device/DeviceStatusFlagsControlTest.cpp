@@ -2,8 +2,8 @@
 // context: the display changes at once and the next differing status byte
 // is ignored once, as when the device sets them itself.
 
-#include "QKStatusFlagsIntf.h"
 #include "SessionTestSupport.h"
+#include "interfaces/QKStatusFlagsIntf.h"
 
 #include <gtest/gtest.h>
 

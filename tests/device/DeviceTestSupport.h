@@ -3,11 +3,11 @@
 // a scripted instrument behind the link seam, recording LEDs and debug sink,
 // and a device whose hooks record what they were asked to do.
 
-#include "QKClock.h"
 #include "QKDevice.h"
-#include "QKDeviceUi.h"
-#include "QKFunctions.h"
-#include "QKLink.h"
+#include "core/QKClock.h"
+#include "core/QKFunctions.h"
+#include "interfaces/QKDeviceUi.h"
+#include "link/QKLink.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

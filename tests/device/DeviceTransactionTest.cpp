@@ -1,6 +1,6 @@
 #include "DeviceTestSupport.h"
-#include "QKDeviceMessages.h"
-#include "QKTransferResult.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKTransferResult.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -6,8 +6,8 @@
 // been handed over. Other threads (the receive watchdog) wait for the time
 // they sleep to pass. Nothing waits for real seconds.
 
-#include "QKClock.h"
-#include "QKSimThread.h"
+#include "core/QKClock.h"
+#include "sim/QKSimThread.h"
 
 #include <QCoreApplication>
 #include <QThread>

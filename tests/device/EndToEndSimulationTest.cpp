@@ -6,12 +6,12 @@
 #include "DeviceFilesSupport.h"
 #include "EndToEndClock.h"
 #include "LogTestLayout.h"
-#include "QKBatteryDisplayIntf.h"
-#include "QKComponentRegistry.h"
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceTypes.h"
-#include "QKSimDefaults.h"
-#include "QKSimulator.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
+#include "interfaces/QKBatteryDisplayIntf.h"
+#include "sim/QKSimDefaults.h"
+#include "sim/QKSimulator.h"
 
 #include <QFile>
 #include <cmath>
@@ -27,7 +27,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 QString DemoFile()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/Simulations/SIM_TRV 1001.qks";
+    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
 }
 
 // The simulator's wave: nearest((sin(K n degrees + C) + 1) x Amp), halves to even.

@@ -1,13 +1,13 @@
 // Pattern formatting of numbers, always with "." and ",".
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <locale>
 

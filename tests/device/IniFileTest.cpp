@@ -1,4 +1,4 @@
-#include "QKIniFile.h"
+#include "core/QKIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "LogTestLayout.h"
-#include "QKLogReader.h"
-#include "QKLogWriter.h"
-#include "QKManipulatedFileSaver.h"
+#include "files/QKLogReader.h"
+#include "files/QKLogWriter.h"
+#include "files/QKManipulatedFileSaver.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // byte layout (kind, length, data), BCD times built from calendar fields, and
 // a temporary data folder per test.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "LogTestLayout.h"
-#include "QKLogNames.h"
-#include "QKLogWriter.h"
+#include "files/QKLogNames.h"
+#include "files/QKLogWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "QKLists.h"
+#include "core/QKLists.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

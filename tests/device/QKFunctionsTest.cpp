@@ -1,6 +1,6 @@
 // Byte codecs, the wire frame and the text helpers.
 
-#include "QKFunctions.h"
+#include "core/QKFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The serial link over a real pseudo-terminal: the test plays the instrument.
 
-#include "QKSerial.h"
+#include "link/QKSerial.h"
 #include "PseudoTerminal.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DeviceTestSupport.h"
-#include "QKDeviceMessages.h"
-#include "QKMessRxCheckThread.h"
+#include "link/QKDeviceMessages.h"
+#include "link/QKMessRxCheckThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

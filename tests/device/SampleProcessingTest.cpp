@@ -2,9 +2,9 @@
 // channels decode and components handle the status, the status guard of
 // device type 15, the low-battery alarm, sample times and gap samples.
 
-#include "QKDevCompMonitoring.h"
-#include "QKDeviceUi.h"
 #include "SessionTestSupport.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <gtest/gtest.h>
 

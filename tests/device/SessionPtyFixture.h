@@ -4,9 +4,9 @@
 // a session device searching them.
 
 #include "PseudoTerminal.h"
-#include "QKDevComp.h"
-#include "QKSerial.h"
 #include "SessionTestSupport.h"
+#include "comp/QKDevComp.h"
+#include "link/QKSerial.h"
 
 #include <deque>
 #include <gtest/gtest.h>

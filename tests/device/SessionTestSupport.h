@@ -5,14 +5,14 @@
 // display that can cancel.
 
 #include "DeviceTestSupport.h"
-#include "QKBatteryDisplayIntf.h"
-#include "QKCommandCodes.h"
-#include "QKComponentRegistry.h"
-#include "QKDevCompButton.h"
-#include "QKDevCompControlling.h"
-#include "QKDevCompMonitoring.h"
-#include "QKLinkedComponent.h"
 #include "QKSearchDevice.h"
+#include "comp/QKCommandCodes.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompButton.h"
+#include "comp/QKDevCompControlling.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKLinkedComponent.h"
+#include "interfaces/QKBatteryDisplayIntf.h"
 
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
-#include "QKCommandCodes.h"
 #include "SimTestFiles.h"
+#include "comp/QKCommandCodes.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // the device's configuration record with the component list, then one
 // record per stored component reply.
 
-#include "QKFunctions.h"
-#include "QKSimChannels.h"
-#include "QKSimCore.h"
-#include "QKSimFileReader.h"
+#include "core/QKFunctions.h"
+#include "sim/QKSimChannels.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimFileReader.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

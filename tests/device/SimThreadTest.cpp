@@ -1,6 +1,6 @@
-#include "QKClock.h"
-#include "QKSimulator.h"
 #include "SimTestFiles.h"
+#include "core/QKClock.h"
+#include "sim/QKSimulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

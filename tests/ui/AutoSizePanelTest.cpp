@@ -1,4 +1,4 @@
-#include "QKAutoSizePanel.h"
+#include "controls/QKAutoSizePanel.h"
 
 #include <gtest/gtest.h>
 

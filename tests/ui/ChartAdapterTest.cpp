@@ -3,10 +3,10 @@
 // pressure range) and the host that reads the device.
 #include "ViewsTestSupport.h"
 
-#include "QKChartSeriesAdapter.h"
-#include "QKDeviceFileUi.h"
-#include "QKPressureChannels.h"
-#include "QKScrollBar.h"
+#include "channels/QKPressureChannels.h"
+#include "chart/QKChartSeriesAdapter.h"
+#include "controls/QKScrollBar.h"
+#include "interfaces/QKDeviceFileUi.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

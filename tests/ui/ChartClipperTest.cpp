@@ -1,4 +1,4 @@
-#include "QKChartClipper.h"
+#include "chart/QKChartClipper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ChartTestData.h"
-#include "QKChartCursor.h"
+#include "chart/QKChartCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ChartTestData.h"
-#include "QKChartScrollSync.h"
-#include "QKChartSpan.h"
+#include "chart/QKChartScrollSync.h"
+#include "chart/QKChartSpan.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,8 +1,8 @@
 #pragma once
 // Point lists and a recording chart core for the chart tests.
 
-#include "QKChartCore.h"
-#include "QKLists.h"
+#include "chart/QKChartCore.h"
+#include "core/QKLists.h"
 
 #include <string>
 #include <vector>

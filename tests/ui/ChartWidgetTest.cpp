@@ -1,7 +1,7 @@
 #include "ChartTestData.h"
-#include "QKChart.h"
-#include "QKChartQScrollBar.h"
-#include "QKChartScrollSync.h"
+#include "chart/QKChart.h"
+#include "chart/QKChartQScrollBar.h"
+#include "chart/QKChartScrollSync.h"
 
 #include <QPainter>
 #include <QTest>

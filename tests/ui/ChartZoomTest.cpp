@@ -1,5 +1,5 @@
 #include "ChartTestData.h"
-#include "QKChartZoom.h"
+#include "chart/QKChartZoom.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "FocusForm.h"
-#include "QKClockEdit.h"
-#include "QKHourMinuteEdit.h"
+#include "edits/QKClockEdit.h"
+#include "edits/QKHourMinuteEdit.h"
 
 #include <gtest/gtest.h>
 

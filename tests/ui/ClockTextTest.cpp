@@ -1,5 +1,5 @@
-#include "QKClockText.h"
-#include "QKDivModWord.h"
+#include "edits/QKClockText.h"
+#include "edits/QKDivModWord.h"
 
 #include "QStringPrinter.h"
 

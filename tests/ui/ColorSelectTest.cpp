@@ -1,5 +1,5 @@
-#include "QKColorSelect.h"
-#include "QKColorSpectrum.h"
+#include "controls/QKColorSelect.h"
+#include "controls/QKColorSpectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QKColorSpectrum.h"
+#include "controls/QKColorSpectrum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ChartTestData.h"
-#include "QKCommentSeries.h"
+#include "chart/QKCommentSeries.h"
 
 #include <QImage>
 #include <QPainter>

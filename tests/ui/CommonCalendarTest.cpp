@@ -1,5 +1,5 @@
-#include "QKCommonCalendar.h"
 #include "QStringPrinter.h"
+#include "controls/QKCommonCalendar.h"
 
 #include <gtest/gtest.h>
 

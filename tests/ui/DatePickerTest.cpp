@@ -1,5 +1,5 @@
 #include "FocusForm.h"
-#include "QKDatePicker.h"
+#include "controls/QKDatePicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FocusForm.h"
-#include "QKDoubleEdit.h"
-#include "QKNumberText.h"
-#include "QKTovrEdit.h"
+#include "edits/QKDoubleEdit.h"
+#include "edits/QKNumberText.h"
+#include "edits/QKTovrEdit.h"
 
 #include <gtest/gtest.h>
 

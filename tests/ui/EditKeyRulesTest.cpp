@@ -1,4 +1,4 @@
-#include "QKEditKeyRules.h"
+#include "edits/QKEditKeyRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ChartTestData.h"
-#include "QKFastLineRuns.h"
+#include "chart/QKFastLineRuns.h"
 
 #include <gtest/gtest.h>
 

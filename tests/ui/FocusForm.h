@@ -2,8 +2,8 @@
 // A shown, active form with the control under test and a plain edit after it,
 // so focus moves (Tab, Enter, leaving the control) happen as in a dialog.
 
-#include "QKControlMessage.h"
 #include "QStringPrinter.h"
+#include "edits/QKControlMessage.h"
 
 #include <QApplication>
 #include <QLineEdit>

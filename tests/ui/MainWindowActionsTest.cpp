@@ -1,5 +1,5 @@
 #include "MainWindowTestSupport.h"
-#include "QKDeviceUi.h"
+#include "interfaces/QKDeviceUi.h"
 
 #include <QAction>
 #include <QApplication>

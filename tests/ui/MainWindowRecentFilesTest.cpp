@@ -1,5 +1,5 @@
 #include "MainWindowTestSupport.h"
-#include "QKRecentFiles.h"
+#include "main/QKRecentFiles.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,10 +2,10 @@
 // A main window on a fresh data folder, with the device operations recorded
 // instead of run, and the operator's answers scripted.
 
-#include "QKMainDevice.h"
-#include "QKDeviceMessages.h"
-#include "QKMainDeviceOps.h"
-#include "unMain.h"
+#include "link/QKDeviceMessages.h"
+#include "main/QKMainDevice.h"
+#include "main/QKMainDeviceOps.h"
+#include "main/unMain.h"
 
 #include <QCoreApplication>
 #include <QDir>

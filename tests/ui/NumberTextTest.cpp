@@ -1,4 +1,4 @@
-#include "QKNumberText.h"
+#include "edits/QKNumberText.h"
 
 #include "QStringPrinter.h"
 

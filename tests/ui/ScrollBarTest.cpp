@@ -1,4 +1,4 @@
-#include "QKScrollBar.h"
+#include "controls/QKScrollBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "QKScrollModel.h"
-#include "QKScrollSliderMap.h"
+#include "controls/QKScrollModel.h"
+#include "controls/QKScrollSliderMap.h"
 
 #include <gtest/gtest.h>
 

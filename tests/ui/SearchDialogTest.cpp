@@ -1,10 +1,10 @@
 // The search dialog over the search loop: texts, progress, the port list,
 // cancel and the modal result.
 
-#include "QKClock.h"
-#include "QKSearchDialogRunner.h"
-#include "QKSerial.h"
-#include "QKfoSearchDevice.h"
+#include "core/QKClock.h"
+#include "link/QKSerial.h"
+#include "windows/QKSearchDialogRunner.h"
+#include "windows/QKfoSearchDevice.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "MainWindowTestSupport.h"
-#include "QKIniFile.h"
-#include "QKReadDataFolder.h"
+#include "core/QKIniFile.h"
+#include "main/QKReadDataFolder.h"
 
 #include <QAction>
 #include <QFile>

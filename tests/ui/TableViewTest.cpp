@@ -3,9 +3,9 @@
 // positions there are.
 #include "ViewsTestSupport.h"
 
-#include "QKSampleTableHeader.h"
-#include "QKSampleTableModel.h"
-#include "QKTableCells.h"
+#include "comp/QKTableCells.h"
+#include "views/QKSampleTableHeader.h"
+#include "views/QKSampleTableModel.h"
 
 #include <QImage>
 #include <QPainter>

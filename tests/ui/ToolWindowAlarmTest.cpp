@@ -1,4 +1,4 @@
-#include "QKfoAlarm.h"
+#include "windows/QKfoAlarm.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>

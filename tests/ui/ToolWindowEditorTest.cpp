@@ -1,4 +1,4 @@
-#include "QKfoEditor.h"
+#include "windows/QKfoEditor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,11 +1,11 @@
-#include "QKDevComp.h"
-#include "QKMainDevice.h"
-#include "QKOptionsFormIntf.h"
-#include "QKValueWindowIntf.h"
-#include "QKfoAlarm.h"
-#include "QKfoComponents.h"
-#include "QKfoDiagram.h"
-#include "QKfoValue.h"
+#include "comp/QKDevComp.h"
+#include "interfaces/QKOptionsFormIntf.h"
+#include "interfaces/QKValueWindowIntf.h"
+#include "main/QKMainDevice.h"
+#include "windows/QKfoAlarm.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDiagram.h"
+#include "windows/QKfoValue.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "QKDoubleEdit.h"
-#include "QKfoOptions.h"
+#include "edits/QKDoubleEdit.h"
+#include "windows/QKfoOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "QKControlMessage.h"
 #include "QKDevice.h"
-#include "QKIniFile.h"
-#include "QKfoComponents.h"
-#include "QKfoDebug.h"
-#include "QKfoDiagram.h"
-#include "QKfoSaveManipulatedFiles.h"
-#include "QKfoTovrAlarm.h"
+#include "core/QKIniFile.h"
 #include "device/DevCompFakes.h"
+#include "edits/QKControlMessage.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDebug.h"
+#include "windows/QKfoDiagram.h"
+#include "windows/QKfoSaveManipulatedFiles.h"
+#include "windows/QKfoTovrAlarm.h"
 
 #include <QApplication>
 #include <QFile>

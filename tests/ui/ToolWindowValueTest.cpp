@@ -1,6 +1,6 @@
-#include "QKIniFile.h"
-#include "QKValueTextFit.h"
-#include "QKfoValue.h"
+#include "controls/QKValueTextFit.h"
+#include "core/QKIniFile.h"
+#include "windows/QKfoValue.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

@@ -3,10 +3,10 @@
 // or offscreen); without it the test is skipped.
 #include "ViewsTestSupport.h"
 
-#include "QKLogReader.h"
-#include "QKLogWriter.h"
-#include "QKSampleTable.h"
-#include "QKScrollBar.h"
+#include "controls/QKScrollBar.h"
+#include "files/QKLogReader.h"
+#include "files/QKLogWriter.h"
+#include "views/QKSampleTable.h"
 
 #include <QDir>
 #include <QPixmap>

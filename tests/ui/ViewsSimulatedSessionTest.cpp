@@ -7,13 +7,13 @@
 #include "../device/DeviceFilesSupport.h"
 #include "../device/EndToEndClock.h"
 
-#include "QKChartAdapter.h"
-#include "QKComponentRegistry.h"
-#include "QKDevCompMonitoring.h"
-#include "QKSampleTable.h"
-#include "QKSimDefaults.h"
-#include "QKSimulator.h"
-#include "QKViewFactory.h"
+#include "chart/QKChartAdapter.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "sim/QKSimDefaults.h"
+#include "sim/QKSimulator.h"
+#include "views/QKSampleTable.h"
+#include "views/QKViewFactory.h"
 
 #include <QFile>
 #include <QWidget>
@@ -27,7 +27,7 @@ constexpr double TenMinutes = 600.0 / 86400.0;
 
 QString DemoFile()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../data/Simulations/SIM_TRV 1001.qks";
+    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
 }
 
 // A measured channel that shows its raw word, as the types make it.

@@ -2,9 +2,9 @@
 // controlling mode keeps the device's view, its events and its channels right.
 #include "ViewsTestSupport.h"
 
-#include "QKLEDWidget.h"
-#include "QKSampleTable.h"
-#include "QKScrollBar.h"
+#include "controls/QKLEDWidget.h"
+#include "controls/QKScrollBar.h"
+#include "views/QKSampleTable.h"
 
 #include <gtest/gtest.h>
 

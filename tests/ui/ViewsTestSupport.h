@@ -6,11 +6,11 @@
 #include "../device/DevCompFakes.h"
 #include "../device/DevCompTestTypes.h"
 
-#include "QKChartAdapter.h"
-#include "QKComponentDevice.h"
-#include "QKDevCompMonitoring.h"
 #include "QKDevice.h"
-#include "QKViewFactory.h"
+#include "chart/QKChartAdapter.h"
+#include "comp/QKComponentDevice.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "views/QKViewFactory.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

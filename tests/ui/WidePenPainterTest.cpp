@@ -1,11 +1,11 @@
-#include "QKWidePenPainter.h"
+#include "chart/QKWidePenPainter.h"
 
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 constexpr int Side = 200;

@@ -1,0 +1,58 @@
+#pragma once
+// What the measured and computed channel types share on top of the channel
+// base: their defaults from the type table, the configuration queries in the
+// order the file formats rely on, appending a sample, storing a value that is
+// never NaN, and the dialog refresh at the end of a sample. Adds no virtual
+// operation.
+
+#include "channels/QKChannelTypes.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "formulas/QKChannelMath.h"
+
+class TQKComponentForm;
+class TQKComponentDevice;
+
+class TQKChannelType : public TQKDevCompMonitoring
+{
+  public:
+    // The defaults of a type from its table row (the type must have one).
+    static TQKChannelDefaults TableDefaults(quint16 Type);
+
+    TQKChannelType(TQKDeviceContext& Device, quint16 Type);
+
+    // The value of a channel's sample, empty when the channel is missing or
+    // has no such sample (a computed channel then stores 0).
+    static TChannelInput InputValue(const TQKDevCompMonitoring* Channel, int Sample);
+    // Raw1 of a channel's sample, empty likewise.
+    static std::optional<quint32> InputRaw1(const TQKDevCompMonitoring* Channel, int Sample);
+
+    const TChannelTypeInfo& Info;
+
+  protected:
+    // The information query through SendAndRecord, not decoded; the reply is
+    // then in the device's LastReply.
+    bool SendInfoQuery();
+    // Coefficients 0 .. count - 1: a failed index is skipped (construction).
+    void ReadAllCoefficients();
+    // A requery: the information query, then the coefficients stopping at the
+    // first failure; the result is that of the last query sent.
+    bool RequeryInfoAndCoefficients();
+    // The coefficients as the formulas take them.
+    TCoefficients Coefs() const { return TCoefficients(Coefficients.data(), Coefficients.size()); }
+    // Appends a record to Values and returns its sample number.
+    int AppendSample();
+    bool ValidSample(int Sample) const { return Sample >= 1 && Sample < Values.Count(); }
+    // A measurement of the sample (not a gap) that Calibrate may overwrite.
+    bool MeasuredSample(int Sample) const { return ValidSample(Sample) && !Values[Sample].Gap; }
+    // Value of a sample; a non-finite value is stored as 0.
+    void StoreValue(int Sample, double V);
+    // The end of every DecodeData: show the sample, refresh an open dialog.
+    void FinishSample();
+    bool RefreshWanted() const { return Device.ControllingMode() && Selected; }
+    // The open dialog's label interface, or null.
+    TQKComponentForm* Form() const;
+    void SetFormLabel(const QString& Name, const QString& Text) const;
+    // Another channel's value at the cursor in that channel's own format.
+    QString CursorValueText(const TQKDevCompMonitoring* Channel) const;
+    TQKComponentDevice* Extras() const;
+};

@@ -1,0 +1,93 @@
+#include "channels/QKPolynomialChannels.h"
+
+#include "comp/QKCommandCodes.h"
+#include "controlling/QKComponentForm.h"
+#include "formulas/QKTemperatureFormulas.h"
+
+namespace {
+constexpr int StatusBytePos = 1;
+const QString VelocityRawFormat = QStringLiteral("0.000000");
+} // namespace
+
+TQKPolynomialChannel::TQKPolynomialChannel(TQKDeviceContext& Device, quint16 Type, bool DecimalsFollowRange)
+    : TQKChannelType(Device, Type)
+{
+    if (!DecimalsFollowRange)
+        ReadDecimals();
+    Device.AddRecordSize(Info.RecordSizeAdded);
+    if (QueryInformation() && DecimalsFollowRange) {
+        DefaultDecimals = ConductivityDefaultDecimals(FullScale[0]);
+        ReadDecimals();
+    }
+    // The coefficients are read whether or not the information came.
+    ReadAllCoefficients();
+    LoadChannelSettings();
+}
+
+void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
+{
+    const int N = AppendSample();
+    Values[N].Raw1 = ReadRawItem(Data);
+    Calibrate(N);
+    FinishSample();
+}
+
+void TQKPolynomialChannel::Calibrate(int Sample)
+{
+    if (MeasuredSample(Sample))
+        StoreValue(Sample, Value(Values[Sample].Raw1));
+    TQKDevCompMonitoring::Calibrate(Sample);
+}
+
+void TQKPolynomialChannel::RefreshControllingForm()
+{
+    SetFormLabel(QStringLiteral("laRaw1"), FormatRaw(Device.CursorSample(), 0));
+}
+
+double TQK110::Value(quint32 Raw) const
+{
+    return TemperatureValue(quint16(Raw), Coefs(), DefaultYMin, DefaultYMax);
+}
+
+double TQK111::Value(quint32 Raw) const
+{
+    return ConductivityValue(quint16(Raw), Coefs(), DefaultYMin, DefaultYMax);
+}
+
+double TQK137::Value(quint32 Raw) const
+{
+    return RedoxValue(quint16(Raw), Coefs());
+}
+
+double TQK138::Value(quint32 Raw) const
+{
+    // A NaN bit pattern from the instrument gives 0.
+    return VelocityValue(Raw, Coefs());
+}
+
+void TQK138::DecodeData(const QByteArray& Data)
+{
+    // Kept until the open dialog has read the new period, so a change reported
+    // while no dialog is shown is not lost by the next frame.
+    if (GetByte(Data, StatusBytePos) & msMemoryChanged)
+        AveragingChanged = 1;
+    TQKPolynomialChannel::DecodeData(Data);
+}
+
+void TQK138::RefreshControllingForm()
+{
+    TQKPolynomialChannel::RefreshControllingForm();
+    if (!AveragingChanged)
+        return;
+    AveragingChanged = 0;
+    if (TQKComponentForm* F = Form())
+        F->GetMesszyklus();
+}
+
+QString TQK138::FormatRaw(int Sample, int Column) const
+{
+    if (Sample <= 0 || Sample > Device.SampleCount() || Sample >= Values.Count() || Values[Sample].Gap)
+        return QString();
+    const TMessData& D = Values[Sample];
+    return FormatFloatDot(VelocityRawFormat, VelocityRawAsSingle(Column == 0 ? D.Raw1 : D.Raw2));
+}

@@ -1,0 +1,147 @@
+#include "samplers/QKDepthProgram129.h"
+
+#include "comp/QKCommandCodes.h"
+#include "interfaces/QKForm.h"
+#include "memories/QKProtocolMemoryTarget.h"
+#include "programs/QKProgramSelector148.h"
+#include "programs/QKProgramStateForm.h"
+#include "samplers/QKDepthProgramForm.h"
+#include "samplers/QKFilling130.h"
+#include "samplers/QKSamplerSupport.h"
+
+namespace {
+// Information reply: the 16-bit fill time at position 4.
+constexpr int FillTimePos = 4;
+constexpr int ProtocolMemoryCount = 2;
+} // namespace
+
+TQK129::TQK129(TQKDeviceContext& Device)
+    : TQKDevCompControllingGroup(Device, ComponentDefaults(129, QStringLiteral("Depth Programming"))),
+      TQKLinkSet({TCompLink::ProgramButton, TCompLink::Filling, TCompLink::ProtocolMemory1,
+                  TCompLink::ProtocolMemory2, TCompLink::ProgramSelector, TCompLink::SpotSample,
+                  TCompLink::TimeProgram})
+{
+    ShowAsRow(*this);
+    // Not a configuration record: a replayed file has no answer for it.
+    if (!Device.Replaying() && Device.SendCommand(CommandPayload(cmdGetInfo)) == 1)
+        FillTime = GetWordBE(Device.LastReply(), FillTimePos);
+}
+
+TQK130* TQK129::FillingComp() const
+{
+    return LinkAs<TQK130>(TCompLink::Filling);
+}
+
+TQK148* TQK129::ProgramSelector() const
+{
+    return LinkAs<TQK148>(TCompLink::ProgramSelector);
+}
+
+TQKDevComp* TQK129::ProtocolMemory(int Index) const
+{
+    return GetLink(Index == 0 ? TCompLink::ProtocolMemory1 : TCompLink::ProtocolMemory2);
+}
+
+void TQK129::ToggleProgram()
+{
+    if (FSwitching || !Enabled)
+        return;
+    Device.SetBusy(true);
+    FSwitching = true;
+    if (FProgramActive) {
+        if (!FFillingBusy && Device.SendCommand(CommandPayload(cmdProgramStop)) == 1)
+            FProgramActive = false;
+    } else if (!FFillingBusy && FSamplerEmpty && Device.SendCommand(CommandPayload(cmdProgramStart)) == 1) {
+        FProgramActive = true;
+    }
+    UpdateProgramButtons();
+    Device.SetBusy(false);
+    PassProgramState();
+    // Switching stays set until a data frame settles it.
+}
+
+void TQK129::PassProgramState()
+{
+    if (TQK130* F = FillingComp()) {
+        F->SetProgramActive(FProgramActive);
+        F->RepaintButtons();
+        F->UpdateFillingDialog();
+    }
+    // While the program runs no other member can be chosen.
+    if (TQK148* S = ProgramSelector())
+        S->SetSelectionAllowed(!FProgramActive);
+}
+
+void TQK129::HandleStatus(const QByteArray& Data)
+{
+    const quint8 S = GetByte(Data, StatusBytePos);
+    DepthInMetres = (S & msDepthUnitMetres) != 0;
+    FProgramActive = (S & msProgramRunning) != 0;
+    TQK130* Filling = FillingComp();
+    if (S & msDeviceOn) {
+        ErrorsRead = false;
+    } else {
+        // The program stopped on the instrument: its error bits, once.
+        if (Filling && Filling->StopRequested() && !ErrorsRead)
+            Filling->ClearStopRequested();
+        if (!ErrorsRead)
+            ReadErrors();
+        ErrorsRead = true;
+    }
+    if (DialogWanted(*this) && DepthInMetres != ShownDepthUnit) {
+        ShownDepthUnit = DepthInMetres;
+        RefreshControllingForm();
+    }
+    if (!FProgramActive && LastProgramActive && Device.ControllingMode())
+        FetchProtocolRecords();
+    if (!Filling || !Filling->StopRequested())
+        FSwitching = false;
+    if (FProgramActive != LastProgramActive || FSwitching != LastSwitching) {
+        PassProgramState();
+        UpdateProgramButtons();
+        LastProgramActive = FProgramActive;
+        LastSwitching = FSwitching;
+    }
+}
+
+void TQK129::FetchProtocolRecords()
+{
+    for (int I = 0; I < ProtocolMemoryCount; ++I) {
+        TQKDevComp* M = ProtocolMemory(I);
+        if (M && M->Selected)
+            if (auto* P = dynamic_cast<TQKProtocolMemoryTarget*>(M))
+                P->FetchNewRecords();
+    }
+}
+
+void TQK129::ReadErrors()
+{
+    if (!DialogWanted(*this))
+        return;
+    if (Device.SendCommand(CommandPayload(cmdGetState)) == 1) {
+        const quint8 E = GetByte(Device.LastReply(), ReplyBytePos);
+        VMaxExceeded = (E & VMaxExceededBit) != 0;
+        EndPressureMissing = (E & EndPressureMissingBit) != 0;
+        BatteryDischarged = (E & BatteryDischargedBit) != 0;
+    }
+    // Answered or not, the dialog shows what is known.
+    if (auto* F = dynamic_cast<TQKDepthProgramForm*>(ControllingForm))
+        F->ShowErrors();
+}
+
+void TQK129::RefreshControllingForm()
+{
+    if (auto* F = dynamic_cast<TQKDepthProgramForm*>(ControllingForm))
+        F->ChangeUnit(ShownDepthUnit);
+}
+
+void TQK129::UpdateProgramButtons()
+{
+    if (!Device.ControllingMode())
+        return;
+    const TQKDevComp* Dialogs[] = {this, SpotSampleComp(), TimeProgramComp()};
+    for (const TQKDevComp* C : Dialogs)
+        if (C && C->Selected)
+            if (auto* F = dynamic_cast<TQKProgramStateForm*>(C->ControllingForm))
+                F->ChangeButtons();
+}

@@ -1,0 +1,155 @@
+#include "core/QKIniFile.h"
+
+#include "core/QKFunctions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <SimpleIni.h>
+#include <string>
+
+struct TQKIniFile::TImpl
+{
+    CSimpleIniA Ini{true, false, false}; // UTF-8, single keys, no multi-line values
+};
+
+namespace {
+
+std::string Utf8(const QString& S)
+{
+    return S.toUtf8().toStdString();
+}
+
+QString FromUtf8(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+} // namespace
+
+TQKIniFile::TQKIniFile(const QString& FileName) : FFileName(FileName), FImpl(std::make_unique<TImpl>())
+{
+    QFile F(FileName);
+    if (F.open(QIODevice::ReadOnly)) {
+        const QByteArray Data = F.readAll();
+        FImpl->Ini.LoadData(Data.constData(), static_cast<size_t>(Data.size()));
+    }
+}
+
+TQKIniFile::~TQKIniFile() = default;
+
+QString TQKIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
+{
+    const char* V = FImpl->Ini.GetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), nullptr);
+    return V ? FromUtf8(V) : Default;
+}
+
+int TQKIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
+{
+    bool Ok = false;
+    const QString S = ReadString(Section, Ident, QString()).trimmed();
+    const int V = S.toInt(&Ok);
+    return Ok ? V : Default;
+}
+
+bool TQKIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+double TQKIniFile::ReadFloat(const QString& Section, const QString& Ident, double Default) const
+{
+    bool Ok = false;
+    // Always ".", whatever the locale; a "," from an older file is accepted too.
+    const QString S = ReadString(Section, Ident, QString()).trimmed().replace(',', '.');
+    const double V = S.toDouble(&Ok);
+    return Ok ? V : Default;
+}
+
+bool TQKIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    FImpl->Ini.SetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), Utf8(Value).c_str());
+    FDirty = true;
+    return FUpdateDepth > 0 ? true : Save();
+}
+
+bool TQKIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
+{
+    return WriteString(Section, Ident, QString::number(Value));
+}
+
+bool TQKIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+{
+    return WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool TQKIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value)
+{
+    return WriteString(Section, Ident, FloatToStr(Value));
+}
+
+bool TQKIniFile::SectionExists(const QString& Section) const
+{
+    return FImpl->Ini.GetSection(Utf8(Section).c_str()) != nullptr;
+}
+
+bool TQKIniFile::ValueExists(const QString& Section, const QString& Ident) const
+{
+    return FImpl->Ini.GetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), nullptr) != nullptr;
+}
+
+QStringList TQKIniFile::ReadSection(const QString& Section) const
+{
+    CSimpleIniA::TNamesDepend Keys;
+    FImpl->Ini.GetAllKeys(Utf8(Section).c_str(), Keys);
+    Keys.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList Result;
+    for (const auto& K : Keys)
+        Result << FromUtf8(K.pItem);
+    return Result;
+}
+
+bool TQKIniFile::EraseSection(const QString& Section)
+{
+    if (!FImpl->Ini.Delete(Utf8(Section).c_str(), nullptr))
+        return true;
+    FDirty = true;
+    return FUpdateDepth > 0 ? true : Save();
+}
+
+bool TQKIniFile::DeleteKey(const QString& Section, const QString& Ident)
+{
+    if (!FImpl->Ini.Delete(Utf8(Section).c_str(), Utf8(Ident).c_str()))
+        return true;
+    FDirty = true;
+    return FUpdateDepth > 0 ? true : Save();
+}
+
+void TQKIniFile::BeginUpdate()
+{
+    ++FUpdateDepth;
+}
+
+bool TQKIniFile::EndUpdate()
+{
+    if (FUpdateDepth > 0 && --FUpdateDepth == 0 && FDirty)
+        return Save();
+    return true;
+}
+
+bool TQKIniFile::Save()
+{
+    std::string Text;
+    if (FImpl->Ini.Save(Text) < 0)
+        return false;
+    // Written beside the old file and renamed over it, so a crash never
+    // leaves a half-written settings file.
+    QSaveFile F(FFileName);
+    if (!F.open(QIODevice::WriteOnly))
+        return false;
+    F.write(Text.data(), static_cast<qint64>(Text.size()));
+    if (!F.commit())
+        return false;
+    FDirty = false;
+    return true;
+}

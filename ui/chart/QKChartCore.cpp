@@ -1,0 +1,216 @@
+#include "chart/QKChartCore.h"
+
+#include "chart/QKChartSpan.h"
+#include "chart/QKParallelFor.h"
+#include "core/QKLists.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
+constexpr int ParallelCacheSamples = 200000;
+constexpr int CacheThreads = 4;
+} // namespace
+
+TQKChartCore::TQKChartCore()
+    : FBottom(std::make_unique<TQKChartAxis>(true)), FLeft(std::make_unique<TQKChartAxis>(false))
+{
+}
+
+TQKChartCore::~TQKChartCore() = default;
+
+TQKChartAxis* TQKChartCore::AddCustomAxis(bool Horizontal)
+{
+    FCustom.push_back(std::make_unique<TQKChartAxis>(Horizontal));
+    TQKChartAxis* A = FCustom.back().get();
+    LayOutAxis(*A);
+    return A;
+}
+
+void TQKChartCore::RemoveCustomAxis(TQKChartAxis* Axis)
+{
+    for (auto& A : FCustom)
+        if (A->Master == Axis)
+            A->Master = nullptr;
+    std::erase_if(FCustom, [Axis](const std::unique_ptr<TQKChartAxis>& A) { return A.get() == Axis; });
+}
+
+std::vector<TQKChartAxis*> TQKChartCore::AllAxes() const
+{
+    std::vector<TQKChartAxis*> R{FLeft.get(), FBottom.get()};
+    for (auto& A : FCustom)
+        R.push_back(A.get());
+    return R;
+}
+
+void TQKChartCore::LayOutAxis(TQKChartAxis& Axis)
+{
+    if (Axis.Horizontal) {
+        Axis.IStartPos = FChartRect.left();
+        Axis.IEndPos = FChartRect.left() + FChartRect.width();
+    } else {
+        Axis.IStartPos = FChartRect.top();
+        Axis.IEndPos = FChartRect.top() + FChartRect.height();
+    }
+}
+
+void TQKChartCore::SetChartRect(const QRect& R)
+{
+    FChartRect = R;
+    for (TQKChartAxis* A : AllAxes())
+        LayOutAxis(*A);
+}
+
+void TQKChartCore::SetAxisRange(TQKChartAxis& Axis, double Min, double Max)
+{
+    // A range that is not a number would spoil every later conversion: the axis keeps its range.
+    if (!std::isfinite(Min) || !std::isfinite(Max))
+        return;
+    Axis.Automatic = false;
+    Axis.AutomaticMinimum = false;
+    Axis.AutomaticMaximum = false;
+    if (Min > Max)
+        std::swap(Min, Max);
+    if (!(Max - Min >= QKChart::MinAxisSpan))
+        Max = Min + QKChart::MinAxisSpan;
+    Axis.Minimum = Min;
+    Axis.Maximum = Max;
+    for (auto& A : FCustom)
+        if (A->Master == &Axis) {
+            A->Automatic = A->AutomaticMinimum = A->AutomaticMaximum = false;
+            A->Minimum = Min;
+            A->Maximum = Max;
+        }
+}
+
+void TQKChartCore::SaveScales()
+{
+    FSavedScales.clear();
+    for (TQKChartAxis* A : AllAxes()) {
+        if (A == FBottom.get())
+            BottomAxisIndex = static_cast<int>(FSavedScales.size());
+        FSavedScales.push_back(
+            {A->Automatic, A->AutomaticMinimum, A->AutomaticMaximum, A->Minimum, A->Maximum});
+    }
+}
+
+void TQKChartCore::SaveScalesIfPending()
+{
+    if (!SaveScalesPending)
+        return;
+    SaveScales();
+    SaveScalesPending = false;
+}
+
+void TQKChartCore::RestoreScales()
+{
+    std::vector<TQKChartAxis*> Axes = AllAxes();
+    // Axes added after saving keep their range; axes removed since are skipped.
+    size_t N = std::min(Axes.size(), FSavedScales.size());
+    for (size_t i = 0; i < N; ++i) {
+        const TQKAxisScale& S = FSavedScales[i];
+        Axes[i]->Automatic = S.Automatic;
+        Axes[i]->AutomaticMinimum = S.AutomaticMinimum;
+        Axes[i]->AutomaticMaximum = S.AutomaticMaximum;
+        Axes[i]->Minimum = S.Minimum;
+        Axes[i]->Maximum = S.Maximum;
+    }
+}
+
+TQKAxisScale* TQKChartCore::SavedScale(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(FSavedScales.size()))
+        return nullptr;
+    return &FSavedScales[Index];
+}
+
+double TQKChartCore::Snapped(double V) const
+{
+    return std::trunc(V / Raster + 0.5) * Raster;
+}
+
+void TQKChartCore::ResetLimits()
+{
+    BottomMinLimit = BottomMaxLimit = LeftMinLimit = LeftMaxLimit = zlFree;
+}
+
+void TQKChartCore::UpdateXPixelCache()
+{
+    FXPixels.clear();
+    if (!PointList) {
+        FirstVisibleIndex = LastVisibleIndex = 0;
+        PixelCacheDirty = false;
+        return;
+    }
+    int Last = std::clamp(LastIndex, 0, PointList->Count() - 1);
+    VisibleIndexRange(*PointList, Last, FBottom->Minimum, FBottom->Maximum, VisibleMargin, FirstVisibleIndex,
+                      LastVisibleIndex);
+    const double Scale = FBottom->PixelScale();
+    const double Offset = FBottom->PixelOffset();
+    const int Count = LastVisibleIndex - FirstVisibleIndex + 1;
+    FXPixels.resize(Count);
+    // Long ranges are split into slices computed side by side; each slice writes only its own records.
+    const int Slices = Count >= ParallelCacheSamples ? CacheThreads : 1;
+    ParallelFor(Slices, Slices, [&](int S) {
+        const int Begin = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * S / Slices);
+        const int End = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * (S + 1) / Slices);
+        ForEachSpan(*PointList, Begin, End, [&](TMessData* P, int Start, int N) {
+            int* Out = FXPixels.data() + (Start - FirstVisibleIndex);
+            for (int k = 0; k < N; ++k)
+                Out[k] = P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
+        });
+    });
+    PixelCacheDirty = false;
+}
+
+void TQKChartCore::UpdateYPixelCache()
+{
+    if (PointList) {
+        const double Scale = FLeft->PixelScale();
+        const double Offset = FLeft->PixelOffset();
+        ForEachSpan(*PointList, 0, PointList->Count(), [&](TMessData* P, int, int N) {
+            for (int k = 0; k < N; ++k)
+                P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
+        });
+    }
+    PixelCacheDirty = false;
+}
+
+void ZoomCustomAxesToPixels(TQKChartCore& Chart, int PixelA, int PixelB)
+{
+    for (auto& A : Chart.CustomAxes())
+        Chart.SetAxisRange(*A, A->CalcPosPoint(PixelB), A->CalcPosPoint(PixelA));
+}
+
+void VisibleIndexRange(const TQKMessDataList& Stamps, int Last, double Min, double Max, int Margin,
+                       int& First, int& LastVisible)
+{
+    if (Last < 1) {
+        First = LastVisible = 0;
+        return;
+    }
+    // First index in 1..Last whose time is >= Min (Last + 1 when none).
+    int Lo = 1, Hi = Last + 1;
+    while (Lo < Hi) {
+        int Mid = Lo + (Hi - Lo) / 2;
+        if (Stamps[Mid].Value < Min)
+            Lo = Mid + 1;
+        else
+            Hi = Mid;
+    }
+    int F = Lo;
+    // First index in 1..Last whose time is > Max; the one before is the last visible.
+    Lo = 1;
+    Hi = Last + 1;
+    while (Lo < Hi) {
+        int Mid = Lo + (Hi - Lo) / 2;
+        if (Stamps[Mid].Value <= Max)
+            Lo = Mid + 1;
+        else
+            Hi = Mid;
+    }
+    int L = Lo - 1;
+    First = std::clamp(F - Margin, 0, Last);
+    LastVisible = std::clamp(L + Margin, 0, Last);
+}

@@ -1,0 +1,209 @@
+#include "chart/QKFastLineRuns.h"
+
+#include "chart/QKChartAxis.h"
+#include "chart/QKChartSpan.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+// Pressure curve runs: consecutive duplicate pixels dropped, XY clipped.
+class TRunBuilder
+{
+  public:
+    TRunBuilder(std::vector<QPoint>& Buffer, TQKPolylineSink& Sink) : FBuf(Buffer), FSink(Sink)
+    {
+        FBuf.clear();
+    }
+
+    void Add(int X, int Y)
+    {
+        // A point on the same pixel as its predecessor adds nothing.
+        if (!FBuf.empty() && FBuf.back().x() == X && FBuf.back().y() == Y)
+            return;
+        FBuf.emplace_back(X, Y);
+    }
+
+    // A gap or the end of the range: the collected run is drawn.
+    void EndRun()
+    {
+        if (FBuf.size() >= 2)
+            ClipPolylineXY(FBuf.data(), static_cast<int>(FBuf.size()), FSink);
+        FBuf.clear();
+    }
+
+  private:
+    std::vector<QPoint>& FBuf;
+    TQKPolylineSink& FSink;
+};
+
+int EndIndex(const TQKMessDataList& A, const TQKMessDataList& B, int LastVisible)
+{
+    return std::min({LastVisible + 1, A.Count(), B.Count()});
+}
+} // namespace
+
+namespace {
+// One pixel column of a time curve, kept as values: first, lowest, highest and last.
+// All its points share one x, so the line through them covers exactly lowest..highest
+// whatever their order; values map to pixels monotonically, so only these four become pixels.
+struct TColumn
+{
+    bool Open = false;
+    int X = 0;
+    double First = 0, Last = 0, Min = 0, Max = 0;
+};
+
+class TTimeRun
+{
+  public:
+    TTimeRun(std::vector<QPoint>& Buffer, TQKPolylineSink& Sink, double Scale, double Offset)
+        : FBuf(Buffer), FSink(Sink), FScale(Scale), FOffset(Offset)
+    {
+        FBuf.clear();
+    }
+
+    // Samples First..Last of one column, all without gap.
+    void Add(int X, double First, double Min, double Max, double Last)
+    {
+        if (FCol.Open && FCol.X == X) {
+            FCol.Min = Min < FCol.Min ? Min : FCol.Min;
+            FCol.Max = Max > FCol.Max ? Max : FCol.Max;
+            FCol.Last = Last;
+            return;
+        }
+        FlushColumn();
+        FCol = {true, X, First, Last, Min, Max};
+    }
+
+    // A gap or the end of the range: the collected run is drawn.
+    void EndRun()
+    {
+        FlushColumn();
+        if (FBuf.size() >= 2)
+            ClipPolylineY(FBuf.data(), static_cast<int>(FBuf.size()), FSink);
+        FBuf.clear();
+    }
+
+  private:
+    void FlushColumn()
+    {
+        if (!FCol.Open)
+            return;
+        // Towards the nearer extreme first, so the column is one stroke down or up.
+        const bool DownFirst = std::abs(FCol.First - FCol.Min) <= std::abs(FCol.First - FCol.Max);
+        Emit(FCol.X, FCol.First);
+        Emit(FCol.X, DownFirst ? FCol.Min : FCol.Max);
+        Emit(FCol.X, DownFirst ? FCol.Max : FCol.Min);
+        Emit(FCol.X, FCol.Last);
+        FCol.Open = false;
+    }
+
+    void Emit(int X, double V)
+    {
+        const int Y = FastPixel(FOffset + V * FScale);
+        // A point on the same pixel as its predecessor adds nothing.
+        if (!FBuf.empty() && FBuf.back().x() == X && FBuf.back().y() == Y)
+            return;
+        FBuf.emplace_back(X, Y);
+    }
+
+    std::vector<QPoint>& FBuf;
+    TQKPolylineSink& FSink;
+    double FScale, FOffset;
+    TColumn FCol;
+};
+
+void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First,
+                   int End, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+{
+    Buffer.reserve(std::min(End - First, 8192));
+    TTimeRun Run(Buffer, Sink, VertAxis.PixelScale(), VertAxis.PixelOffset());
+    ForEachSpan(YList, First, End, [&](const TMessData* Y, int YStart, int N) {
+        const int* Xp = XPixel + (YStart - First);
+        int k = 0;
+        while (k < N) {
+            // The samples of one pixel column: one tight pass for their extremes.
+            const int X = Xp[k];
+            int j = k + 1;
+            while (j < N && Xp[j] == X)
+                ++j;
+            bool Gap = false;
+            double Min = Y[k].Value, Max = Min;
+            for (int i = k; i < j; ++i) {
+                const double V = Y[i].Value;
+                Gap |= Y[i].Gap;
+                Min = V < Min ? V : Min;
+                Max = V > Max ? V : Max;
+            }
+            if (!Gap) {
+                Run.Add(X, Y[k].Value, Min, Max, Y[j - 1].Value);
+            } else {
+                for (int i = k; i < j; ++i) {
+                    if (Y[i].Gap)
+                        Run.EndRun();
+                    else
+                        Run.Add(X, Y[i].Value, Y[i].Value, Y[i].Value, Y[i].Value);
+                }
+            }
+            k = j;
+        }
+    });
+    Run.EndRun();
+}
+} // namespace
+
+void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+{
+    const int First = std::max(FirstVisible, 0);
+    const int End = EndIndex(XList, YList, LastVisible);
+    if (End - First <= 1)
+        return;
+    std::vector<int> XPixel(End - First);
+    ForEachSpan(XList, First, End, [&](const TMessData* X, int Start, int N) {
+        for (int k = 0; k < N; ++k)
+            XPixel[Start - First + k] = X[k].PixelPos;
+    });
+    TimeCurveLoop(XPixel.data(), YList, VertAxis, First, End, Buffer, Sink);
+}
+
+void CollectTimeCurve(const int* XPixels, int XFirst, int XEnd, const TQKMessDataList& YList,
+                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
+                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+{
+    const int First = std::max({FirstVisible, XFirst, 0});
+    const int End = std::min({LastVisible + 1, XEnd, YList.Count()});
+    if (End - First <= 1)
+        return;
+    TimeCurveLoop(XPixels + (First - XFirst), YList, VertAxis, First, End, Buffer, Sink);
+}
+
+void CollectPressureCurve(const TQKMessDataList& XList, const TQKChartAxis& HorzAxis,
+                          const TQKMessDataList& PressureList, int FirstVisible, int LastVisible,
+                          std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+{
+    const int First = std::max(FirstVisible, 0);
+    const int End = EndIndex(XList, PressureList, LastVisible);
+    if (End - First <= 1)
+        return;
+    Buffer.reserve(std::min(End - First, 8192));
+    TRunBuilder Run(Buffer, Sink);
+    const double Scale = HorzAxis.PixelScale(), Offset = HorzAxis.PixelOffset();
+    ForEachSpan(PressureList, First, End, [&](const TMessData* Y, int YStart, int YCount) {
+        ForEachSpan(XList, YStart, YStart + YCount, [&](const TMessData* X, int XStart, int N) {
+            const TMessData* Yq = Y + (XStart - YStart);
+            for (int k = 0; k < N; ++k) {
+                // A sample missing from either list breaks the curve.
+                if (Yq[k].Gap || X[k].Gap) {
+                    Run.EndRun();
+                    continue;
+                }
+                Run.Add(FastPixel(Offset + X[k].Value * Scale), Yq[k].PixelPos);
+            }
+        });
+    });
+    Run.EndRun();
+}

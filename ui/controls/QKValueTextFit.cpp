@@ -1,0 +1,21 @@
+#include "controls/QKValueTextFit.h"
+
+#include <algorithm>
+
+int FitValueTextPixels(int StartPixels, int PanelWidth, const TQKTextMeasure& Measure)
+{
+    int Pixels = std::clamp(StartPixels, 1, MaxValueFontPixels);
+    TQKTextExtent E = Measure(Pixels);
+    if (E.Width + ValueTextMargin >= PanelWidth) {
+        while (PanelWidth < E.Width + ValueTextMargin && E.Height > MinValueTextHeight && Pixels > 1) {
+            --Pixels;
+            E = Measure(Pixels);
+        }
+    } else {
+        while (E.Width + ValueTextMargin < PanelWidth && Pixels < MaxValueFontPixels) {
+            ++Pixels;
+            E = Measure(Pixels);
+        }
+    }
+    return Pixels;
+}

@@ -1,0 +1,60 @@
+#include "main/QKDeviceOps.h"
+
+#include "QKDevice.h"
+
+// The session, file and view operations of the device object, one to one.
+
+void TQKDeviceOps::ConnectUntilConfigured()
+{
+    FDevice.ConnectUntilConfigured();
+}
+
+void TQKDeviceOps::StopSession()
+{
+    FDevice.StopSession();
+}
+
+bool TQKDeviceOps::StartSimulation()
+{
+    return FDevice.StartSimulation();
+}
+
+bool TQKDeviceOps::OpenLogFile(const QString& FileName)
+{
+    return FDevice.OpenLogFile(FileName);
+}
+
+bool TQKDeviceOps::SaveManipulatedFile()
+{
+    return FDevice.SaveManipulatedFile();
+}
+
+void TQKDeviceOps::CloseLogFile()
+{
+    FDevice.CloseLogFile();
+}
+
+void TQKDeviceOps::EnterControllingMode()
+{
+    FDevice.EnterControllingMode();
+}
+
+void TQKDeviceOps::LeaveControllingMode(quint8 ViewNr)
+{
+    FDevice.LeaveControllingMode(ViewNr);
+}
+
+void TQKDeviceOps::SwitchView(quint8 ViewNr)
+{
+    FDevice.SwitchView(ViewNr);
+}
+
+void TQKDeviceOps::ZoomChartToAll()
+{
+    FDevice.ZoomChartToAll();
+}
+
+void TQKDeviceOps::Disconnect()
+{
+    FDevice.Disconnect();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The main window's device operations on the real device object.
+
+#include "main/QKMainDeviceOps.h"
+
+class TQKDevice;
+
+class TQKDeviceOps : public TQKMainDeviceOps
+{
+  public:
+    explicit TQKDeviceOps(TQKDevice& Device) : FDevice(Device) {}
+
+    void ConnectUntilConfigured() override;
+    void StopSession() override;
+    bool StartSimulation() override;
+    bool OpenLogFile(const QString& FileName) override;
+    bool SaveManipulatedFile() override;
+    void CloseLogFile() override;
+    void EnterControllingMode() override;
+    void LeaveControllingMode(quint8 ViewNr) override;
+    void SwitchView(quint8 ViewNr) override;
+    void ZoomChartToAll() override;
+    void Disconnect() override;
+
+  private:
+    TQKDevice& FDevice;
+};

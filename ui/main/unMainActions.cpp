@@ -1,0 +1,273 @@
+// The main window's actions and the operations they run.
+
+#include "main/QKMainDevice.h"
+#include "main/QKMainDeviceOps.h"
+#include "main/unAbout.h"
+#include "main/unMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+
+const QString BlinkSuffix = QStringLiteral("   Running in Simulation Mode !!!");
+const QString StopQuestion = QStringLiteral("Do you really want to stop the session ?");
+const QString HelpFileName = QStringLiteral("VELMORA_HELP.pdf");
+
+} // namespace
+
+void TfoMain::ConnectActions()
+{
+    connect(acConnect, &QAction::triggered, this, &TfoMain::acConnectExecute);
+    connect(acStopSession, &QAction::triggered, this, &TfoMain::acStopSessionExecute);
+    connect(acOpenFile, &QAction::triggered, this, &TfoMain::acOpenFileExecute);
+    connect(acCloseFile, &QAction::triggered, this, &TfoMain::acCloseFileExecute);
+    connect(acOpenDataFolder, &QAction::triggered, this, &TfoMain::acOpenDataFolderExecute);
+    connect(acClose, &QAction::triggered, this, &QWidget::close);
+    connect(acControllingMode, &QAction::triggered, this, &TfoMain::acControllingModeExecute);
+    connect(acMonitoringModeView0, &QAction::triggered, this,
+            [this] { GotToMonitoringMode(0, acMonitoringModeView0); });
+    connect(acMonitoringModeView1, &QAction::triggered, this,
+            [this] { GotToMonitoringMode(1, acMonitoringModeView1); });
+    connect(acMonitoringModeView2, &QAction::triggered, this,
+            [this] { GotToMonitoringMode(2, acMonitoringModeView2); });
+    connect(acZoomToAll, &QAction::triggered, this, &TfoMain::acZoomToAllExecute);
+    connect(acOpenHelppdf, &QAction::triggered, this, &TfoMain::acOpenHelppdfExecute);
+    connect(acAbout, &QAction::triggered, this, &TfoMain::acAboutExecute);
+    // The exports and prints follow their enable rules; the text export and
+    // the print module they call are not part of this build.
+}
+
+// ---------------- situations ----------------
+
+void TfoMain::ApplySituation(TQKMainSituation Situation)
+{
+    const TQKSituationStates& S = SituationStates(Situation);
+    EnableSimulations(S.ConnectGroup);
+    acOpenFile->setEnabled(S.ConnectGroup);
+    SetfLFMEnabled(S.ConnectGroup);
+    acConnect->setEnabled(S.ConnectGroup);
+    acStopSession->setEnabled(S.StopSession);
+    SetViewActions(S.ViewGroup);
+    OfflineActionsEnabled(S.OfflineGroup);
+}
+
+void TfoMain::SetViewActions(bool On)
+{
+    acControllingMode->setEnabled(On);
+    acPrintConfiguration->setEnabled(On);
+    const TQKViewRule Rule = ViewRule(QKDevice->MonitoringAllowed, QKDevice->PressureSensorExists());
+    acMonitoringModeView0->setEnabled(On && Rule.TimeGraph);
+    acMonitoringModeView1->setEnabled(On && Rule.PressureGraph);
+    acMonitoringModeView2->setEnabled(On && Rule.Table);
+}
+
+void TfoMain::OfflineActionsEnabled(bool Enabled)
+{
+    for (QAction* A : {acCloseFile, acExportData, acExportRawData, acPrintChart, acPrintData, acPrintRawData})
+        A->setEnabled(Enabled);
+    mmExport->setEnabled(Enabled);
+    acExportZoomedData->setEnabled(Enabled && LastView == 0);
+    acExportZomedRawData->setEnabled(Enabled && LastView == 0);
+}
+
+void TfoMain::EnableSimulations(bool Enabled)
+{
+    mmSimulations->setEnabled(Enabled);
+    for (QAction* A : mmSimulations->actions())
+        A->setEnabled(Enabled);
+}
+
+void TfoMain::SetfLFMEnabled(bool Enabled)
+{
+    for (QAction* A : RecentItems)
+        A->setEnabled(Enabled);
+}
+
+void TfoMain::CheckViewAction(QAction* Action)
+{
+    for (QAction* A :
+         {acControllingMode, acMonitoringModeView0, acMonitoringModeView1, acMonitoringModeView2})
+        A->setChecked(A == Action);
+}
+
+bool TfoMain::WasChecked(QAction* Action)
+{
+    // Qt has already toggled a checkable action when its trigger arrives;
+    // the window keeps the checks itself, so the flip is undone here.
+    const bool Before = !Action->isChecked();
+    Action->setChecked(Before);
+    return Before;
+}
+
+// ---------------- window size and caption ----------------
+
+void TfoMain::MakeFormSmall()
+{
+    setFixedHeight(SmallClientHeight);
+}
+
+void TfoMain::ResizeForm()
+{
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    const QRect Area = WorkArea();
+    resize(width(), std::max(minimumHeight(), Area.y() + Area.height() - y()));
+}
+
+void TfoMain::BlinkTick()
+{
+    BlinkPhase = !BlinkPhase;
+    setWindowTitle(BlinkPhase ? PlainCaption + BlinkSuffix : PlainCaption);
+}
+
+void TfoMain::StopBlinking()
+{
+    TimerSimBlink.stop();
+    if (BlinkPhase)
+        BlinkTick();
+}
+
+// ---------------- operations ----------------
+
+void TfoMain::StartSimMode(const QString& FileName)
+{
+    MakeFormSmall();
+    QKDevice->SetSimFile(FileName);
+    // A simulation that did not start leaves nothing to show above.
+    if (!FOps->StartSimulation())
+        ResizeForm();
+}
+
+void TfoMain::OpenFile(const QString& FileName)
+{
+    MakeFormSmall();
+    StopBlinking();
+    // A file that could not be read leaves the device closed.
+    if (!FOps->OpenLogFile(FileName)) {
+        ResizeForm();
+        return;
+    }
+    ApplySituation(TQKMainSituation::FileOpened);
+    ShowDeviceWindows();
+}
+
+void TfoMain::GotToMonitoringMode(quint8 ViewNr, QAction* Sender)
+{
+    if (Sender && WasChecked(Sender))
+        return;
+    if (!QKDevice->ControllingMode)
+        FOps->SwitchView(ViewNr);
+    else if (!QKDevice->Busy)
+        FOps->LeaveControllingMode(ViewNr);
+}
+
+void TfoMain::fLFMClick(int Index)
+{
+    if (!(Index >= 0 && Index < RecentCount))
+        return;
+    const QString Path = RecentFiles.Item(Index).Path;
+    if (!Path.isEmpty() && QFileInfo(Path).isFile()) {
+        OpenFile(Path);
+        return;
+    }
+    RecentFiles.Remove(Index);
+    ShowRecentItems();
+    ShowMessage(QStringLiteral("File not found"));
+}
+
+void TfoMain::SimMenuClick(const QString& FileName)
+{
+    if (QFileInfo(FileName).isFile())
+        StartSimMode(FileName);
+}
+
+// ---------------- action effects ----------------
+
+void TfoMain::acConnectExecute()
+{
+    MakeFormSmall();
+    FOps->ConnectUntilConfigured();
+    if (!QKDevice->DeviceConnected)
+        ResizeForm();
+}
+
+void TfoMain::acStopSessionExecute()
+{
+    if (Confirm(StopQuestion))
+        FOps->StopSession();
+}
+
+void TfoMain::acOpenFileExecute()
+{
+    const QString Folder = QDir(FDataFolder).filePath(QStringLiteral("Logfiles"));
+    if (!QDir().mkpath(Folder))
+        return;
+    const QString FileName = ChooseOpenFile(Folder);
+    if (!FileName.isEmpty())
+        OpenFile(FileName);
+}
+
+void TfoMain::acCloseFileExecute()
+{
+    // The operator may keep the file open; the window grows only after the
+    // file was really closed.
+    if (!FOps->SaveManipulatedFile())
+        return;
+    CheckViewAction(acMonitoringModeView0);
+    FOps->CloseLogFile();
+    ResizeForm();
+}
+
+void TfoMain::acOpenDataFolderExecute()
+{
+    ShellOpen(QDir(FDataFolder).filePath(QStringLiteral("Logfiles")));
+}
+
+void TfoMain::acControllingModeExecute()
+{
+    if (WasChecked(acControllingMode) || QKDevice->Busy || QKDevice->ControllingMode)
+        return;
+    FOps->EnterControllingMode();
+    CheckViewAction(acControllingMode);
+}
+
+void TfoMain::acZoomToAllExecute()
+{
+    FOps->ZoomChartToAll();
+}
+
+void TfoMain::acOpenHelppdfExecute()
+{
+    const QString Help = QDir(FExeFolder).filePath(HelpFileName);
+    if (!QFileInfo::exists(Help) || !ShellOpen(Help))
+        ShowMessage(QStringLiteral("File \"") + HelpFileName + QStringLiteral("\" was not found"));
+}
+
+void TfoMain::acAboutExecute()
+{
+    TfoAbout About(this);
+    About.Label1()->setText(windowTitle());
+    About.exec();
+}
+
+// ---------------- closing ----------------
+
+void TfoMain::closeEvent(QCloseEvent* Event)
+{
+    if (QKDevice->Busy || !FOps->SaveManipulatedFile()) {
+        Event->ignore();
+        return;
+    }
+    if (QKDevice->DeviceConnected)
+        QCoreApplication::processEvents();
+    if (FIniFile)
+        SaveToIni();
+    TimerSimBlink.stop();
+    FOps->Disconnect();
+    Event->accept();
+}

@@ -1,0 +1,81 @@
+// The "Main" section of the settings file.
+
+#include "core/QKIniFile.h"
+#include "interfaces/QKDefaultFormLayout.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDiagram.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString MainSection = QStringLiteral("Main");
+const QString IniFileName = QStringLiteral("Velmora3.INI");
+
+QString LastFileKey(int Index)
+{
+    return QStringLiteral("LastFile%1").arg(Index + 1);
+}
+
+} // namespace
+
+void TfoMain::ReadIni()
+{
+    const QString Path = QDir(FDataFolder).filePath(IniFileName);
+    const bool Existed = QFileInfo::exists(Path);
+    FIniFile = std::make_unique<TQKIniFile>(Path);
+    if (!Existed) {
+        SetToIniDefaults();
+        SaveToIni();
+        QKDevice->IniFile = FIniFile.get();
+        SetDefaultFormLayout();
+        QKDevice->SaveIniSettings();
+        return;
+    }
+    std::array<QString, RecentCount> Paths;
+    for (int I = 0; I < RecentCount; ++I)
+        Paths[I] = FIniFile->ReadString(MainSection, LastFileKey(I), QString());
+    RecentFiles.SetPaths(Paths);
+    const QRect Area = WorkArea();
+    const int Left = FIniFile->ReadInteger(MainSection, QStringLiteral("Left"), Area.left());
+    const int Top = FIniFile->ReadInteger(MainSection, QStringLiteral("Top"), Area.top());
+    const int Width = FIniFile->ReadInteger(MainSection, QStringLiteral("Width"), Area.width());
+    // The height always reaches down to the bottom of the work area.
+    setGeometry(Left, Top, Width, std::max(minimumHeight(), Area.y() + Area.height() - Top));
+    QKDevice->IniFile = FIniFile.get();
+    QKDevice->ReadIniSettings();
+}
+
+void TfoMain::SetToIniDefaults()
+{
+    RecentFiles.Clear();
+    setGeometry(WorkArea());
+}
+
+void TfoMain::SaveToIni()
+{
+    if (!FIniFile)
+        return;
+    const QRect G = geometry();
+    FIniFile->BeginUpdate();
+    FIniFile->WriteInteger(MainSection, QStringLiteral("Top"), G.top());
+    FIniFile->WriteInteger(MainSection, QStringLiteral("Left"), G.left());
+    FIniFile->WriteInteger(MainSection, QStringLiteral("Width"), G.width());
+    const std::array<QString, RecentCount> Paths = RecentFiles.Paths();
+    for (int I = 0; I < RecentCount; ++I)
+        FIniFile->WriteString(MainSection, LastFileKey(I), Paths[I]);
+    FIniFile->EndUpdate();
+}
+
+void TfoMain::SetDefaultFormLayout()
+{
+    const TQKDefaultFormLayout L =
+        DefaultFormLayout(frameGeometry().top(), frameGeometry().height(), height(), WorkArea());
+    if (ComponentsWindow)
+        ComponentsWindow->setGeometry(L.ComponentsWindow);
+    if (DiagramWindow)
+        DiagramWindow->setGeometry(L.DiagramWindow);
+}

@@ -1,0 +1,110 @@
+// The device's windows, panels, LEDs and menus, created by the main window
+// and registered with the device object.
+
+#include "comp/QKDevComp.h"
+#include "controls/QKPanelLed.h"
+#include "controls/QKStatusPanel.h"
+#include "main/QKMainDevice.h"
+#include "main/QKMainFileUi.h"
+#include "main/QKMenuAdapter.h"
+#include "views/QKViewFactory.h"
+#include "windows/QKSearchDialogRunner.h"
+#include "windows/QKfoAlarm.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDebug.h"
+#include "windows/QKfoDiagram.h"
+#include "windows/QKfoTovrAlarm.h"
+
+#include "main/unMain.h"
+#include <QFrame>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+constexpr int MainCompLeft = 3;
+constexpr int MainCompTop = 5;
+constexpr int MainCompDistance = 5;
+
+} // namespace
+
+void TfoMain::CreateDeviceWindows()
+{
+    TQKMainDevice& D = *QKDevice;
+    const auto HandleKey = [this](int Key, Qt::KeyboardModifiers Shift) { QKDevice->HandleKey(Key, Shift); };
+
+    D.CompLeft = MainCompLeft;
+    D.SetCompTop(MainCompTop);
+    D.CompDistance = MainCompDistance;
+    FCompMenu = std::make_unique<TQKMenuAdapter>(mmComponents);
+    FComentsMenu = std::make_unique<TQKMenuAdapter>(mmComments);
+    FAlarmMenu = std::make_unique<TQKMenuAdapter>(mmAlarms);
+    D.CompMenu = FCompMenu.get();
+    D.SetComentsMenu(FComentsMenu.get());
+    D.AlarmMenu = FAlarmMenu.get();
+    D.InfoPanel = paInfoPanel;
+    D.FileNamePanel = paFilename;
+
+    DiagramWindow = new TQKfoDiagram(this);
+    DiagramWindow->KeyPreview()->OnKeyDown = HandleKey;
+    D.DiagramWindow = DiagramWindow;
+    D.DiagramForm = DiagramWindow;
+    D.CurrentForm = nullptr;
+
+    ComponentsWindow = new TQKfoComponents(this);
+    ComponentsWindow->KeyPreview()->OnKeyDown = HandleKey;
+    ComponentsWindow->OnWidthChanged = [this](int Width) { QKDevice->SetComponentsWidth(Width); };
+    ComponentsWindow->SetRowSource([this] { return QKDevice->Components; });
+    D.ComponentsWindow = ComponentsWindow;
+    D.ComponentRows = ComponentsWindow;
+
+    AlarmWindow = new TQKfoAlarm(QDir(FDataFolder).filePath(QStringLiteral("Alarm.wav")), this);
+
+    // The views are built in the diagram window; the LEDs on the LED panel.
+    FViewFactory = std::make_unique<TQKViewFactory>(D, DiagramWindow);
+    FViewFactory->OnSetView = [this](QWidget* View) { DiagramWindow->SetView(View); };
+    FViewFactory->OnColorStrip = [this](TQKColorStrip Strip, bool Visible, TColor Color) {
+        QFrame* S = Strip == csLeft ? DiagramWindow->LeftStrip() : Strip == csTop ? DiagramWindow->TopStrip() : nullptr;
+        if (!S)
+            return;
+        TQKfoDiagram::SetStripColor(*S, Color);
+        S->setVisible(Visible);
+    };
+    FViewFactory->OnTakeFormPlace = [this](TQKForm* Form) {
+        if (auto* W = dynamic_cast<QWidget*>(Form))
+            DiagramWindow->setGeometry(W->geometry());
+    };
+    FViewFactory->LEDPanel = paLED;
+    D.ViewFactory = FViewFactory.get();
+    D.CreateLEDs();
+    D.CommentChart = &D.ViewCommentChart();
+    D.OnRowPanelHeight = [this](int Height) { ComponentsWindow->SetRowPanelHeight(Height); };
+    D.LatitudePanel = ComponentsWindow->LatitudePanel();
+    D.LongitudePanel = ComponentsWindow->LongitudePanel();
+    D.UTCPanel = ComponentsWindow->UTCPanel();
+
+    FTovrAlarms = std::make_unique<TQKTovrAlarmForms>(this);
+    D.AlarmForms = FTovrAlarms.get();
+
+    D.SetWindows(ComponentsWindow, DiagramWindow, AlarmWindow);
+    D.AskYesNo = [this](const QString& Question) { return Confirm(Question); };
+    D.OnSimulationFailed = [this](TQKDevice*, const QString& Message) { ShowMessage(Message); };
+    FSearchRunner = std::make_unique<TQKSearchDialogRunner>(this);
+    FFileUi = std::make_unique<TQKMainFileUi>(this);
+    FFileUi->Confirm = [this](const QString& Question) { return Confirm(Question); };
+    FFileUi->ShowMessage = [this](const QString& Text) { ShowMessage(Text); };
+    D.SaveQuestion = FFileUi.get();
+    D.CommentEditor = FFileUi.get();
+    D.OperatorMessage = FFileUi.get();
+
+    if (D.DebugMode) {
+        DebugWindow = new TQKfoDebug(this);
+        const QScreen* S = QGuiApplication::primaryScreen();
+        DebugWindow->PlaceAtRightEdge(S ? S->geometry() : QRect(0, 0, 1024, 768));
+        DebugWindow->OnSend = [this](const QString& Text) { QKDevice->SendTypedFrame(Text); };
+        D.SetDebugSink(DebugWindow);
+        DebugWindow->show();
+    }
+}
