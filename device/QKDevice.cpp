@@ -11,6 +11,7 @@
 #include "interfaces/QKValueWindowIntf.h"
 #include "link/QKLink.h"
 #include "link/QKSerial.h"
+#include "link/QKSerialDataOut.h"
 #include "link/QKSerialLink.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,9 @@ TQKDevice::TQKDevice()
 TQKDevice::~TQKDevice()
 {
     SaveIniSettings();
+    // Writes its settings while the settings file is still there.
+    PressureOut = nullptr;
+    SerialOut.reset();
     StopWatchdog();
     for (auto& W : FRetiredWatchdogs)
         W->TerminateAndWait();

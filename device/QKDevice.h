@@ -48,6 +48,7 @@ struct TQKOptionsValues;
 struct TQKOptionsCallbacks;
 class TQKSearchUi;
 class TQKPressureOutIntf;
+class TQKSerialDataOut;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TQKViewFactoryIntf;
@@ -235,6 +236,11 @@ class TQKDevice
     void CreateDefaultTextFiles();
     // The serial pressure output's OnStateChange.
     void DataOutStateChanged(int State);
+    // ================= GPS and pressure out (QKDeviceGPSDataOut.cpp) =================
+    // The serial pressure output on its own port, with the settings file (IniFile).
+    std::unique_ptr<TQKSerialDataOut> SerialOut;
+    void CreateDataOut();
+    void ShowDataOutConfig();
 
     // ================= debug log =================
     void SetDebugSink(TQKDebugSink* Sink) { FDebugSink = Sink; }

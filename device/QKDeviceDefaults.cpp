@@ -38,10 +38,6 @@ TQKOptionsFormIntf* TQKDevice::CreateOptionsForm(const TQKOptionsValues& Values,
 
 void TQKDevice::StopReports() {}
 
-void TQKDevice::ClearGPSData() {}
-
-void TQKDevice::CloseDataOut() {}
-
 bool TQKDevice::Confirm(const QString& Question)
 {
     Q_UNUSED(Question);

@@ -1,5 +1,7 @@
 #include "main/unMain.h"
 
+#include "gps/QKGPS.h"
+
 #include "controls/QKKeyPreview.h"
 #include "controls/QKPanelLed.h"
 #include "controls/QKStatusPanel.h"
@@ -80,13 +82,11 @@ const TActionRow ActionRows[] = {
      TQKToolIcon::PressureGraph},
     {&TfoMain::acMonitoringModeView2, "acMonitoringModeView2", "Table", false, TQKToolIcon::Table},
     {&TfoMain::acZoomToAll, "acZoomToAll", "Zoom to full", false, TQKToolIcon::ZoomAll},
-    // The GPS link and the serial pressure out are not part of this build:
-    // their entries stay visible but disabled.
-    {&TfoMain::acConnectGPS, "acConnectGPS", "Connect", false, TQKToolIcon::None},
+    {&TfoMain::acConnectGPS, "acConnectGPS", "Connect", true, TQKToolIcon::None},
     {&TfoMain::acDisconnectGPS, "acDisconnectGPS", "Disconnect", false, TQKToolIcon::None},
-    {&TfoMain::acShowGPSWindow, "acShowGPSWindow", "Display GPS-Window", false, TQKToolIcon::None},
-    {&TfoMain::acGPSComConfig, "acGPSComConfig", "COMport Configuration", false, TQKToolIcon::None},
-    {&TfoMain::acDataOutComConfig, "acDataOutComConfig", "COMport Configuration", false, TQKToolIcon::None},
+    {&TfoMain::acShowGPSWindow, "acShowGPSWindow", "Display GPS-Window", true, TQKToolIcon::None},
+    {&TfoMain::acGPSComConfig, "acGPSComConfig", "COMport Configuration", true, TQKToolIcon::None},
+    {&TfoMain::acDataOutComConfig, "acDataOutComConfig", "COMport Configuration", true, TQKToolIcon::None},
     {&TfoMain::acOpenHelppdf, "acOpenHelppdf", "open Helpfile", true, TQKToolIcon::None},
     {&TfoMain::acAbout, "acAbout", "About Velmora 3", true, TQKToolIcon::None},
 };
@@ -179,6 +179,9 @@ TfoMain::~TfoMain()
     // The device saves its settings through the windows and the settings file
     // as it goes, so it goes first.
     QKDevice.reset();
+    // The GPS link writes its settings while the settings file is open.
+    delete GPSLink;
+    GPSLink = nullptr;
     FViewFactory.reset();
     FSearchRunner.reset();
     FFileUi.reset();
@@ -414,6 +417,8 @@ void TfoMain::Start()
 {
     QDir().mkpath(QDir(FDataFolder).filePath(QStringLiteral("Logfiles")));
     ReadIni();
+    // They read their settings from the file just opened.
+    CreateLinks();
     ShowRecentItems();
 }
 

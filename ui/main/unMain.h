@@ -22,6 +22,7 @@ class TQKDevice;
 class TQKMainDevice;
 class TQKSearchDialogRunner;
 class TQKMainFileUi;
+class TQKGPS;
 class TQKIniFile;
 class TQKMainDeviceOps;
 class TQKMenuAdapter;
@@ -151,6 +152,7 @@ class TfoMain : public QWidget
     QWidget* paSPO = nullptr;
     TQKPanelLed* GPSLed = nullptr;
     TQKPanelLed* DataOutLed = nullptr;
+    TQKGPS* GPSLink = nullptr;
 
     // --- the device's windows ---
     TQKfoDiagram* DiagramWindow = nullptr;
@@ -179,6 +181,12 @@ class TfoMain : public QWidget
     void CreateDeviceWindows();
     void CreateLEDs();
     void WireDeviceEvents();
+    // GPS link and serial pressure out (unMainLinks.cpp).
+    void CreateLinks();
+    void GPSConnectionChanged(bool Connected);
+    void GPSStateChanged(int State);
+    void DataOutLedState(int State);
+    QString SessionTrackFile() const;
     void ConnectActions();
     void BuildSimulationsMenu();
     void AddSimulationItem(const QString& Name, const QString& Path);

@@ -2,6 +2,8 @@
 
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+
+#include "gps/QKGPS.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
 
@@ -41,8 +43,8 @@ void TfoMain::QKDeviceAfterSimStarted()
 
 void TfoMain::QKDeviceSessionStopped()
 {
-    // The GPS link that would write the session's track file is not part of
-    // this build.
+    if (GPSLink)
+        GPSLink->ExtractTrack(SessionTrackFile(), QKDevice->MessBeginnUTC(), QKDevice->MessEndeUTC());
     ApplySituation(TQKMainSituation::Stopped);
 }
 
@@ -54,7 +56,8 @@ void TfoMain::QKDeviceFileClosed()
 
 void TfoMain::QKDeviceAfterOpeningFile()
 {
-    // Loading the session's GPS track belongs to the GPS link (not built).
+    if (GPSLink)
+        GPSLink->LoadTrack(SessionTrackFile(), QKDevice->MessBeginnUTC(), QKDevice->MessEndeUTC());
 }
 
 void TfoMain::QKDeviceFileChanged(const QString& FileName)
@@ -101,7 +104,8 @@ void TfoMain::QKDeviceSimulationAdded(const QString& Name)
 
 void TfoMain::QKDeviceStartLogging()
 {
-    // The GPS time offset comes from the GPS link (not built).
+    if (GPSLink)
+        QKDevice->SetGPSTimeOffset(GPSLink->GetTimeOffset());
 }
 
 void TfoMain::ShowDeviceWindows()
