@@ -323,13 +323,18 @@ TEST(MainWindowActionsTest, KeysOfTheWindowGoToTheDevice)
     EXPECT_DOUBLE_EQ(Chart.Moves[1], -1.0 / 1440);
 }
 
-TEST(MainWindowActionsTest, GpsAndPressureOutEntriesStayDisabled)
+TEST(MainWindowActionsTest, GpsAndPressureOutEntriesAtStart)
 {
     TMainWindowFixture F;
     TfoMain& M = F.Create();
-    for (QAction* A :
-         {M.acConnectGPS, M.acDisconnectGPS, M.acShowGPSWindow, M.acGPSComConfig, M.acDataOutComConfig}) {
-        EXPECT_FALSE(A->isEnabled());
+    // Only Disconnect waits for a GPS connection.
+    const std::pair<QAction*, bool> Expected[] = {{M.acConnectGPS, true},
+                                                  {M.acDisconnectGPS, false},
+                                                  {M.acShowGPSWindow, true},
+                                                  {M.acGPSComConfig, true},
+                                                  {M.acDataOutComConfig, true}};
+    for (const auto& [A, Enabled] : Expected) {
+        EXPECT_EQ(A->isEnabled(), Enabled) << A->objectName().toStdString();
         EXPECT_FALSE(A->associatedObjects().isEmpty());
     }
 }
