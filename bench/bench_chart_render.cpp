@@ -16,16 +16,19 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #ifdef VELMORA_BENCH_REFERENCE_PLOT
 // Its header uses the Qt keywords the program switches off.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
 #define emit Q_EMIT
+#define foreach Q_FOREACH
 #include <qcustomplot.h>
 #undef signals
 #undef slots
 #undef emit
+#undef foreach
 #endif
 
 namespace {
@@ -193,36 +196,47 @@ void BM_ReferenceFullView(benchmark::State& State)
 BENCHMARK(BM_ReferenceFullView)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #endif
 
-// Prints, after the usual table, each full view's wall time as a ratio of the reference's.
+// Prints, after the usual table, each full view's wall and CPU time as a ratio of the reference's
+// (the medians when the runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter
 {
   public:
     void ReportRuns(const std::vector<Run>& Runs) override
     {
-        for (const Run& R : Runs)
-            if (R.run_type == Run::RT_Iteration && !R.error_occurred)
-                FRealMs[R.benchmark_name()] = R.GetAdjustedRealTime();
+        for (const Run& R : Runs) {
+            if (R.error_occurred)
+                continue;
+            const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+            const std::string Name = R.run_name.str();
+            if (Median || (R.run_type == Run::RT_Iteration && !FMedian.count(Name)))
+                FTimes[Name] = {R.GetAdjustedRealTime(), R.GetAdjustedCPUTime()};
+            if (Median)
+                FMedian.insert(Name);
+        }
         ConsoleReporter::ReportRuns(Runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         for (int Pen : {1, 2}) {
-            const auto Ref = FRealMs.find("BM_ReferenceFullView/pen:" + std::to_string(Pen));
-            if (Ref == FRealMs.end())
+            const auto Ref = FTimes.find("BM_ReferenceFullView/pen:" + std::to_string(Pen));
+            if (Ref == FTimes.end())
                 continue;
             for (const char* Threads : {"1", "0"}) {
                 const std::string Name =
                     "BM_TimeGraphFullView/pen:" + std::to_string(Pen) + "/threads:" + Threads;
-                const auto Ours = FRealMs.find(Name);
-                if (Ours != FRealMs.end())
-                    std::printf("ratio %s / reference: %.3f\n", Name.c_str(), Ours->second / Ref->second);
+                const auto Ours = FTimes.find(Name);
+                if (Ours != FTimes.end())
+                    std::printf("ratio %s / reference: wall %.3f, cpu %.3f\n", Name.c_str(),
+                                Ours->second.first / Ref->second.first,
+                                Ours->second.second / Ref->second.second);
             }
         }
     }
 
   private:
-    std::map<std::string, double> FRealMs;
+    std::map<std::string, std::pair<double, double>> FTimes; // real, cpu
+    std::set<std::string> FMedian;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "chart/QKChartCore.h"
 
 #include "chart/QKChartSpan.h"
+#include "chart/QKFastLineRuns.h"
 #include "chart/QKParallelFor.h"
 #include "core/QKLists.h"
 
@@ -150,6 +151,7 @@ void TQKChartCore::ResetLimits()
 void TQKChartCore::UpdateXPixelCache()
 {
     FXPixels.clear();
+    FXColumns.clear();
     if (!PointList) {
         FirstVisibleIndex = LastVisibleIndex = 0;
         PixelCacheDirty = false;
@@ -173,6 +175,9 @@ void TQKChartCore::UpdateXPixelCache()
                 Out[k] = P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
         });
     });
+    // The columns are the same for every curve: found once here, not once per curve.
+    FXColumns.clear();
+    AppendColumnStarts(FXPixels.data(), 0, Count, FXColumns);
     PixelCacheDirty = false;
 }
 

@@ -42,6 +42,8 @@ class TQKChartCore
     bool PixelCacheDirty = true;
     // A compact copy of the x pixel cache of FirstVisibleIndex..LastVisibleIndex, read by every curve.
     const std::vector<int>& VisibleXPixels() const { return FXPixels; }
+    // Where the pixel columns of that copy begin (positions in it, ascending, 0 first).
+    const std::vector<int>& VisibleXColumns() const { return FXColumns; }
 
     // Chart fields
     int BottomAxisIndex = 1;
@@ -117,6 +119,7 @@ class TQKChartCore
     std::vector<std::unique_ptr<TQKChartAxis>> FCustom;
     std::vector<TQKAxisScale> FSavedScales;
     std::vector<int> FXPixels;
+    std::vector<int> FXColumns;
     QRect FChartRect;
     int FDrawThreads = 1;
     std::unique_ptr<QThreadPool> FDrawPool;
