@@ -8,12 +8,14 @@
 #include "QKComponentTypes.h"
 #include "chart/QKChartAdapter.h"
 #include "comp/QKComponentRegistry.h"
+#include "comp/QKDeviceContext.h"
 #include "core/QKFunctions.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,9 +51,27 @@ QByteArray LogWithGap(const QByteArray& Sim)
     return Log;
 }
 
+// Each curve's axis spans its values (the zoom steps also narrow them), so no sample is clipped away
+// vertically.
+void FitValueAxes(TQKChart& C)
+{
+    for (const auto& S : C.Series()) {
+        if (!S->YList || !S->VertAxis)
+            continue;
+        double Lo = 1e300, Hi = -1e300;
+        for (int I = 1; I < S->YList->Count(); ++I)
+            if (!(*S->YList)[I].Gap && std::isfinite((*S->YList)[I].Value)) {
+                Lo = std::min(Lo, (*S->YList)[I].Value);
+                Hi = std::max(Hi, (*S->YList)[I].Value);
+            }
+        C.SetAxisRange(*S->VertAxis, Lo - 1, Hi + 1);
+    }
+}
+
 // Every sample in the visible time range lies on a drawn polyline of every curve.
 void ExpectEverySampleDrawn(TQKChart& C, int Samples, const std::string& Where)
 {
+    FitValueAxes(C);
     QImage Picture(C.size(), QImage::Format_RGB32);
     QPainter P(&Picture);
     C.render(P, C.rect());
@@ -69,7 +89,7 @@ void ExpectEverySampleDrawn(TQKChart& C, int Samples, const std::string& Where)
         for (int I = 1; I <= Samples; ++I) {
             const TMessData& Y = (*S->YList)[I];
             const double T = C.DataStart + I * QKChart::OneSecond;
-            if (Y.Gap || T < C.BottomAxis().Minimum || T > C.BottomAxis().Maximum)
+            if (Y.Gap || !std::isfinite(Y.Value) || T < C.BottomAxis().Minimum || T > C.BottomAxis().Maximum)
                 continue;
             const int X = C.BottomAxis().CalcPosValue(T);
             const bool Drawn = std::any_of(Spans.begin(), Spans.end(),
@@ -104,19 +124,6 @@ TEST(ChartGapReplay, SamplesOnBothSidesOfAGapAreDrawnInEveryRange)
     auto* Graph = dynamic_cast<TQKChartAdapter*>(D.GraphChart);
     ASSERT_NE(Graph, nullptr);
     TQKChart& C = Graph->Chart();
-    // Each curve's axis spans its values, so no sample is clipped away vertically.
-    for (const auto& S : C.Series()) {
-        if (!S->YList || !S->VertAxis)
-            continue;
-        double Lo = 1e300, Hi = -1e300;
-        for (int I = 1; I < S->YList->Count(); ++I)
-            if (!(*S->YList)[I].Gap) {
-                Lo = std::min(Lo, (*S->YList)[I].Value);
-                Hi = std::max(Hi, (*S->YList)[I].Value);
-            }
-        C.SetAxisRange(*S->VertAxis, Lo - 1, Hi + 1);
-    }
-
     C.ZoomToAll();
     ExpectEverySampleDrawn(C, D.SampleCount, "full view");
     for (int Zoom = 1; Zoom <= 12 && !HasFailure(); ++Zoom) {

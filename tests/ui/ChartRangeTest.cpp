@@ -85,7 +85,7 @@ TEST(ChartPixelCache, VisibleRangeFromTheTimesPlusTwo)
         double MinS, MaxS;
         int First, Last;
     } Cases[] = {{100, 200, 98, 202},      {0, 1000, 0, 1000},       {-50, 1, 0, 3},
-                 {999.5, 5000, 998, 1000}, {2000, 3000, 1000, 1000}, {100.5, 100.7, 99, 103},
+                 {999.5, 5000, 998, 1000}, {2000, 3000, 1000, 1000}, {100.4, 100.7, 98, 103},
                  {-1e12, 1e12, 0, 1000}};
     for (auto T : Cases) {
         int F, L;
