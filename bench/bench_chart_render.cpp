@@ -1,6 +1,9 @@
 // Redraw of the time graph: 7 days of one sample per second on 7 channels,
 // drawn at 1600 x 900 into an image, the full view and a 10-minute zoom,
-// with the thin pen and with the operator's wide pen (2 pixels).
+// with the thin pen and with the operator's wide pen (2 pixels), on one
+// thread and on the chart's own pool. Where the reference plotting library is
+// installed, it draws the same points in the same run and the ratios of the
+// wall times are printed at the end; run under taskset -c N to pin to one core.
 
 #include "chart/QKChart.h"
 #include "core/QKLists.h"
@@ -10,7 +13,23 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#ifdef VELMORA_BENCH_REFERENCE_PLOT
+// Its header uses the Qt keywords the program switches off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#define emit Q_EMIT
+#define foreach Q_FOREACH
+#include <qcustomplot.h>
+#undef signals
+#undef slots
+#undef emit
+#undef foreach
+#endif
 
 namespace {
 constexpr int Samples = 7 * 86400;
@@ -64,10 +83,12 @@ struct TGraph
     std::unique_ptr<TQKChart> Chart;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
-    explicit TGraph(int PenWidth = 1)
+    explicit TGraph(int PenWidth = 1, int Threads = 0)
     {
         Chart = std::make_unique<TQKChart>(Host);
         TQKChart& C = *Chart;
+        if (Threads > 0)
+            C.SetDrawThreads(Threads);
         C.ChartMode = cmTime;
         C.PointList = &Data().Stamps;
         C.LastIndex = Samples;
@@ -101,15 +122,19 @@ struct TGraph
     }
 };
 
+// threads 0: as many as the chart takes by itself (fewer when pinned).
 void BM_TimeGraphFullView(benchmark::State& State)
 {
-    TGraph G(int(State.range(0)));
+    TGraph G(int(State.range(0)), int(State.range(1)));
     for (auto _ : State) {
         G.Draw();
         benchmark::DoNotOptimize(G.Image.constBits());
     }
 }
-BENCHMARK(BM_TimeGraphFullView)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeGraphFullView)
+    ->ArgNames({"pen", "threads"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TimeGraphTenMinutes(benchmark::State& State)
 {
@@ -122,6 +147,97 @@ void BM_TimeGraphTenMinutes(benchmark::State& State)
     }
 }
 BENCHMARK(BM_TimeGraphTenMinutes)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+#ifdef VELMORA_BENCH_REFERENCE_PLOT
+// The same scene in the reference library: one value axis per channel (only the first shown),
+// a date-time bottom axis, antialiasing off, gaps as NaN.
+struct TReferenceGraph
+{
+    QCustomPlot Plot;
+    QImage Image{Width, Height, QImage::Format_RGB32};
+
+    explicit TReferenceGraph(int PenWidth)
+    {
+        Plot.resize(Width, Height);
+        Plot.setNotAntialiasedElements(QCP::aeAll);
+        Plot.xAxis->setTicker(QSharedPointer<QCPAxisTickerDateTime>::create());
+        Plot.xAxis->setRange(Start, Start + Samples * Sec);
+        const QColor Colours[Channels] = {Qt::red,      Qt::blue,       Qt::darkGreen, Qt::magenta,
+                                          Qt::darkCyan, Qt::darkYellow, Qt::black};
+        for (int c = 0; c < Channels; ++c) {
+            QCPAxis* Axis = c == 0 ? Plot.yAxis : Plot.axisRect()->addAxis(QCPAxis::atLeft);
+            Axis->setVisible(c == 0);
+            Axis->setRange(0, 100);
+            QCPGraph* G = Plot.addGraph(Plot.xAxis, Axis);
+            QVector<QCPGraphData> Points(Samples);
+            const TQKMessDataList& V = Data().Values[c];
+            for (int i = 1; i <= Samples; ++i)
+                Points[i - 1] = {Data().Stamps[i].Value, V[i].Gap ? qQNaN() : V[i].Value};
+            G->data()->set(Points, true);
+            G->setPen(QPen(Colours[c], PenWidth));
+        }
+    }
+
+    void Draw()
+    {
+        QCPPainter P(&Image);
+        Plot.toPainter(&P, Width, Height);
+    }
+};
+
+void BM_ReferenceFullView(benchmark::State& State)
+{
+    TReferenceGraph G(int(State.range(0)));
+    for (auto _ : State) {
+        G.Draw();
+        benchmark::DoNotOptimize(G.Image.constBits());
+    }
+}
+BENCHMARK(BM_ReferenceFullView)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+#endif
+
+// Prints, after the usual table, each full view's wall and CPU time as a ratio of the reference's
+// (the medians when the runs are repeated).
+class TRatioReporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        for (const Run& R : Runs) {
+            if (R.error_occurred)
+                continue;
+            const bool Median = R.run_type == Run::RT_Aggregate && R.aggregate_name == "median";
+            const std::string Name = R.run_name.str();
+            if (Median || (R.run_type == Run::RT_Iteration && !FMedian.count(Name)))
+                FTimes[Name] = {R.GetAdjustedRealTime(), R.GetAdjustedCPUTime()};
+            if (Median)
+                FMedian.insert(Name);
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (int Pen : {1, 2}) {
+            const auto Ref = FTimes.find("BM_ReferenceFullView/pen:" + std::to_string(Pen));
+            if (Ref == FTimes.end())
+                continue;
+            for (const char* Threads : {"1", "0"}) {
+                const std::string Name =
+                    "BM_TimeGraphFullView/pen:" + std::to_string(Pen) + "/threads:" + Threads;
+                const auto Ours = FTimes.find(Name);
+                if (Ours != FTimes.end())
+                    std::printf("ratio %s / reference: wall %.3f, cpu %.3f\n", Name.c_str(),
+                                Ours->second.first / Ref->second.first,
+                                Ours->second.second / Ref->second.second);
+            }
+        }
+    }
+
+  private:
+    std::map<std::string, std::pair<double, double>> FTimes; // real, cpu
+    std::set<std::string> FMedian;
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,7 +247,8 @@ int main(int argc, char** argv)
     QApplication App(argc, argv);
     Data();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,5 @@
-// Every 1-based reader at every position of arbitrary input, including 0,
-// negative positions and positions beyond the end.
+// Every 1-based reader at every position near both ends of arbitrary input,
+// including 0, negative positions and positions beyond the end.
 
 #include "core/QKFunctions.h"
 
@@ -15,6 +15,9 @@ const TTimeReader TimeReaders[] = {
 };
 
 constexpr int Margin = 8;
+// A reader takes at most 7 bytes, so positions away from both ends read alike: only the first and
+// last Window positions are tried (every position of a long input was most of the target's time).
+constexpr int Window = 32;
 
 } // namespace
 
@@ -27,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const int Length = static_cast<int>(S.size());
     volatile double Sink = 0;
     for (int Pos = -Margin; Pos <= Length + Margin; ++Pos) {
+        if (Pos == Window && Length - Window > Pos)
+            Pos = Length - Window;
         Sink = Sink + GetWordBE(S, Pos) + GetSmallIntBE(S, Pos) + GetLongBE(S, Pos) + GetByte(S, Pos);
         const float F = GetSingleBE(S, Pos);
         if (F != F)

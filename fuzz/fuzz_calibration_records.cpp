@@ -16,6 +16,10 @@ TFakeDevice& Device()
 {
     static QTemporaryDir Dir;
     static TFakeDevice D(Dir.filePath("Velmora3.INI"));
+    // Settings stay in memory for the whole run: every channel writes its keys when it goes,
+    // and a file save per input was most of the target's time.
+    static const bool Batched = (D.Ini.BeginUpdate(), true);
+    (void)Batched;
     return D;
 }
 
@@ -41,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const QByteArray Rest =
         QByteArray::fromRawData(reinterpret_cast<const char*>(Data + 3), static_cast<qsizetype>(Size - 3));
 
+    Device().Sent.clear();
     TQKDevCompMonitoring C(Device(), Defaults(Type, Ranges));
     C.ApplyInformationReply(Rest);
     C.ConfigText = Rest.left(qsizetype(Split));

@@ -2,6 +2,7 @@
 // write after reading keeps the file readable.
 #include "core/QKIniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -9,7 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
-    static QTemporaryDir Dir;
+    // In memory where the system has it: each input is saved twice, and a disk's sync per save
+    // was most of the target's time.
+    static QTemporaryDir Dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/fuzz_ini_file-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_ini_file-XXXXXX"));
     const QString Path = Dir.filePath(QStringLiteral("Velmora3.INI"));
     {
         QFile F(Path);

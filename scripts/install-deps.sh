@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev
   libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libqcustomplot-dev # drawn beside the chart in its benchmark, never linked into the program
   clang libclang-rt-14-dev
   xvfb locales
 )

@@ -13,10 +13,18 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_FU
   -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_TESTS=OFF
 cmake --build build/fuzz -j "$jobs"
 shopt -s nullglob
+# Each target starts from its seeds (copied, so the run's finds stay out of the
+# repository) and its dictionary where the format has keywords.
 for f in build/fuzz/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
-  echo "fuzzing $(basename "$f")"
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$f" -runs=20000 -max_len=4096 -seed=1 2>&1 | tail -n 1
+  name=$(basename "$f")
+  echo "fuzzing $name"
+  work=build/fuzz/corpus/$name
+  mkdir -p "$work"
+  [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$work"/ 2>/dev/null || true
+  args=(-runs=20000 -max_len=4096 -seed=1)
+  [ -f "fuzz/$name.dict" ] && args+=(-dict="fuzz/$name.dict")
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$f" "${args[@]}" "$work" 2>&1 | tail -n 1
 done
 
 cd build/test

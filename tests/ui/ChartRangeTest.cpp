@@ -78,22 +78,52 @@ TEST(ChartRange, RoundToBarIsSafe)
     EXPECT_LT(RoundToBar(-1e300), 0);
 }
 
-TEST(ChartPixelCache, VisibleRangeByBinarySearchPlusTwo)
+TEST(ChartPixelCache, VisibleRangeFromTheTimesPlusTwo)
 {
-    TQKMessDataList Stamps;
-    FillTimeStamps(Stamps, 1000);
     const struct
     {
         double MinS, MaxS;
         int First, Last;
-    } Cases[] = {{100, 200, 98, 202},      {0, 1000, 0, 1000},      {-50, 1, 0, 3},
-                 {999.5, 5000, 998, 1000}, {2000, 3000, 999, 1000}, {100.5, 100.7, 99, 102}};
+    } Cases[] = {{100, 200, 98, 202},      {0, 1000, 0, 1000},       {-50, 1, 0, 3},
+                 {999.5, 5000, 998, 1000}, {2000, 3000, 1000, 1000}, {100.4, 100.7, 98, 103},
+                 {-1e12, 1e12, 0, 1000}};
     for (auto T : Cases) {
         int F, L;
-        VisibleIndexRange(Stamps, 1000, TestSessionStart + T.MinS * Sec, TestSessionStart + T.MaxS * Sec, 2,
-                          F, L);
+        VisibleIndexRange(TestSessionStart, 1000, TestSessionStart + T.MinS * Sec,
+                          TestSessionStart + T.MaxS * Sec, 2, F, L);
         EXPECT_EQ(F, T.First) << T.MinS;
         EXPECT_EQ(L, T.Last) << T.MaxS;
+    }
+    int F = -1, L = -1;
+    VisibleIndexRange(TestSessionStart, 1000, std::numeric_limits<double>::quiet_NaN(), TestSessionStart, 2,
+                      F, L);
+    EXPECT_EQ(F, 0);
+    EXPECT_EQ(L, 2);
+}
+
+// Gap samples keep time stamp 0; the range around and across them is still found.
+TEST(ChartPixelCache, XCacheSeesThroughGapStamps)
+{
+    TQKChartCore C;
+    SetUpTimeGraph(C, 1000);
+    TQKMessDataList Stamps;
+    FillTimeStamps(Stamps, 1000);
+    for (int i = 400; i < 430; ++i) {
+        Stamps[i].Value = 0;
+        Stamps[i].Gap = true;
+    }
+    C.PointList = &Stamps;
+    C.LastIndex = 1000;
+    const struct
+    {
+        double MinS, MaxS;
+        int First, Last;
+    } Cases[] = {{300, 700, 298, 702}, {380, 420, 378, 422}, {410, 425, 408, 427}, {0, 1000, 0, 1000}};
+    for (auto T : Cases) {
+        C.SetAxisRange(C.BottomAxis(), TestSessionStart + T.MinS * Sec, TestSessionStart + T.MaxS * Sec);
+        C.UpdateXPixelCache();
+        EXPECT_EQ(C.FirstVisibleIndex, T.First) << T.MinS;
+        EXPECT_EQ(C.LastVisibleIndex, T.Last) << T.MaxS;
     }
 }
 

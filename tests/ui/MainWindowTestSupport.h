@@ -65,11 +65,11 @@ class TMainWindowFixture
         QDir().mkpath(Data);
     }
 
-    // The window with its deferred start done.
-    TfoMain& Create()
+    // The window with its deferred start done; RealDevice runs the device operations themselves.
+    TfoMain& Create(bool RealDevice = false)
     {
-        Main = std::make_unique<TfoMain>(Dir.path(), Data, &Ops);
-        Ops.Device = &Main->Device();
+        Main = std::make_unique<TfoMain>(Dir.path(), Data, RealDevice ? nullptr : &Ops);
+        Ops.Device = RealDevice ? nullptr : &Main->Device();
         Main->Confirm = [this](const QString& Q) {
             Questions << Q;
             return ConfirmAnswer;

@@ -19,8 +19,9 @@ void TFastLineSeries::Collect(TQKChartCore& Chart)
         // The chart's compact copy serves the curves that share its point list.
         if (XList == Chart.PointList &&
             static_cast<int>(Px.size()) == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
-            CollectTimeCurve(Px.data(), Chart.FirstVisibleIndex, Chart.LastVisibleIndex + 1, *YList, V,
-                             Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer, FSink);
+            CollectTimeCurve(Px.data(), Chart.VisibleXColumns(), Chart.FirstVisibleIndex,
+                             Chart.LastVisibleIndex + 1, *YList, V, Chart.FirstVisibleIndex,
+                             Chart.LastVisibleIndex, FBuffer, FSink);
         else
             CollectTimeCurve(*XList, *YList, V, Chart.FirstVisibleIndex, Chart.LastVisibleIndex, FBuffer,
                              FSink);

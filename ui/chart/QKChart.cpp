@@ -21,7 +21,6 @@ constexpr qint64 HorizontalLargeChange = 60000;
 constexpr int ValueLabelRoom = 60; // room for a visible left axis's labels and title
 // Long curves are read from the lists on a few threads while the painting waits.
 constexpr qint64 ParallelDrawSamples = 200000;
-constexpr int MaxDrawThreads = 4;
 
 std::unique_ptr<TQKChartScrollBar> DefaultBar(Qt::Orientation O, QWidget* Parent)
 {
@@ -278,7 +277,7 @@ void TQKChart::render(QPainter& P, const QRect& Target)
     P.fillRect(Target, BackColor);
     P.setFont(font());
     for (TQKChartAxis* A : AllAxes())
-        DrawChartAxis(P, *A, ChartRect());
+        DrawChartAxis(P, *A, ChartRect(), Target);
     PixelCacheDirty = true;
     CollectCurves();
     P.setClipRect(ChartRect());
@@ -312,8 +311,8 @@ void TQKChart::CollectCurves()
         UpdateYPixelCache();
     const qint64 Work =
         static_cast<qint64>(LastVisibleIndex - FirstVisibleIndex + 1) * static_cast<qint64>(FSeries.size());
-    const int Threads = Work >= ParallelDrawSamples ? MaxDrawThreads : 1;
-    ParallelFor(static_cast<int>(FSeries.size()), Threads, [this](int i) {
+    const int Threads = Work >= ParallelDrawSamples ? DrawThreads() : 1;
+    ParallelFor(DrawPool(), static_cast<int>(FSeries.size()), Threads, [this](int i) {
         if (FSeries[i]->Active)
             FSeries[i]->Collect(*this);
     });

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,7 +113,13 @@ int DecimalsFor(const TQKChartAxis& A, double Step)
     return D;
 }
 
-void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
+// Left edge of a label of width W centred at X, moved inside the picture where it would stick out.
+int LabelLeft(int X, int W, const QRect& Picture)
+{
+    return std::max(Picture.left(), std::min(X - W / 2, Picture.left() + Picture.width() - W));
+}
+
+void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const QRect& Picture)
 {
     const QFontMetrics Fm = P.fontMetrics();
     const int Y = A.OtherSide ? Plot.top() : Plot.top() + Plot.height();
@@ -138,7 +145,7 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
         int W = Fm.horizontalAdvance(T);
         const int Baseline =
             A.OtherSide ? Y - A.TickLength - Fm.descent() - 1 : Y + A.TickLength + Fm.ascent() + 1;
-        P.drawText(X - W / 2, Baseline, T);
+        P.drawText(LabelLeft(X, W, Picture), Baseline, T);
         if (A.OtherSide)
             continue;
         if (A.DateTimeLabels) {
@@ -146,7 +153,8 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
             qint64 Day = static_cast<qint64>(std::floor(V + 0.5 / 86400000.0));
             if (Day != PrevDay) {
                 QString DT = FormatChartDateTime(V, QStringLiteral("yyyy-mm-dd"));
-                P.drawText(X - Fm.horizontalAdvance(DT) / 2, Y + A.TickLength + 2 * Fm.ascent() + 3, DT);
+                P.drawText(LabelLeft(X, Fm.horizontalAdvance(DT), Picture),
+                           Y + A.TickLength + 2 * Fm.ascent() + 3, DT);
                 PrevDay = Day;
             }
         }
@@ -179,14 +187,14 @@ void DrawVertical(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
 }
 } // namespace
 
-void DrawChartAxis(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
+void DrawChartAxis(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const QRect& Picture)
 {
     if (!A.Visible || A.IsDepth)
         return;
     P.save();
     P.setPen(QPen(A.Color, 1));
     if (A.Horizontal)
-        DrawHorizontal(P, A, Plot);
+        DrawHorizontal(P, A, Plot, Picture);
     else
         DrawVertical(P, A, Plot);
     P.restore();

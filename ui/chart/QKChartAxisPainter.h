@@ -18,5 +18,6 @@ double ValueLabelStep(double Span, int AxisPixels, int LabelPixels, double MinSt
 std::vector<double> LabelValues(double Min, double Max, double Step);
 
 // Draws a visible axis along the plot rectangle: a horizontal one below it, a vertical one
-// at its position (its left edge when the position is 0).
-void DrawChartAxis(QPainter& P, const TQKChartAxis& Axis, const QRect& Plot);
+// at its position (its left edge when the position is 0). Labels of a horizontal axis stay
+// inside Picture, so the last one at the plot's right edge is not cut off.
+void DrawChartAxis(QPainter& P, const TQKChartAxis& Axis, const QRect& Plot, const QRect& Picture);

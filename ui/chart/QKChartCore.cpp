@@ -1,6 +1,7 @@
 #include "chart/QKChartCore.h"
 
 #include "chart/QKChartSpan.h"
+#include "chart/QKFastLineRuns.h"
 #include "chart/QKParallelFor.h"
 #include "core/QKLists.h"
 
@@ -10,15 +11,27 @@
 namespace {
 constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
 constexpr int ParallelCacheSamples = 200000;
-constexpr int CacheThreads = 4;
+constexpr int MaxDrawThreads = 4; // the machine is shared with the rest of the program and others
 } // namespace
 
 TQKChartCore::TQKChartCore()
     : FBottom(std::make_unique<TQKChartAxis>(true)), FLeft(std::make_unique<TQKChartAxis>(false))
 {
+    SetDrawThreads(std::min(MaxDrawThreads, AvailableProcessors()));
 }
 
 TQKChartCore::~TQKChartCore() = default;
+
+void TQKChartCore::SetDrawThreads(int Threads)
+{
+    FDrawThreads = std::max(1, Threads);
+    FDrawPool.reset();
+    if (FDrawThreads > 1) {
+        FDrawPool = std::make_unique<QThreadPool>();
+        FDrawPool->setMaxThreadCount(FDrawThreads - 1);
+        FDrawPool->setExpiryTimeout(-1); // the helpers stay for the next redraw
+    }
+}
 
 TQKChartAxis* TQKChartCore::AddCustomAxis(bool Horizontal)
 {
@@ -138,21 +151,22 @@ void TQKChartCore::ResetLimits()
 void TQKChartCore::UpdateXPixelCache()
 {
     FXPixels.clear();
+    FXColumns.clear();
     if (!PointList) {
         FirstVisibleIndex = LastVisibleIndex = 0;
         PixelCacheDirty = false;
         return;
     }
     int Last = std::clamp(LastIndex, 0, PointList->Count() - 1);
-    VisibleIndexRange(*PointList, Last, FBottom->Minimum, FBottom->Maximum, VisibleMargin, FirstVisibleIndex,
+    VisibleIndexRange(DataStart, Last, FBottom->Minimum, FBottom->Maximum, VisibleMargin, FirstVisibleIndex,
                       LastVisibleIndex);
     const double Scale = FBottom->PixelScale();
     const double Offset = FBottom->PixelOffset();
     const int Count = LastVisibleIndex - FirstVisibleIndex + 1;
     FXPixels.resize(Count);
     // Long ranges are split into slices computed side by side; each slice writes only its own records.
-    const int Slices = Count >= ParallelCacheSamples ? CacheThreads : 1;
-    ParallelFor(Slices, Slices, [&](int S) {
+    const int Slices = Count >= ParallelCacheSamples ? FDrawThreads : 1;
+    ParallelFor(FDrawPool.get(), Slices, Slices, [&](int S) {
         const int Begin = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * S / Slices);
         const int End = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * (S + 1) / Slices);
         ForEachSpan(*PointList, Begin, End, [&](TMessData* P, int Start, int N) {
@@ -161,6 +175,9 @@ void TQKChartCore::UpdateXPixelCache()
                 Out[k] = P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
         });
     });
+    // The columns are the same for every curve: found once here, not once per curve.
+    FXColumns.clear();
+    AppendColumnStarts(FXPixels.data(), 0, Count, FXColumns);
     PixelCacheDirty = false;
 }
 
@@ -183,34 +200,24 @@ void ZoomCustomAxesToPixels(TQKChartCore& Chart, int PixelA, int PixelB)
         Chart.SetAxisRange(*A, A->CalcPosPoint(PixelB), A->CalcPosPoint(PixelA));
 }
 
-void VisibleIndexRange(const TQKMessDataList& Stamps, int Last, double Min, double Max, int Margin,
-                       int& First, int& LastVisible)
+namespace {
+// The sample at Time, to the nearest second, kept within +-1e9.
+int SampleIndexAt(double DataStart, double Time)
 {
-    if (Last < 1) {
-        First = LastVisible = 0;
-        return;
-    }
-    // First index in 1..Last whose time is >= Min (Last + 1 when none).
-    int Lo = 1, Hi = Last + 1;
-    while (Lo < Hi) {
-        int Mid = Lo + (Hi - Lo) / 2;
-        if (Stamps[Mid].Value < Min)
-            Lo = Mid + 1;
-        else
-            Hi = Mid;
-    }
-    int F = Lo;
-    // First index in 1..Last whose time is > Max; the one before is the last visible.
-    Lo = 1;
-    Hi = Last + 1;
-    while (Lo < Hi) {
-        int Mid = Lo + (Hi - Lo) / 2;
-        if (Stamps[Mid].Value <= Max)
-            Lo = Mid + 1;
-        else
-            Hi = Mid;
-    }
-    int L = Lo - 1;
-    First = std::clamp(F - Margin, 0, Last);
-    LastVisible = std::clamp(L + Margin, 0, Last);
+    // Sample i lies i seconds after the data start, gap samples included (their stamps hold no time).
+    const double I = std::trunc((Time - DataStart) / QKChart::OneSecond + 0.5);
+    if (!(I > -1e9))
+        return I != I ? 0 : -1000000000;
+    return I > 1e9 ? 1000000000 : static_cast<int>(I);
+}
+} // namespace
+
+void VisibleIndexRange(double DataStart, int Last, double Min, double Max, int Margin, int& First,
+                       int& LastVisible)
+{
+    const qint64 F = qint64(SampleIndexAt(DataStart, Min)) - Margin;
+    const qint64 L = qint64(SampleIndexAt(DataStart, Max)) + Margin;
+    const qint64 Top = std::max(Last, 0);
+    First = static_cast<int>(std::clamp<qint64>(F, 0, Top));
+    LastVisible = static_cast<int>(std::clamp<qint64>(L, 0, Top));
 }

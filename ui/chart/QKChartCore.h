@@ -7,6 +7,7 @@
 #include "chart/QKChartTypes.h"
 
 #include <QRect>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,8 @@ class TQKChartCore
     bool PixelCacheDirty = true;
     // A compact copy of the x pixel cache of FirstVisibleIndex..LastVisibleIndex, read by every curve.
     const std::vector<int>& VisibleXPixels() const { return FXPixels; }
+    // Where the pixel columns of that copy begin (positions in it, ascending, 0 first).
+    const std::vector<int>& VisibleXColumns() const { return FXColumns; }
 
     // Chart fields
     int BottomAxisIndex = 1;
@@ -103,6 +106,11 @@ class TQKChartCore
     virtual void UpdateXPixelCache();
     virtual void UpdateYPixelCache();
 
+    // Threads a redraw may use (the caller's included); their pool lives as long as the chart.
+    int DrawThreads() const { return FDrawThreads; }
+    void SetDrawThreads(int Threads);
+    QThreadPool* DrawPool() const { return FDrawPool.get(); }
+
   private:
     void LayOutAxis(TQKChartAxis& Axis);
 
@@ -111,12 +119,15 @@ class TQKChartCore
     std::vector<std::unique_ptr<TQKChartAxis>> FCustom;
     std::vector<TQKAxisScale> FSavedScales;
     std::vector<int> FXPixels;
+    std::vector<int> FXColumns;
     QRect FChartRect;
+    int FDrawThreads = 1;
+    std::unique_ptr<QThreadPool> FDrawPool;
 };
 
 // Every custom axis shows the values that lie between the two pixels at its current scale.
 void ZoomCustomAxesToPixels(TQKChartCore& Chart, int PixelA, int PixelB);
-// Visible index range of a time-stamp list: first index with a time >= Min and last with a
-// time <= Max, found by binary search over 1..Last, widened by Margin and clamped to 0..Last.
-void VisibleIndexRange(const TQKMessDataList& Stamps, int Last, double Min, double Max, int Margin,
-                       int& First, int& LastVisible);
+// Visible index range of the time graph: the samples at Min and Max, widened by Margin and
+// clamped to 0..Last. Found from the times, not the stamps, which gap samples leave at 0.
+void VisibleIndexRange(double DataStart, int Last, double Min, double Max, int Margin, int& First,
+                       int& LastVisible);

@@ -115,29 +115,58 @@ class TTimeRun
     TColumn FCol;
 };
 
-void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First,
-                   int End, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+// Lowest and highest value of Y[K..J) and whether one of them is a gap. Four chains side by side,
+// so the comparisons do not wait for each other; a NaN never becomes an extreme unless it is Y[K].
+bool ColumnExtremes(const TMessData* Y, int K, int J, double& Min, double& Max)
+{
+    double Lo[4], Hi[4];
+    for (int u = 0; u < 4; ++u)
+        Lo[u] = Hi[u] = Y[K].Value;
+    bool Gap = false;
+    int i = K;
+    for (; i + 4 <= J; i += 4)
+        for (int u = 0; u < 4; ++u) {
+            const double V = Y[i + u].Value;
+            Gap |= Y[i + u].Gap;
+            Lo[u] = V < Lo[u] ? V : Lo[u];
+            Hi[u] = V > Hi[u] ? V : Hi[u];
+        }
+    for (; i < J; ++i) {
+        const double V = Y[i].Value;
+        Gap |= Y[i].Gap;
+        Lo[0] = V < Lo[0] ? V : Lo[0];
+        Hi[0] = V > Hi[0] ? V : Hi[0];
+    }
+    Min = Lo[0];
+    Max = Hi[0];
+    for (int u = 1; u < 4; ++u) {
+        Min = Lo[u] < Min ? Lo[u] : Min;
+        Max = Hi[u] > Max ? Hi[u] : Max;
+    }
+    return Gap;
+}
+
+// XPixel[i - XBase] is the x pixel of index i; Starts (ascending, relative to XBase) where its columns begin.
+void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBase,
+                   const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First, int End,
+                   std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     Buffer.reserve(std::min(End - First, 8192));
     TTimeRun Run(Buffer, Sink, VertAxis.PixelScale(), VertAxis.PixelOffset());
+    int c = static_cast<int>(std::upper_bound(Starts, Starts + StartCount, First - XBase) - Starts);
     ForEachSpan(YList, First, End, [&](const TMessData* Y, int YStart, int N) {
-        const int* Xp = XPixel + (YStart - First);
         int k = 0;
         while (k < N) {
-            // The samples of one pixel column: one tight pass for their extremes.
-            const int X = Xp[k];
-            int j = k + 1;
-            while (j < N && Xp[j] == X)
-                ++j;
-            bool Gap = false;
-            double Min = Y[k].Value, Max = Min;
-            for (int i = k; i < j; ++i) {
-                const double V = Y[i].Value;
-                Gap |= Y[i].Gap;
-                Min = V < Min ? V : Min;
-                Max = V > Max ? V : Max;
-            }
-            if (!Gap) {
+            // The samples of one pixel column (cut at the end of the span), one tight pass for their
+            // extremes.
+            const int I = YStart + k;
+            while (c < StartCount && Starts[c] + XBase <= I)
+                ++c;
+            const int ColumnEnd = c < StartCount ? Starts[c] + XBase : End;
+            const int j = std::min(ColumnEnd, YStart + N) - YStart;
+            const int X = XPixel[I - XBase];
+            double Min, Max;
+            if (!ColumnExtremes(Y, k, j, Min, Max)) {
                 Run.Add(X, Y[k].Value, Min, Max, Y[j - 1].Value);
             } else {
                 for (int i = k; i < j; ++i) {
@@ -154,6 +183,16 @@ void TimeCurveLoop(const int* XPixel, const TQKMessDataList& YList, const TQKCha
 }
 } // namespace
 
+void AppendColumnStarts(const int* X, int Begin, int End, std::vector<int>& Starts)
+{
+    if (Begin >= End)
+        return;
+    Starts.push_back(Begin);
+    for (int i = Begin + 1; i < End; ++i)
+        if (X[i] != X[i - 1])
+            Starts.push_back(i);
+}
+
 void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
                       const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
                       std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
@@ -167,18 +206,22 @@ void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList
         for (int k = 0; k < N; ++k)
             XPixel[Start - First + k] = X[k].PixelPos;
     });
-    TimeCurveLoop(XPixel.data(), YList, VertAxis, First, End, Buffer, Sink);
+    std::vector<int> Starts;
+    AppendColumnStarts(XPixel.data(), 0, End - First, Starts);
+    TimeCurveLoop(XPixel.data(), Starts.data(), static_cast<int>(Starts.size()), First, YList, VertAxis,
+                  First, End, Buffer, Sink);
 }
 
-void CollectTimeCurve(const int* XPixels, int XFirst, int XEnd, const TQKMessDataList& YList,
-                      const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
-                      std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+void CollectTimeCurve(const int* XPixels, const std::vector<int>& ColumnStarts, int XFirst, int XEnd,
+                      const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int FirstVisible,
+                      int LastVisible, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     const int First = std::max({FirstVisible, XFirst, 0});
     const int End = std::min({LastVisible + 1, XEnd, YList.Count()});
     if (End - First <= 1)
         return;
-    TimeCurveLoop(XPixels + (First - XFirst), YList, VertAxis, First, End, Buffer, Sink);
+    TimeCurveLoop(XPixels, ColumnStarts.data(), static_cast<int>(ColumnStarts.size()), XFirst, YList,
+                  VertAxis, First, End, Buffer, Sink);
 }
 
 void CollectPressureCurve(const TQKMessDataList& XList, const TQKChartAxis& HorzAxis,

@@ -1,0 +1,13 @@
+#include "chart/QKParallelFor.h"
+
+#include <QThread>
+#include <sched.h>
+
+int AvailableProcessors()
+{
+    cpu_set_t Set;
+    CPU_ZERO(&Set);
+    if (sched_getaffinity(0, sizeof(Set), &Set) == 0)
+        return std::max(1, CPU_COUNT(&Set));
+    return std::max(1, QThread::idealThreadCount());
+}
