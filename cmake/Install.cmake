@@ -1,11 +1,22 @@
 include(GNUInstallDirs)
 
-# The program finds its data folder through "Data.txt" beside the binary.
-set(VELMORA_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/velmora3/data" CACHE PATH "Data folder of an installed Velmora3")
+# Every destination is relative to the prefix, so --prefix and DESTDIR place
+# every file. The shipped data is read-only; each user's first start copies it
+# into the user's own data folder, which "Data.txt" names.
+set(VELMORA_SHIPPED_DIR ${CMAKE_INSTALL_DATADIR}/velmora3)
+# The programs find the shipped data relative to their own folder, which holds
+# whatever prefix the install used.
+file(RELATIVE_PATH _velmora_shipped_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/velmora3)
+target_compile_definitions(Velmora3 PRIVATE VELMORA_SHIPPED_DATA="${_velmora_shipped_from_bin}")
+target_compile_definitions(UpdateVelmora3 PRIVATE VELMORA_SHIPPED_DATA="${_velmora_shipped_from_bin}")
 
 install(TARGETS Velmora3 UpdateVelmora3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY data/ DESTINATION ${VELMORA_DATA_DIR} PATTERN ".keep" EXCLUDE)
-install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}${VELMORA_DATA_DIR}/Logfiles\" \"\$ENV{DESTDIR}${VELMORA_DATA_DIR}/Simulations\")")
-install(CODE "file(WRITE \"\$ENV{DESTDIR}${CMAKE_INSTALL_FULL_BINDIR}/Data.txt\" \"${VELMORA_DATA_DIR}\\n\")")
+install(FILES packaging/Data.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY data/ DESTINATION ${VELMORA_SHIPPED_DIR}
+        FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE
+        PATTERN ".keep" EXCLUDE)
 install(FILES packaging/velmora3.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/velmora3.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -1,42 +1,43 @@
 #include "main/QKReadDataFolder.h"
 
-#include <QDir>
-#include <QFile>
+#include "core/QKDataTxt.h"
+#include "main/QKNewDataFolder.h"
+
 #include <QFileInfo>
 
 namespace {
 
-const QString DataFileName = QStringLiteral("Data.txt");
 const QString ClosingLine = QStringLiteral("Application will be closed");
 const QString LineBreak = QStringLiteral("\r\n");
 
-QString FirstLine(const QByteArray& Contents)
+QString FolderMessage(const QString& Folder, const QString& What)
 {
-    QByteArray Line = Contents;
-    const int End = Line.indexOf('\n');
-    if (End >= 0)
-        Line.truncate(End);
-    if (Line.endsWith('\r'))
-        Line.chop(1);
-    return QString::fromUtf8(Line);
+    return QStringLiteral("\"") + Folder + QStringLiteral("\"") + LineBreak + What + LineBreak + ClosingLine;
 }
 
 } // namespace
 
-TQKDataFolderResult ReadDataFolder(const QString& ExeFolder)
+TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& ShippedData)
 {
     TQKDataFolderResult R;
-    QFile F(QDir(ExeFolder).filePath(DataFileName));
-    if (!F.exists() || !F.open(QIODevice::ReadOnly)) {
-        R.Message = QStringLiteral("File \"") + DataFileName + QStringLiteral("\" was not found") +
-                    LineBreak + ClosingLine;
+    const std::optional<QString> Line = ReadDataTxtLine(ExeFolder);
+    if (!Line) {
+        R.Message = QStringLiteral("File \"Data.txt\" was not found") + LineBreak + ClosingLine;
         return R;
     }
-    R.DataFolder = FirstLine(F.readAll());
+    const QString Folder = DataFolderFromLine(*Line);
+    R.DataFolder = Folder.isEmpty() ? *Line : Folder;
+    // Only the user's own folder is made here; any other must be there already.
+    if (IsPerUserDataFolder(Folder) && IsNewDataFolder(Folder)) {
+        const QString Error = CreateNewDataFolder(Folder, ShippedData);
+        if (!Error.isEmpty()) {
+            R.Message = FolderMessage(Folder, QStringLiteral("could not be created: ") + Error);
+            return R;
+        }
+    }
     // An empty line names no folder (it would otherwise be the working folder).
-    if (R.DataFolder.isEmpty() || !QFileInfo(R.DataFolder).isDir()) {
-        R.Message = QStringLiteral("\"") + R.DataFolder + QStringLiteral("\"") + LineBreak +
-                    QStringLiteral("does not exist") + LineBreak + ClosingLine;
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+        R.Message = FolderMessage(R.DataFolder, QStringLiteral("does not exist"));
         return R;
     }
     R.Ok = true;

@@ -1,6 +1,6 @@
 #pragma once
 // Where the program finds its data folder: the first line of "Data.txt"
-// beside the executable.
+// beside the executable. A new user's own folder is made on first start.
 
 #include <QString>
 
@@ -11,5 +11,6 @@ struct TQKDataFolderResult
     QString Message; // shown to the operator before the program ends
 };
 
-// ExeFolder: the folder of the executable.
-TQKDataFolderResult ReadDataFolder(const QString& ExeFolder);
+// ExeFolder: the folder of the executable. ShippedData: what a new per-user
+// data folder starts with (may be empty or missing).
+TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& ShippedData = QString());

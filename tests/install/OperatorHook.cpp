@@ -1,0 +1,185 @@
+// Plays the operator inside the installed Velmora3, loaded with LD_PRELOAD,
+// so that the real program runs through its own main window. The steps come
+// from VELMORA_OPERATOR, separated by ',':
+//   sim NAME     the "Simulations" menu item NAME
+//   wait SECONDS
+//   stop         Stop Session, answered Yes
+//   open PATH    Open File, the file dialog answered with PATH
+//   report       what the window shows, into VELMORA_OPERATOR_REPORT
+//   exit         Exit
+// Every message box is answered (Yes, else OK) and written to the report.
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int PollMs = 100;
+constexpr qint64 GiveUpMs = 90000;
+constexpr int ExitOnError = 3;
+
+const char* const ReportedActions[] = {"acConnect",   "acStopSession",     "acOpenFile",
+                                       "acCloseFile", "acControllingMode", "acMonitoringModeView0"};
+
+class TOperator : public QObject
+{
+  public:
+    TOperator()
+    {
+        FSteps = qEnvironmentVariable("VELMORA_OPERATOR").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        FReportPath = qEnvironmentVariable("VELMORA_OPERATOR_REPORT");
+        FClock.start();
+        connect(&FTimer, &QTimer::timeout, this, &TOperator::Poll);
+        FTimer.start(PollMs);
+    }
+
+  private:
+    void Poll()
+    {
+        if (FClock.elapsed() > GiveUpMs)
+            return Fail(QStringLiteral("gave up waiting"));
+        if (AnswerModal())
+            return;
+        QWidget* Main = MainWindow();
+        if (!Main || FClock.elapsed() < FWaitUntil || FSteps.isEmpty())
+            return;
+        const QString Step = FSteps.takeFirst().trimmed();
+        const QString Verb = Step.section(QLatin1Char(' '), 0, 0);
+        const QString Arg = Step.section(QLatin1Char(' '), 1);
+        Write(QStringLiteral("step: ") + Step);
+        if (Verb == QLatin1String("sim"))
+            Trigger(SimulationItem(*Main, Arg));
+        else if (Verb == QLatin1String("wait"))
+            FWaitUntil = FClock.elapsed() + qint64(Arg.toDouble() * 1000);
+        else if (Verb == QLatin1String("stop"))
+            Trigger(Main->findChild<QAction*>(QStringLiteral("acStopSession")));
+        else if (Verb == QLatin1String("open")) {
+            FPendingFile = Arg;
+            Trigger(Main->findChild<QAction*>(QStringLiteral("acOpenFile")));
+        } else if (Verb == QLatin1String("report"))
+            Report(*Main);
+        else if (Verb == QLatin1String("exit"))
+            Trigger(Main->findChild<QAction*>(QStringLiteral("acClose")));
+        else
+            Fail(QStringLiteral("unknown step ") + Step);
+    }
+
+    static QWidget* MainWindow()
+    {
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (W->objectName() == QLatin1String("foMain") && W->isVisible())
+                return W;
+        return nullptr;
+    }
+
+    static QAction* SimulationItem(QWidget& Main, const QString& Name)
+    {
+        for (QMenu* M : Main.findChildren<QMenu*>())
+            if (M->title() == QLatin1String("Simulations"))
+                for (QAction* A : M->actions())
+                    if (A->text() == Name)
+                        return A;
+        return nullptr;
+    }
+
+    // Queued, so that a modal dialog the action opens does not run inside this poll.
+    void Trigger(QAction* A)
+    {
+        if (!A)
+            return Fail(QStringLiteral("no such item"));
+        if (!A->isEnabled())
+            return Fail(A->objectName() + QStringLiteral(" is disabled"));
+        QTimer::singleShot(0, A, &QAction::trigger);
+    }
+
+    bool AnswerModal()
+    {
+        QWidget* M = QApplication::activeModalWidget();
+        if (auto* Box = qobject_cast<QMessageBox*>(M)) {
+            Write(QStringLiteral("message: ") + Box->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            QAbstractButton* B = Box->button(QMessageBox::Yes);
+            if (!B)
+                B = Box->button(QMessageBox::Ok);
+            if (!B && !Box->buttons().isEmpty())
+                B = Box->buttons().constFirst();
+            if (B)
+                B->click();
+            return true;
+        }
+        if (auto* Dialog = qobject_cast<QFileDialog*>(M)) {
+            Write(QStringLiteral("file dialog in: ") + Dialog->directory().path());
+            if (FPendingFile.isEmpty()) {
+                Dialog->reject();
+            } else {
+                Dialog->selectFile(FPendingFile);
+                static_cast<QDialog*>(Dialog)->accept(); // as the Open button does
+                FPendingFile.clear();
+            }
+            return true;
+        }
+        return M != nullptr;
+    }
+
+    void Report(QWidget& Main)
+    {
+        Write(QStringLiteral("caption: ") + Main.windowTitle());
+        QStringList Enabled;
+        for (const char* Name : ReportedActions)
+            if (QAction* A = Main.findChild<QAction*>(QLatin1String(Name)); A && A->isEnabled())
+                Enabled << QLatin1String(Name);
+        Write(QStringLiteral("enabled: ") + Enabled.join(QLatin1Char(' ')));
+        for (QMenu* M : Main.findChildren<QMenu*>()) {
+            if (M->title() == QLatin1String("Last Files"))
+                for (QAction* A : M->actions())
+                    if (A->isVisible())
+                        Write(QStringLiteral("last file: ") + A->text());
+            if (M->title() == QLatin1String("Simulations"))
+                for (QAction* A : M->actions())
+                    Write(QStringLiteral("simulation: ") + A->text());
+        }
+    }
+
+    void Fail(const QString& Why)
+    {
+        Write(QStringLiteral("error: ") + Why);
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (W->isVisible())
+                Write(QStringLiteral("open window: ") + QString::fromLatin1(W->metaObject()->className()) +
+                      QLatin1Char(' ') + W->objectName() + QLatin1Char(' ') + W->windowTitle());
+        FTimer.stop();
+        QCoreApplication::exit(ExitOnError);
+    }
+
+    void Write(const QString& Line)
+    {
+        QFile F(FReportPath);
+        if (F.open(QIODevice::Append | QIODevice::Text))
+            F.write(Line.toUtf8() + '\n');
+    }
+
+    QStringList FSteps;
+    QString FReportPath, FPendingFile;
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FWaitUntil = 0;
+};
+
+void StartOperator()
+{
+    if (!qEnvironmentVariableIsSet("VELMORA_OPERATOR"))
+        return;
+    // Once the application object is whole and its loop runs.
+    QTimer::singleShot(0, [] { new TOperator(); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartOperator)

@@ -1,0 +1,135 @@
+// The console program itself, installed beside a "Data.txt" in a temporary
+// prefix, with a home folder of its own.
+
+#include "MigrationTreeFixture.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct TRun
+{
+    int Exit = -1;
+    QString Out, Err;
+};
+
+class TInstalledUpdate
+{
+  public:
+    TMigrationTree Tree;
+
+    TInstalledUpdate()
+    {
+        QDir().mkpath(Tree.Path("prefix/bin"));
+        QFile::copy(VELMORA_UPDATE_PROGRAM, Tree.Path("prefix/bin/UpdateVelmora3"));
+        Tree.Write({"prefix/bin/Data.txt=~/.local/share/Velmora3\n", "home/"});
+    }
+
+    QString DataFolder() const { return Tree.Path("home/.local/share/Velmora3"); }
+
+    TRun Run(const QStringList& Args) const
+    {
+        QProcess P;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert("HOME", Tree.Path("home"));
+        for (const char* Name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            Env.remove(Name);
+        P.setProcessEnvironment(Env);
+        P.start(Tree.Path("prefix/bin/UpdateVelmora3"), Args);
+        P.waitForFinished(60000);
+        return {P.exitCode(), QString::fromLocal8Bit(P.readAllStandardOutput()),
+                QString::fromLocal8Bit(P.readAllStandardError())};
+    }
+};
+
+} // namespace
+
+TEST(UpdateProgramTest, HelpSaysWhatItDoesAndWhere)
+{
+    TInstalledUpdate U;
+    const TRun R = U.Run({"--help"});
+    EXPECT_EQ(R.Exit, 0);
+    EXPECT_TRUE(R.Out.contains("Moves the data of older Velmora3 installations")) << R.Out.toStdString();
+    EXPECT_TRUE(R.Out.contains("Data folder (named by \"Data.txt\" beside this program): " + U.DataFolder()));
+    EXPECT_TRUE(R.Out.contains("[folder]"));
+    EXPECT_FALSE(QFileInfo::exists(U.DataFolder()));
+}
+
+TEST(UpdateProgramTest, MovesAnOlderInstallationAndACopiedFolderOnce)
+{
+    TInstalledUpdate U;
+    U.Tree.Write({"prefix/share/velmora3/Simulations/SIM_TRV 1001.qks=shipped",
+                  "prefix/share/velmora3/data/Logfiles/TRV_7/Online/a.qkl=a",
+                  "prefix/share/velmora3/data/Simulations/SIM_TRV 7.qks=sim", "copied/Velmora3.INI=ini",
+                  "copied/Logfiles/KLD_1/Online/b.qkl=b", "copied/Simulations/SIM_TRV 7.qks=older sim",
+                  "home/Desktop/Velmora3.desktop=old entry"});
+    const TRun R = U.Run({U.Tree.Path("copied")});
+    EXPECT_EQ(R.Exit, 0) << R.Err.toStdString();
+    const QString Old = U.Tree.Path("prefix/share/velmora3/data"), Data = U.DataFolder();
+    const QStringList Lines = R.Out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(Lines,
+              QStringList({
+                  "Data folder: " + Data,
+                  "removed " + U.Tree.Path("home/Desktop/Velmora3.desktop") + " (the old desktop entry)",
+                  "moved   " + Old + "/Logfiles -> " + Data + "/Logfiles",
+                  "moved   " + Old + "/Simulations -> " + Data + "/Simulations",
+                  "moved   " + U.Tree.Path("copied/Logfiles/KLD_1") + " -> " + Data + "/Logfiles/KLD_1",
+                  "kept    " + Data + "/Simulations/SIM_TRV 7.qks (the old " +
+                      U.Tree.Path("copied/Simulations/SIM_TRV 7.qks") + " stays where it is)",
+                  "moved   " + U.Tree.Path("copied/Velmora3.INI") + " -> " + Data + "/Velmora3.INI",
+                  "Summary: 4 files moved, 1 file left behind because the data folder has them, 0 failures.",
+              }));
+    QStringList Home;
+    for (const QString& Line : U.Tree.Read())
+        if (!Line.startsWith("prefix/bin/"))
+            Home << Line;
+    const QStringList After = {"copied/Simulations/SIM_TRV 7.qks=older sim",
+                               "home/.local/share/Velmora3/Logfiles/KLD_1/Online/b.qkl=b",
+                               "home/.local/share/Velmora3/Logfiles/TRV_7/Online/a.qkl=a",
+                               "home/.local/share/Velmora3/Simulations/SIM_TRV 7.qks=sim",
+                               "home/.local/share/Velmora3/Velmora3.INI=ini",
+                               "home/Desktop/",
+                               "prefix/share/velmora3/Simulations/SIM_TRV 1001.qks=shipped"};
+    EXPECT_EQ(Home, After);
+
+    const TRun Again = U.Run({U.Tree.Path("copied")});
+    EXPECT_EQ(Again.Exit, 0);
+    EXPECT_TRUE(Again.Out.endsWith(
+        "Summary: 0 files moved, 1 file left behind because the data folder has them, 0 failures.\n"));
+}
+
+TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
+{
+    struct TCase
+    {
+        const char* Name;
+        QStringList Args;
+        int Exit;
+        const char* Said; // in the output or the error output
+    };
+    TInstalledUpdate U;
+    U.Tree.Write({"copied/Velmora3.INI=ini"});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(U.Tree.Path("copied/Comments.txt")).constData(), 0600), 0);
+    const std::vector<TCase> Cases = {
+        {"a relative folder moves nothing",
+         {"copied"},
+         2,
+         "The old folder \"copied\" is not an absolute path; nothing was moved."},
+        {"two folders move nothing", {U.Tree.Path("copied"), U.Tree.Path("copied")}, 2, "at most one"},
+        {"what cannot be moved is a failure",
+         {U.Tree.Path("copied")},
+         1,
+         "Comments.txt: not a file, folder or link; left where it is"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const bool Refused = C.Exit == 2;
+        const TRun R = U.Run(C.Args);
+        EXPECT_EQ(R.Exit, C.Exit);
+        EXPECT_TRUE((R.Out + R.Err).contains(C.Said)) << (R.Out + R.Err).toStdString();
+        EXPECT_EQ(QFileInfo::exists(U.DataFolder()), !Refused);
+    }
+    EXPECT_TRUE(QFileInfo::exists(U.DataFolder() + "/Velmora3.INI"));
+}

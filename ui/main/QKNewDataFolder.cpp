@@ -1,0 +1,79 @@
+#include "main/QKNewDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr QFileDevice::Permissions FolderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+// The shipped files are read-only; the user's copies are the user's to change.
+constexpr QFileDevice::Permissions FilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+QString CopyTree(const QString& From, const QString& To)
+{
+    const QFileInfoList Entries =
+        QDir(From).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& E : Entries) {
+        const QString Target = QDir(To).filePath(E.fileName());
+        // Only plain folders and files belong to the shipped data.
+        if (E.isSymLink())
+            continue;
+        if (E.isDir()) {
+            if (!QDir().mkdir(Target))
+                return QStringLiteral("cannot create ") + Target;
+            QFile::setPermissions(Target, FolderPermissions);
+            const QString Error = CopyTree(E.filePath(), Target);
+            if (!Error.isEmpty())
+                return Error;
+        } else if (E.isFile()) {
+            QFile Source(E.filePath());
+            if (!Source.copy(Target))
+                return QStringLiteral("cannot copy ") + E.filePath() + QStringLiteral(": ") +
+                       Source.errorString();
+            QFile::setPermissions(Target, FilePermissions);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+bool IsNewDataFolder(const QString& Folder)
+{
+    const QFileInfo Info(Folder);
+    if (!Info.exists() && !Info.isSymLink())
+        return true;
+    // A link the user made stays as it is, even to an empty folder.
+    return Info.isDir() && !Info.isSymLink() &&
+           QDir(Folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString CreateNewDataFolder(const QString& Folder, const QString& ShippedData)
+{
+    const QFileInfo Target(QDir::cleanPath(Folder));
+    const QString Parent = Target.absolutePath();
+    if (!QDir().mkpath(Parent))
+        return QStringLiteral("cannot create ") + Parent;
+    QTemporaryDir Staging(QDir(Parent).filePath(Target.fileName() + QStringLiteral(".new-XXXXXX")));
+    if (!Staging.isValid())
+        return QStringLiteral("cannot create a folder in ") + Parent + QStringLiteral(": ") +
+               Staging.errorString();
+    QFile::setPermissions(Staging.path(), FolderPermissions);
+    if (QFileInfo(ShippedData).isDir()) {
+        const QString Error = CopyTree(ShippedData, Staging.path());
+        if (!Error.isEmpty())
+            return Error;
+    }
+    // An empty folder may stand in the way; rmdir leaves a filled one alone.
+    if (Target.isDir())
+        QDir().rmdir(Target.filePath());
+    // The rename never replaces what exists by now.
+    if (!QDir().rename(Staging.path(), Target.filePath()))
+        return QStringLiteral("cannot create ") + Target.filePath();
+    return QString();
+}
