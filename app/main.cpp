@@ -2,6 +2,7 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
+#include "main/QKEndSignals.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // The component types register with the factory once.
     RegisterAllComponentTypes();
     TfoMain Main(ExeFolder, Folder.DataFolder);
+    const TQKEndSignals Signals([&Main] { Main.EndWithoutQuestions(); });
     Main.show();
     return App.exec();
 }
