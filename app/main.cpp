@@ -2,6 +2,7 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
+#include "main/QKEndSignals.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     TfoMain Main(ExeFolder, Folder.DataFolder);
     TQuitWithMainWindow QuitWithMain;
     Main.installEventFilter(&QuitWithMain);
+    const TQKEndSignals Signals([&Main] { Main.EndWithoutQuestions(); });
     Main.show();
     return App.exec();
 }

@@ -551,6 +551,17 @@ class TQKDevice
   protected:
     // One frame at the head of the receive buffer.
     void DispatchFrame(const char* Frame, int Length);
+    // What the bytes at the head of the receive buffer are.
+    enum THeadKind : quint8 {
+        hkIncomplete,       // may still become a frame: wait for more bytes
+        hkFrame,            // a checked data frame or reply
+        hkDamagedDataFrame, // a data frame's length and code, a wrong checksum
+        hkDamagedReply,     // the awaited reply's code, a wrong checksum
+        hkUnexpectedReply,  // a checked frame no waiting request accepts
+        hkNoise             // no frame starts here
+    };
+    THeadKind ClassifyHead(const char* B, int N) const;
+    void ShowDeferredMessages();
     void ReportFrameError(int Code, const char* Frame, int Length);
     void EndWait(int Code);
     void FlashTx();
@@ -572,6 +583,19 @@ class TQKDevice
     std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
     int FWaitDepth = 0;
     bool FInProcessData = false;
+    // The receive path is running; bytes and operator messages that come
+    // meanwhile wait for its end.
+    bool FInReceive = false;
+    QByteArray FRxPending;
+    QStringList FDeferredMessages;
+    // The length of the last intact data frame (0: none yet).
+    int FDataFrameLength = 0;
+    // A configuration-changed bit came while a reply was awaited: the check
+    // runs once no command waits any more.
+    bool FConfigCheckPending = false;
+    // True when the configuration check restarted or reconnected the session.
+    bool CheckConfigurationChange();
+    void RunPendingConfigCheck();
     // log, comments and simulator files
     void SyncComments();
     void RebuildCommentsMenu();

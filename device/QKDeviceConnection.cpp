@@ -411,6 +411,8 @@ void TQKDevice::ResetDevice()
     if (AlarmMenu)
         AlarmMenu->Clear();
     RxBuffer.clear();
+    FDataFrameLength = 0;
+    FConfigCheckPending = false;
     LastReply.clear();
     ClearGPSData();
     FInReset = false;

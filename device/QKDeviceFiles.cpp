@@ -67,6 +67,10 @@ TQKLogIdentity TQKDevice::LogIdentity() const
 
 void TQKDevice::ReportFileMessage(const QString& Text)
 {
+    if (FInReceive) {
+        FDeferredMessages.append(Text);
+        return;
+    }
     DebugLog(Text);
     if (OperatorMessage)
         OperatorMessage->ShowFileMessage(Text);

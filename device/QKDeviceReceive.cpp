@@ -12,6 +12,7 @@
 #include "link/QKTransferResult.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace {
 
@@ -56,47 +57,113 @@ void TQKDevice::AppendReceived(const char* Data, int Length)
 {
     if (Length <= 0)
         return;
+    if (FInReceive) {
+        // A nested event loop delivered more bytes: the running pass holds
+        // pointers into RxBuffer, so they wait until it is done.
+        FRxPending.append(Data, Length);
+        return;
+    }
+    FInReceive = true;
     RxBuffer.append(Data, Length);
     ProcessRxBuffer();
+    while (!FRxPending.isEmpty()) {
+        RxBuffer.append(std::exchange(FRxPending, QByteArray()));
+        ProcessRxBuffer();
+    }
+    FInReceive = false;
+    ShowDeferredMessages();
+}
+
+TQKDevice::THeadKind TQKDevice::ClassifyHead(const char* B, int N) const
+{
+    const int L = ByteAt(B, 0);
+    if (L < MinFrameLength)
+        return hkNoise;
+    if (N <= CodeIndex) {
+        // The code is not there yet: only a data frame's length or, while
+        // a reply is awaited, any length may still start a frame.
+        const bool Possible = WaitingForReply || FDataFrameLength == 0 || L == FDataFrameLength;
+        return Possible ? hkIncomplete : hkNoise;
+    }
+    const quint8 Code = ByteAt(B, CodeIndex);
+    const bool DataCandidate = Code == cmdDataFrame && (FDataFrameLength == 0 || L == FDataFrameLength);
+    const bool ReplyCandidate = WaitingForReply && IsExpectedReply(Code);
+    if (N < L)
+        return DataCandidate || ReplyCandidate ? hkIncomplete : hkNoise;
+    if (FrameChecksumOK(B, L)) {
+        if (Code == cmdDataFrame || IsExpectedReply(Code))
+            return hkFrame;
+        return WaitingForReply ? hkUnexpectedReply : hkNoise;
+    }
+    if (DataCandidate)
+        return hkDamagedDataFrame;
+    return ReplyCandidate ? hkDamagedReply : hkNoise;
 }
 
 void TQKDevice::ProcessRxBuffer()
 {
     // Head: start of the first frame not yet taken; the taken bytes are cut
-    // off once at the end, so a long read is not moved once per frame.
+    // off once at the end, so a long read is not moved once per frame. Bytes
+    // that make no frame are dropped one at a time, so that the next intact
+    // frame behind line noise is found at once.
     int Head = 0;
+    int NoiseStart = -1;
+    int WaitError = 0;
+    const auto EndNoise = [&] {
+        if (NoiseStart >= 0 && DebugActive())
+            DebugLog(QStringLiteral(" Error") + QString::number(trFramingError) + QStringLiteral(": <") +
+                     BytesToDump(RxBuffer.mid(NoiseStart, Head - NoiseStart)));
+        NoiseStart = -1;
+    };
     for (;;) {
         const int N = static_cast<int>(RxBuffer.size()) - Head;
         if (N <= 0)
             break;
         const char* B = RxBuffer.constData() + Head;
+        const THeadKind Kind = ClassifyHead(B, N);
+        if (Kind == hkIncomplete)
+            break;
+        if (Kind == hkNoise) {
+            if (NoiseStart < 0)
+                NoiseStart = Head;
+            ++Head;
+            continue;
+        }
+        EndNoise();
         const int L = ByteAt(B, 0);
-        if (L < MinFrameLength) {
-            // No frame is that short: garbled input; start afresh.
-            RxBuffer.remove(0, Head);
-            ReportRxError(trFramingError);
-            return;
+        switch (Kind) {
+        case hkFrame:
+            DispatchFrame(B, L);
+            Head += L;
+            continue;
+        case hkDamagedDataFrame:
+            ReportFrameError(trChecksumError, B, L);
+            break;
+        case hkDamagedReply:
+            if (DebugActive())
+                DebugLog(QStringLiteral(" Error") + QString::number(trChecksumError) + QStringLiteral(": <") +
+                         BytesToDump(QByteArray(B, L)));
+            WaitError = trChecksumError;
+            break;
+        default: // hkUnexpectedReply
+            if (DebugActive())
+                DebugLog(QStringLiteral(" Error") + QString::number(trUnexpectedReply) +
+                         QStringLiteral(": <") + BytesToDump(QByteArray(B, L)));
+            WaitError = trUnexpectedReply;
+            break;
         }
-        if (N < L || N <= L + 3)
-            break; // N == L is dispatched below; otherwise wait for more bytes
-        if (N > L && ByteAt(B, CodeIndex) != cmdDataFrame && ByteAt(B, L + CodeIndex) != cmdDataFrame) {
-            RxBuffer.remove(0, Head);
-            ReportRxError(trFramingError);
-            return;
-        }
-        DispatchFrame(B, L);
-        Head += L;
+        // Not taken as a frame: its bytes may still hold the start of one.
+        ++Head;
     }
-    // The buffer holds exactly one frame.
-    const int N = static_cast<int>(RxBuffer.size()) - Head;
-    if (N > 0 && N == ByteAt(RxBuffer.constData() + Head, 0)) {
-        DispatchFrame(RxBuffer.constData() + Head, N);
-        Head += N;
-    }
+    EndNoise();
     if (Head >= RxBuffer.size())
         RxBuffer.truncate(0); // keeps the buffer's storage
     else if (Head > 0)
         RxBuffer.remove(0, Head);
+    // A bad answer ends the wait at once, unless the awaited reply came
+    // after it in the same bytes.
+    if (WaitError != 0 && WaitingForReply)
+        EndWait(WaitError);
 }
 
 bool TQKDevice::FrameChecksumOK(const char* Frame, int Length)
@@ -127,7 +194,9 @@ void TQKDevice::DispatchFrame(const char* Frame, int Length)
     }
     const quint8 Code = ByteAt(Frame, CodeIndex);
     if (Code == cmdDataFrame) {
-        // A data frame never touches the waiting request.
+        // A data frame never touches the waiting request. Its length tells
+        // a damaged data frame from line noise afterwards.
+        FDataFrameLength = Length;
         if (DebugActive())
             DebugLog(QStringLiteral("<") + BytesToDump(QByteArray(Frame, Length)));
         if (Measuring) {
@@ -165,12 +234,22 @@ void TQKDevice::ReportRxError(int Code)
         DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") +
                  BytesToDump(RxBuffer));
     EndWait(Code);
-    // A data frame still coming in is kept; anything else is dropped.
-    const bool DataFrameInProgress = Code == trTimeout && RxBuffer.size() > CodeIndex &&
-                                     ByteAt(RxBuffer.constData(), 0) >= MinFrameLength &&
-                                     ByteAt(RxBuffer.constData(), CodeIndex) == cmdDataFrame;
-    if (!DataFrameInProgress)
-        RxBuffer.truncate(0);
+    if (RxBuffer.isEmpty() || FInReceive)
+        return;
+    // The head is looked at again without the awaited reply: a data frame
+    // still coming in stays, a reply that did not finish is dropped up to
+    // the next frame.
+    FInReceive = true;
+    ProcessRxBuffer();
+    FInReceive = false;
+    ShowDeferredMessages();
+}
+
+void TQKDevice::ShowDeferredMessages()
+{
+    // Shown outside the receive path: a modal box runs an event loop.
+    for (const QString& Text : std::exchange(FDeferredMessages, QStringList()))
+        ReportFileMessage(Text);
 }
 
 void TQKDevice::ReportFrameError(int Code, const char* Frame, int Length)
@@ -180,8 +259,10 @@ void TQKDevice::ReportFrameError(int Code, const char* Frame, int Length)
                  BytesToDump(QByteArray(Frame, Length)));
     if (Code == trChecksumError && ByteAt(Frame, CodeIndex) == cmdDataFrame) {
         // A damaged data frame: asked for once more. It may have been the
-        // reply, so a waiting request is sent again when its wait ends.
-        TransferResult = Code;
+        // reply, so a request still waiting is sent again when its wait
+        // ends; one whose reply came is never sent twice.
+        if (WaitingForReply)
+            TransferResult = Code;
         if (Measuring)
             PostMessage(WM_REQUEST_LOST_FRAME);
         return;

@@ -58,22 +58,22 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     } else {
         Led = (Status & msDeviceOn) != 0;
     }
-    ShowBatteryOnComponent(Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent));
+    const TQKBatteryDisplay Display =
+        Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
+    if (!Display.DebugText.isEmpty())
+        DebugLog(Display.DebugText);
+    ShowBatteryOnComponent(Display);
     if (StatusLED)
         StatusLED->SetState(Led);
 
-    if ((Status & msConfigChanged) && !Replaying && DeviceType != DeviceTypeTovr && ConfigChanged()) {
-        if (ConfigListChanged) {
-            // Other components than those built: connect from scratch.
-            DebugLog(QStringLiteral("Message 4715 raus ungleiche Config"));
-            FReconnectPending = true;
-            PostMessage(WM_RECONNECT);
+    if (((Status & msConfigChanged) || FConfigCheckPending) && !Replaying && DeviceType != DeviceTypeTovr) {
+        if (TransactionInFlight()) {
+            // No command can be sent inside another one's wait: the check
+            // runs when that wait is over.
+            FConfigCheckPending = true;
+        } else if (CheckConfigurationChange()) {
             return;
         }
-        RestartAfterConfigChange();
-        if (View == vwControlling)
-            RefreshCals();
-        return;
     }
 
     ++CursorSample;
@@ -111,6 +111,35 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Chart && Online)
         SendMessage(WM_CHART_RESCALE);
+}
+
+bool TQKDevice::CheckConfigurationChange()
+{
+    FConfigCheckPending = false;
+    if (!ConfigChanged())
+        return false;
+    if (ConfigListChanged) {
+        // Other components than those built: connect from scratch.
+        DebugLog(QStringLiteral("Message 4715 raus ungleiche Config"));
+        FReconnectPending = true;
+        PostMessage(WM_RECONNECT);
+        return true;
+    }
+    RestartAfterConfigChange();
+    if (View == vwControlling)
+        RefreshCals();
+    return true;
+}
+
+void TQKDevice::RunPendingConfigCheck()
+{
+    if (!FConfigCheckPending || !Measuring || FReconnectPending || Replaying)
+        return;
+    // Still inside a wait or a command sequence: the next wait's end or the
+    // next data frame tries again.
+    if (TransactionInFlight() || Busy || FInProcessData)
+        return;
+    CheckConfigurationChange();
 }
 
 void TQKDevice::SetStatusFlags(quint8 Flags)

@@ -10,6 +10,7 @@
 #include "link/QKTransferResult.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 namespace {
 
@@ -123,6 +124,9 @@ bool TQKDevice::AwaitReply()
         QCoreApplication::processEvents();
     }
     --FWaitDepth;
+    if (FWaitDepth == 0 && FConfigCheckPending)
+        QMetaObject::invokeMethod(
+            GetWindowHandle(), [this] { RunPendingConfigCheck(); }, Qt::QueuedConnection);
     // A reply taken in the last message pass ends the wait as it should.
     return !WaitingForReply;
 }

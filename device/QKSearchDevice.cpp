@@ -4,6 +4,7 @@
 #include "link/QKSerial.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <array>
 
 namespace {
@@ -97,16 +98,35 @@ void TQKSearchDevice::ShowPortList(int Index)
         FUi->ShowPorts(FSerial->PortList, Index);
 }
 
+void TQKSearchDevice::RefreshPorts()
+{
+    FSerial->RefreshPortList();
+    // A device path (a pseudo-terminal, a serial device server) is not in
+    // the system's list: it is tried first, then the listed ports.
+    const QString& Preferred = FPreferredPort;
+    if (!Preferred.startsWith(QStringLiteral("/dev/")) || !QFileInfo::exists(Preferred))
+        return;
+    QStringList& Ports = FSerial->PortList;
+    const QString Name = QFileInfo(Preferred).fileName();
+    if (Ports.contains(Preferred) ||
+        (QFileInfo(Preferred).path() == QStringLiteral("/dev") && Ports.contains(Name)))
+        return;
+    Ports.prepend(Preferred);
+}
+
 void TQKSearchDevice::SelectStartPort()
 {
     FSerial->Close();
-    FSerial->RefreshPortList();
+    RefreshPorts();
     if (FSerial->PortList.isEmpty()) {
         if (FUi)
             FUi->HidePorts();
         return;
     }
-    const int Index = std::max(0, static_cast<int>(FSerial->PortList.indexOf(FPreferredPort)));
+    int Index = static_cast<int>(FSerial->PortList.indexOf(FPreferredPort));
+    if (Index < 0) // a listed name given as its path
+        Index = static_cast<int>(FSerial->PortList.indexOf(QFileInfo(FPreferredPort).fileName()));
+    Index = std::max(0, Index);
     FSerial->SetPort(FSerial->PortList.at(Index));
     ShowPortList(Index);
 }
@@ -116,7 +136,7 @@ void TQKSearchDevice::SelectNextPort()
     const QString Current = FSerial->PortName();
     const int OldIndex = static_cast<int>(FSerial->PortList.indexOf(Current));
     FSerial->Close();
-    FSerial->RefreshPortList();
+    RefreshPorts();
     const QStringList& Ports = FSerial->PortList;
     if (Ports.isEmpty()) {
         if (FUi)

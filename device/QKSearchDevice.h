@@ -51,6 +51,8 @@ class TQKSearchDevice
     void Start();
     void Wait(int Ms);
     void ShowStatus(quint8 Status);
+    // The system's ports, after the preferred one when it is a device path.
+    void RefreshPorts();
     void SelectStartPort();
     void SelectNextPort();
     // The Cancel button.

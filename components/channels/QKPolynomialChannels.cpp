@@ -67,10 +67,9 @@ double TQK138::Value(quint32 Raw) const
 
 void TQK138::DecodeData(const QByteArray& Data)
 {
-    // Kept until the open dialog has read the new period, so a change reported
-    // while no dialog is shown is not lost by the next frame.
-    if (GetByte(Data, StatusBytePos) & msMemoryChanged)
-        AveragingChanged = 1;
+    // Follows the instrument's bit on every frame; the open dialog re-reads
+    // the period while it is set.
+    AveragingChanged = (GetByte(Data, StatusBytePos) & msMemoryChanged) ? 1 : 0;
     TQKPolynomialChannel::DecodeData(Data);
 }
 

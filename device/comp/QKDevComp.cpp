@@ -19,6 +19,7 @@ constexpr int MarkDotRight = 5;
 constexpr int MarkDotBottom = 13;
 // A record holds its length in one byte.
 constexpr int MaxRecordPayload = 255;
+constexpr quint16 FirstProgramType = 32767;
 } // namespace
 
 TQKDevComp::TQKDevComp(TQKDeviceContext& Device, const TQKCompDefaults& Defaults)
@@ -110,6 +111,11 @@ bool TQKDevComp::SendAndRecord(const QByteArray& Payload, quint8 ExpectedReply, 
 
 bool TQKDevComp::RequeryConfiguration()
 {
+    // Types from 32767 on are made by the program (battery, computed
+    // channels, buttons): asked at its own address the instrument would not
+    // answer, and the silence would read as a changed configuration.
+    if (CompType >= FirstProgramType)
+        return false;
     const QByteArray Previous = ConfigText;
     ConfigText.clear();
     if (!QueryConfiguration()) {

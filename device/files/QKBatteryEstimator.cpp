@@ -38,13 +38,15 @@ void TQKBatteryEstimator::Reset()
 
 TQKBatteryDisplay TQKBatteryEstimator::ShowBattery(quint8 VoltageByte, bool DeviceOn, double TotalCurrent)
 {
+    TQKBatteryDisplay d;
     if (!DeviceOn && EstimatorEnabled && TotalCurrent > 0 && VoltageByte >= MinEstimateByte &&
-        VoltageByte <= MaxEstimateByte)
+        VoltageByte <= MaxEstimateByte) {
         EstimateBatteryLevel(VoltageByte);
+        d.DebugText = DebugLine(VoltageByte);
+    }
     if (DeviceOn)
         IdleCount = 0;
     PrevBatteryVoltage = BatteryVoltage;
-    TQKBatteryDisplay d;
     if (LevelKnown) {
         LevelShown = true;
         BatteryVoltage = float(VoltageByte + VoltageCorrection) * VoltsPerUnit;

@@ -12,6 +12,7 @@ struct TQKBatteryDisplay
     bool AkkuVisible = false; // the level is known: the symbol replaces the name
     quint8 AkkuValue = 0;     // level bars
     QString Voltage;          // "0.0"
+    QString DebugText;        // the estimator's debug line, when it ran
 };
 
 class TQKBatteryEstimator

@@ -89,6 +89,21 @@ class TRecordScanner
     qint64 FSize = 0;
     QByteArray FBuf;
 };
+// The first record of every file of the format: a configuration record at
+// least as long as the shorter header form, with a start time in BCD digits.
+QString HeaderFault(const QByteArray& Head)
+{
+    if (Head.size() < RecordHeadSize + OfflineHeaderLength || quint8(Head.at(0)) != lrConfig ||
+        quint8(Head.at(1)) < OfflineHeaderLength)
+        return QStringLiteral("it does not start with a header");
+    for (int I = StartTimeOffset; I < StartTimeOffset + BcdTimeSize; ++I) {
+        const quint8 B = quint8(Head.at(I));
+        if ((B >> 4) > 9 || (B & 0x0F) > 9)
+            return QStringLiteral("its start time is not valid");
+    }
+    return QString();
+}
+
 } // namespace
 
 TQKLogReader::TQKLogReader() = default;
@@ -124,7 +139,12 @@ bool TQKLogReader::Open(const QString& FileName)
         return false;
     }
     SetSource(std::move(file), QKLogNames::IsLogExt(FExt));
-    return ReadHead();
+    if (ReadHead())
+        return true;
+    const QString Why = FileName + QStringLiteral(": ") + FMessage;
+    Close();
+    FMessage = Why;
+    return false;
 }
 
 bool TQKLogReader::OpenData(const QByteArray& Data, bool IsLog)
@@ -149,10 +169,18 @@ bool TQKLogReader::ReadHead()
     const qint64 headSize = RecordHeadSize + headLength;
     FHeaderBytes = FSource->read(limit == NoLimit ? headSize : std::min(headSize, limit));
     FHeader = TQKLogHeader::Decode(FHeaderBytes);
+    // Not a file of this format: refused before anything of it is shown.
     if (FHeaderBytes.size() < headSize) {
-        FMessage = "The file is shorter than its header";
-        FDataOffset = FHeaderBytes.size();
-        return true;
+        FMessage = QStringLiteral("The file is not a log: it is shorter than its header");
+        return false;
+    }
+    if (const QString Fault = HeaderFault(FHeaderBytes); !Fault.isEmpty()) {
+        FMessage = QStringLiteral("The file is not a log: ") + Fault;
+        return false;
+    }
+    if (FHeader.StartTime <= 0) {
+        FMessage = QStringLiteral("The file is not a log: its start time is not valid");
+        return false;
     }
     // The configuration records follow the header up to the first other record.
     TRecordScanner scan(*FSource, headSize, limit);

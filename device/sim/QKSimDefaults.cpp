@@ -3,7 +3,10 @@
 namespace {
 
 // a pressure calibration: offset, gain, square term and temperature terms
-const std::vector<float> Pressure106 = {-5153.26f, 0.23568f, -1.1256e-7f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+// The zero offset cancels at the simulated sensor temperature word 40000, the
+// temperature factor is 1 and the simulated words 0..44000 span 0..500 dbar,
+// so the simulated instrument dives and rises.
+const std::vector<float> Pressure106 = {-5153.26f, 0.128832f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0113636f, 0.0f};
 
 std::vector<float> Oxygen(int Count)
 {

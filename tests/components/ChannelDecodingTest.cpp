@@ -158,18 +158,22 @@ TEST_F(ChannelDecoding, VelocityReadsASingleAndRefusesNaNAndOutOfRange)
     }
 }
 
-TEST_F(ChannelDecoding, VelocityRemembersAnAveragingChangeUntilItsDialogReadsIt)
+TEST_F(ChannelDecoding, VelocityAveragingChangeFollowsTheStatusBitOfEveryFrame)
 {
     Device.Answer(InfoQuery(138), InfoReply(138, QByteArray::fromHex("06") + SingleToBE(10.0f)));
     auto V = Make<TQK138>();
     Device.Feed(Frame(msMemoryChanged, SingleToBE(1.0f)));
+    EXPECT_EQ(V->AveragingChanged, 1);
     Device.Feed(Frame(0, SingleToBE(1.0f)));
-    EXPECT_EQ(V->AveragingChanged, 1) << "reported while no dialog was open";
+    EXPECT_EQ(V->AveragingChanged, 0) << "the next frame without the bit clears it";
+    Device.Feed(Frame(msMemoryChanged, SingleToBE(1.0f)));
     TFakeComponentForm Form(V.get());
     V->ControllingForm = &Form;
     V->RefreshControllingForm();
     EXPECT_EQ(Form.AveragingReads, 1);
     EXPECT_EQ(V->AveragingChanged, 0);
+    V->RefreshControllingForm();
+    EXPECT_EQ(Form.AveragingReads, 1) << "read once per change";
     V->ControllingForm = nullptr;
 }
 

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,4 +140,18 @@ TEST_F(EndToEndRealTypes, ASimulatedCtdSessionReplaysValueForValue)
             ASSERT_EQ(Again->Values[N].Value, Live->Values[N].Value) << N;
     }
     EXPECT_FLOAT_EQ(Replay.Battery.BatteryVoltage, Device.Battery.BatteryVoltage);
+
+    // The demo profiles: in ten minutes it goes from near the surface down
+    // by hundreds of dbar (and up again on the other half of its cycle).
+    const TQKDevCompMonitoring* Pressure = Device.PressureComponent;
+    ASSERT_TRUE(Pressure);
+    double Lowest = 1e9, Highest = -1e9;
+    for (int N = 1; N < Pressure->Values.Count(); ++N) {
+        Lowest = std::min(Lowest, Pressure->Values[N].Value);
+        Highest = std::max(Highest, Pressure->Values[N].Value);
+    }
+    EXPECT_LT(Lowest, 20.0);
+    EXPECT_GE(Lowest, -1.0);
+    EXPECT_GT(Highest, 400.0);
+    EXPECT_LE(Highest, 501.0);
 }

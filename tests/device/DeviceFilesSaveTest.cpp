@@ -27,8 +27,10 @@ class DeviceFilesSaveTest : public ::testing::Test
         Device.FileModified = true;
         Device.ConfigRecords = LogLayout::ConfigRecord(DeviceConfigReply()) +
                                LogLayout::ConfigRecord(LogLayout::Bytes({0, 110, 1, 9, 9, 9}));
-        OldLog = LogLayout::Bytes({1, 19}) + QByteArray(19, '\0') +
-                 LogLayout::ConfigRecord(DeviceConfigReply()) +
+        TQKLogHeader Header;
+        Header.StartTime = Device.SessionStart;
+        Header.CorrectedStartTime = Device.SessionStart;
+        OldLog = Header.Encode() + LogLayout::ConfigRecord(DeviceConfigReply()) +
                  LogLayout::Bytes({2, 2, 0x80, 90, 3, 4, 0, 0, 0, 5});
     }
     QString Path(const QString& Name, const char* Ext = ".qkl") const

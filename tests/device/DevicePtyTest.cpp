@@ -152,10 +152,10 @@ TEST_F(DevicePtyTest, DataFrameAndReplyInOneWriteAreDispatchedInOrder)
     }
 }
 
-TEST_F(DevicePtyTest, TwoGluedRepliesAndAWrongReplyEndTheTryAtOnce)
+TEST_F(DevicePtyTest, AWrongOrDamagedReplyEndsTheTryAtOnce)
 {
-    const std::pair<QByteArray, int> Cases[] = {{ReplyFrame(15) + ReplyFrame(17), trFramingError},
-                                                {ReplyFrame(5), trUnexpectedReply}};
+    const std::pair<QByteArray, int> Cases[] = {{ReplyFrame(5), trUnexpectedReply},
+                                                {WithBadChecksum(ReplyFrame(15)), trChecksumError}};
     for (const auto& [Answer, Code] : Cases) {
         SCOPED_TRACE(Code);
         Instrument.Frames.clear();

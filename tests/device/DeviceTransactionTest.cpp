@@ -108,19 +108,51 @@ TEST_P(DeviceBadAnswerTest, EndsEachTryAtOnceWithItsCode)
     EXPECT_EQ(Device.TransmitErrors[0], StartDataFrame);
     EXPECT_EQ(Tx.TurnedOff, 3);
     EXPECT_TRUE(Device.NoRepeat);
-    EXPECT_TRUE(Device.RxBuffer.isEmpty());
+    // At most what may still be the start of a frame waits for more bytes.
+    EXPECT_LE(Device.RxBuffer.size(), TQKDevice::MinFrameLength - 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DeviceBadAnswerTest,
-    ::testing::Values(TBadAnswerCase{"TwoGluedReplies", {ReplyFrame(15) + ReplyFrame(17)}, trFramingError},
-                      TBadAnswerCase{"WrongReplyCode", {ReplyFrame(5)}, trUnexpectedReply},
+    ::testing::Values(TBadAnswerCase{"WrongReplyCode", {ReplyFrame(5)}, trUnexpectedReply},
                       TBadAnswerCase{"BadChecksum", {WithBadChecksum(ReplyFrame(15))}, trChecksumError},
-                      TBadAnswerCase{"LengthZero", {Bytes({0, 0, 0, 15, 15})}, trFramingError},
-                      TBadAnswerCase{"LengthFour", {Bytes({4, 0, 0, 4})}, trFramingError}),
+                      TBadAnswerCase{
+                          "WrongReplyThenNoise", {ReplyFrame(5) + Bytes({0, 4})}, trUnexpectedReply}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(DeviceTransactionTest, ShortFrameIsRejectedAndTheBufferResynchronises)
+// Bytes that make no frame are dropped one at a time: the reply behind them
+// is still taken, in the same read or a later one, and sent only once.
+TEST_F(DeviceTransactionTest, NoiseBeforeTheReplyIsSkippedAndTheReplyTaken)
+{
+    const QByteArray Reply = ReplyFrame(15, Bytes({7}));
+    const struct
+    {
+        const char* Name;
+        std::vector<QByteArray> Reads;
+    } Cases[] = {
+        {"length zero", {Bytes({0, 0, 0, 15, 15}) + Reply}},
+        {"length four, own read", {Bytes({4, 0, 0, 4}), Reply}},
+        {"short frame", {Bytes({3, 0, 0}) + Reply}},
+        {"a long claimed length", {Bytes({200, 0, 0, 4}) + Reply}},
+        {"a wrong reply's start", {ReplyFrame(5).left(3), Reply}},
+        {"a damaged reply then the reply", {WithBadChecksum(Reply) + Reply}},
+        {"two glued replies", {Reply + ReplyFrame(17)}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Instrument.Sent.clear();
+        AnswerStartData(C.Reads);
+        EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
+        EXPECT_EQ(Device.LastReply, Bytes({0, 0, 15, 7}));
+        EXPECT_EQ(Instrument.Sent.size(), 1u);
+        DrainEvents();
+        // At most what may still be the start of a frame waits for more bytes.
+        EXPECT_LE(Device.RxBuffer.size(), TQKDevice::MinFrameLength - 2);
+        Device.RxBuffer.clear();
+    }
+}
+
+TEST_F(DeviceTransactionTest, NoiseAloneEndsTheTryByItsTimeOut)
 {
     int Try = 0;
     Instrument.Script = [&Try](const QByteArray&) {
@@ -129,7 +161,8 @@ TEST_F(DeviceTransactionTest, ShortFrameIsRejectedAndTheBufferResynchronises)
     };
     EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
     EXPECT_EQ(Instrument.Sent.size(), 2u);
-    EXPECT_EQ(Sink.Count(" Error4"), 1);
+    EXPECT_GE(Instrument.SentAt[1] - Instrument.SentAt[0], TQKDevice::ReplyTimeoutMs);
+    EXPECT_EQ(Sink.Count(" Error4"), 1) << "the dropped bytes are logged once";
 }
 
 TEST_F(DeviceTransactionTest, NoReplyGivesThreeTriesOneSecondApartThenTheRecovery)
@@ -326,6 +359,46 @@ TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitDoesNotRepeatARequestWh
     ASSERT_EQ(Device.DataRing.Pending(), 1);
     EXPECT_EQ(Device.DataRing.Slot(0), SampleB);
 }
+
+// A damaged data frame right after the reply, glued to it or in the next
+// read of the same wait: the answered command is not sent again.
+struct TDamagedAfterReplyCase
+{
+    const char* Name;
+    bool Glued;
+};
+
+class DeviceDamagedAfterReplyTest : public DeviceTransactionTest,
+                                    public ::testing::WithParamInterface<TDamagedAfterReplyCase>
+{
+};
+
+TEST_P(DeviceDamagedAfterReplyTest, DoesNotRepeatTheAnsweredCommand)
+{
+    Device.Measuring = true;
+    const QByteArray Damaged = WithBadChecksum(DataFrame(SampleB));
+    const bool Glued = GetParam().Glued;
+    Instrument.Script = [Damaged, Glued](const QByteArray& Frame) {
+        if (FrameCodeOf(Frame) == 18)
+            return std::vector<QByteArray>{ReplyFrame(21, SampleB)};
+        if (Glued)
+            return std::vector<QByteArray>{ReplyFrame(15) + Damaged};
+        return std::vector<QByteArray>{ReplyFrame(15), Damaged};
+    };
+
+    EXPECT_EQ(Device.SendCommand(StartData), trSuccess);
+    EXPECT_EQ(Instrument.SentWithCode(14), 1) << "answered: never sent twice";
+    EXPECT_TRUE(Device.TransmitErrors.empty());
+    DrainEvents();
+    EXPECT_EQ(Instrument.SentWithCode(18), 1) << "the lost frame is still asked for";
+    ASSERT_EQ(Device.DataRing.Pending(), 1);
+    EXPECT_EQ(Device.DataRing.Slot(0), SampleB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DeviceDamagedAfterReplyTest,
+                         ::testing::Values(TDamagedAfterReplyCase{"GluedToTheReply", true},
+                                           TDamagedAfterReplyCase{"NextReadOfTheWait", false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DeviceTransactionTest, DamagedDataFrameAndNoReplyRetriesTheRequest)
 {

@@ -190,22 +190,54 @@ TEST_F(LogReaderTest, OtherFilesAreReadOnlyToTheirFirst1024Bytes)
     EXPECT_DOUBLE_EQ(r.Header().StartTime, Start);
 }
 
-TEST_F(LogReaderTest, ShortOrOddHeadersReadAsZeros)
+// Files that are no logs are refused with the reason; an odd header length
+// with a valid start is still read, its records right behind it.
+TEST_F(LogReaderTest, FilesWithoutAValidHeaderAreRefused)
 {
-    TQKLogReader r;
-    ASSERT_TRUE(r.OpenData(Bytes({1, 19, 0x13}), true));
-    EXPECT_EQ(r.Header().DeviceType, 0);
-    EXPECT_TRUE(r.ConfigReplies().empty());
-    EXPECT_TRUE(Replay(r).Data.empty());
-    EXPECT_TRUE(r.ReplayReply(Bytes({0, 0, 1})).isEmpty());
+    QByteArray Random(300, '\0');
+    quint32 Seed = 12345;
+    for (char& C : Random) {
+        Seed = Seed * 1103515245u + 12345u;
+        C = char(Seed >> 24);
+    }
+    const TDateTime Start = Time(2026, 3, 1, 6, 0, 0);
+    TQKLogHeader Valid;
+    Valid.StartTime = Start;
+    Valid.CorrectedStartTime = Start;
+    Valid.DeviceType = 1;
+    Valid.IdentNo = 7;
+    const QByteArray Header = Valid.Encode();
+    const struct
+    {
+        const char* Name;
+        QByteArray Data;
+        const char* Reason;
+    } Cases[] = {
+        {"empty", {}, "shorter than its header"},
+        {"shorter than its header", Bytes({1, 19, 0x13}), "shorter than its header"},
+        {"header cut", Header.left(12), "shorter than its header"},
+        {"random bytes", Random, "not a log"},
+        {"zero start time", Bytes({1, 19}) + QByteArray(19, '\0'), "start time is not valid"},
+        {"no header record", Bytes({2, 19}) + Header.mid(2), "does not start with a header"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TQKLogReader r;
+        EXPECT_FALSE(r.OpenData(C.Data, true));
+        EXPECT_TRUE(r.Message().contains(C.Reason)) << r.Message().toStdString();
+        EXPECT_TRUE(r.Message().contains("not a log")) << r.Message().toStdString();
+    }
 
-    // A header length of 15: the records start right behind it.
     TQKLogReader odd;
-    ASSERT_TRUE(odd.OpenData(
-        Bytes({1, 15}) + QByteArray(15, '\0') + ConfigRecord(Bytes({0, 0, 7})) + Bytes({2, 1, 5}), true));
+    ASSERT_TRUE(odd.OpenData(Bytes({1, 15}) + Header.mid(2, 13) + QByteArray(2, '\0') +
+                                 ConfigRecord(Bytes({0, 0, 7})) + Bytes({2, 1, 5}),
+                             true));
     EXPECT_EQ(odd.HeaderKind(), TQKHeaderKind::Offline);
+    EXPECT_DOUBLE_EQ(odd.Header().StartTime, Start);
     EXPECT_EQ(odd.ReplayReply(Bytes({0, 0})), Bytes({0, 0, 7}));
     EXPECT_EQ(Replay(odd).Data, std::vector<QByteArray>{Bytes({5})});
+
+    TQKLogReader r;
     EXPECT_FALSE(r.Open(Dir.path() + "/missing.qkl"));
     EXPECT_FALSE(r.Message().isEmpty());
 }

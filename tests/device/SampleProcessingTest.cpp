@@ -46,6 +46,26 @@ class SampleProcessingTest : public ::testing::Test
         Journal().Calls.clear();
     }
     TSessionBattery& Battery() { return *dynamic_cast<TSessionBattery*>(Device.BatteryComp); }
+    // Device type 1 with a channel 110 configured through Instrument, whose
+    // information reply carries position Pos; Other answers other frames first.
+    void ConfigureThrough(TScriptedInstrument& Instrument, const quint8& Pos,
+                          std::function<bool(const QByteArray&)> Other = {})
+    {
+        Device.SetSerialLink(&Instrument);
+        Instrument.Script = [&Pos, Other](const QByteArray& Frame) {
+            if (Other && Other(Frame))
+                return std::vector<QByteArray>{};
+            if (GetWordBE(Frame, 2) == 1) // the deck unit's configuration
+                return std::vector<QByteArray>{BuildFrame(ConfigReplyPayload(1, {110}))};
+            return std::vector<QByteArray>{BuildFrame(InfoReplyPayload(110, Pos))};
+        };
+        Device.DeviceType = 1;
+        ASSERT_EQ(Device.SendCommand(WordToBE(1) + '\0'), 1);
+        Device.DeviceConfigRecord = QByteArray(1, 1) + char(Device.LastReply.size()) + Device.LastReply;
+        ASSERT_TRUE(Device.BuildComponents(Device.LastReply));
+        Device.SetSessionStart(Start);
+        Device.Measuring = true;
+    }
 
     const TDateTime Start = EncodeDate(2024, 5, 17) + 0.5;
     TTestClock Clock;
@@ -259,19 +279,8 @@ TEST_F(SampleProcessingTest, ConfigurationBitDuringReplayIsAnOrdinarySample)
 TEST_F(SampleProcessingTest, ChangedComponentConfigurationRestartsTheSessionInPlace)
 {
     TScriptedInstrument Instrument{Device};
-    Device.SetSerialLink(&Instrument);
     quint8 Pos = 1;
-    Instrument.Script = [&Pos](const QByteArray& Frame) {
-        if (GetWordBE(Frame, 2) == 1) // the deck unit's configuration
-            return std::vector<QByteArray>{BuildFrame(ConfigReplyPayload(1, {110}))};
-        return std::vector<QByteArray>{BuildFrame(InfoReplyPayload(110, Pos))};
-    };
-    Device.DeviceType = 1;
-    ASSERT_EQ(Device.SendCommand(WordToBE(1) + '\0'), 1);
-    Device.DeviceConfigRecord = QByteArray(1, 1) + char(Device.LastReply.size()) + Device.LastReply;
-    ASSERT_TRUE(Device.BuildComponents(Device.LastReply));
-    Device.SetSessionStart(Start);
-    Device.Measuring = true;
+    ConfigureThrough(Instrument, Pos);
     for (int I = 0; I < 5; ++I)
         Device.ProcessDataFrame(Bytes({1, 120, 0, 0}));
 
@@ -287,4 +296,48 @@ TEST_F(SampleProcessingTest, ChangedComponentConfigurationRestartsTheSessionInPl
     Device.ProcessDataFrame(Bytes({3, 120, 0, 0}));
     EXPECT_EQ(Device.SampleCount, 1) << "unchanged now: an ordinary sample";
     Device.SetSerialLink(nullptr);
+}
+
+TEST_F(SampleProcessingTest, ConfigurationBitDuringAnotherCommandsWaitIsCheckedWhenTheWaitIsOver)
+{
+    TScriptedInstrument Instrument{Device};
+    quint8 Pos = 1;
+    ConfigureThrough(Instrument, Pos, [&Instrument](const QByteArray& Frame) {
+        if (FrameCodeOf(Frame) != 14)
+            return false;
+        // The reply comes a pass later: the data frame is handled inside the wait.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&Instrument] { Instrument.Deliver(ReplyFrame(15)); },
+            Qt::QueuedConnection);
+        return true;
+    });
+    Device.ProcessDataFrame(Bytes({1, 120, 0, 0}));
+
+    Pos = 2; // the channel's information changed
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+            Device.ProcessDataFrame(Bytes({3, 120, 0, 0}));
+        },
+        Qt::QueuedConnection);
+    ASSERT_EQ(Device.SendCommand(Bytes({0, 0, 14})), 1);
+    EXPECT_EQ(Device.LogsOpened, 0) << "no command inside the wait";
+    DrainEvents();
+    EXPECT_EQ(Device.LogsOpened, 1) << "checked once the wait was over: a new log";
+    EXPECT_EQ(Device.SampleCount, 0);
+
+    Device.ProcessDataFrame(Bytes({1, 120, 0, 0}));
+    EXPECT_EQ(Device.LogsOpened, 1) << "checked once";
+    EXPECT_EQ(Device.SampleCount, 1);
+    Device.SetSerialLink(nullptr);
+}
+
+TEST_F(SampleProcessingTest, BatteryEstimationWritesItsDebugLine)
+{
+    Build(1, {110});
+    Device.TotalCurrent = 20;
+    Device.ProcessDataFrame(Bytes({0, 90, 0, 0})); // idle, 9.0 V: estimated
+    Device.ProcessDataFrame(Bytes({1, 90, 0, 0})); // running: not estimated
+    EXPECT_EQ(Sink.Count(" Akku: 90 | "), 1);
+    EXPECT_EQ(Sink.Count(" Akku: "), 1);
 }

@@ -74,6 +74,10 @@ class TfoMain : public QWidget
     void SetToIniDefaults();
     // WM_DEFERRED_START: the "Logfiles" folder and the settings file.
     void Start();
+    // Ends the program as closing the window does, without its questions (a
+    // signal): the session stops, log and comments are closed, then the
+    // event loop ends.
+    void EndWithoutQuestions();
 
     // --- device events ---
     void QKDeviceConnected();
@@ -225,4 +229,5 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKMenuAdapter> FAlarmMenu;
     std::unique_ptr<TQKTovrAlarmForms> FTovrAlarms;
     TQKKeyPreview* FKeyPreview = nullptr;
+    bool FNoQuestions = false;
 };

@@ -259,7 +259,7 @@ void TfoMain::acAboutExecute()
 
 void TfoMain::closeEvent(QCloseEvent* Event)
 {
-    if (QKDevice->Busy || !FOps->SaveManipulatedFile()) {
+    if (!FNoQuestions && (QKDevice->Busy || !FOps->SaveManipulatedFile())) {
         Event->ignore();
         return;
     }
@@ -270,4 +270,17 @@ void TfoMain::closeEvent(QCloseEvent* Event)
     TimerSimBlink.stop();
     FOps->Disconnect();
     Event->accept();
+}
+
+void TfoMain::EndWithoutQuestions()
+{
+    // A command waiting for its reply ends first (a few seconds at most):
+    // the session is not pulled from under it.
+    if (QKDevice->TransactionInFlight()) {
+        QTimer::singleShot(TQKDevice::WaitStepMs, this, [this] { EndWithoutQuestions(); });
+        return;
+    }
+    FNoQuestions = true;
+    close();
+    QCoreApplication::quit();
 }
