@@ -36,7 +36,6 @@ TQKOptionsFormIntf* TQKDevice::CreateOptionsForm(const TQKOptionsValues& Values,
     return nullptr;
 }
 
-void TQKDevice::StopReports() {}
 
 bool TQKDevice::Confirm(const QString& Question)
 {

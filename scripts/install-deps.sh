@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqcustomplot-dev # drawn beside the chart in its benchmark, never linked into the program
   clang libclang-rt-14-dev
-  xvfb locales desktop-file-utils
+  xvfb locales desktop-file-utils poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "main/QKDeviceOps.h"
 
 #include "QKDevice.h"
+#include "report/QKChartPrint.h"
 
 // The session, file and view operations of the device object, one to one.
 
@@ -57,4 +58,40 @@ void TQKDeviceOps::ZoomChartToAll()
 void TQKDeviceOps::Disconnect()
 {
     FDevice.Disconnect();
+}
+
+void TQKDeviceOps::PrintChart()
+{
+    if (FDevice.ReportPreview)
+        ::PrintChart(FDevice, *FDevice.ReportPreview);
+}
+
+void TQKDeviceOps::PrintMeasuredData()
+{
+    FDevice.PrintMeasuredData();
+}
+
+void TQKDeviceOps::PrintMeasuredRawData()
+{
+    FDevice.PrintMeasuredRawData();
+}
+
+void TQKDeviceOps::PrintConfiguration()
+{
+    FDevice.PrintConfiguration();
+}
+
+void TQKDeviceOps::ExportData(const QString& FileName)
+{
+    FDevice.ExportData(FileName);
+}
+
+void TQKDeviceOps::ExportRawData(const QString& FileName)
+{
+    FDevice.ExportRawData(FileName);
+}
+
+void TQKDeviceOps::ExportZoomed(const QString& FileName, bool Raw)
+{
+    FDevice.ExportZoomed(FileName, Raw);
 }

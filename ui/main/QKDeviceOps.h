@@ -21,6 +21,13 @@ class TQKDeviceOps : public TQKMainDeviceOps
     void SwitchView(quint8 ViewNr) override;
     void ZoomChartToAll() override;
     void Disconnect() override;
+    void PrintChart() override;
+    void PrintMeasuredData() override;
+    void PrintMeasuredRawData() override;
+    void PrintConfiguration() override;
+    void ExportData(const QString& FileName) override;
+    void ExportRawData(const QString& FileName) override;
+    void ExportZoomed(const QString& FileName, bool Raw) override;
 
   private:
     TQKDevice& FDevice;

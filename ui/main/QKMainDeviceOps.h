@@ -23,4 +23,16 @@ class TQKMainDeviceOps
     virtual void SwitchView(quint8 ViewNr) = 0;
     virtual void ZoomChartToAll() = 0;
     virtual void Disconnect() = 0;
+    // Printing and text export (nothing by default: the recorders of tests need none).
+    virtual void PrintChart() {}
+    virtual void PrintMeasuredData() {}
+    virtual void PrintMeasuredRawData() {}
+    virtual void PrintConfiguration() {}
+    virtual void ExportData(const QString& FileName) { Q_UNUSED(FileName); }
+    virtual void ExportRawData(const QString& FileName) { Q_UNUSED(FileName); }
+    virtual void ExportZoomed(const QString& FileName, bool Raw)
+    {
+        Q_UNUSED(FileName);
+        Q_UNUSED(Raw);
+    }
 };

@@ -13,6 +13,7 @@
 #include "main/QKMainFileUi.h"
 #include "main/QKMenuAdapter.h"
 #include "main/QKToolIcons.h"
+#include "report/QKReportPreview.h"
 #include "views/QKViewFactory.h"
 #include "windows/QKSearchDialogRunner.h"
 #include "windows/QKfoTovrAlarm.h"
@@ -169,6 +170,25 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     };
     ShowMessage = [this](const QString& Text) { QMessageBox::information(this, FormCaption, Text); };
     ShellOpen = [](const QString& Path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(Path)); };
+    ChooseExportFile = [this] {
+        QFileDialog D(this);
+        SetupExportDialog(D);
+        return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().constFirst()
+                                                                             : QString();
+    };
+    FReportPreview = std::make_unique<TQKReportPreview>(this);
+    QKDevice->ReportPreview = FReportPreview.get();
+    QKDevice->OpenDocument = [this](const QString& Path) { return ShellOpen && ShellOpen(Path); };
+    QKDevice->AskListFileName = [this](const QString& Folder, const QString& Proposal) {
+        QFileDialog D(this);
+        D.setAcceptMode(QFileDialog::AcceptSave);
+        D.setNameFilter(QStringLiteral("Text-File (*.txt)"));
+        D.setDefaultSuffix(QStringLiteral("txt"));
+        D.setDirectory(Folder);
+        D.selectFile(Proposal);
+        return D.exec() == QDialog::Accepted && !D.selectedFiles().isEmpty() ? D.selectedFiles().constFirst()
+                                                                             : QString();
+    };
 
     QCoreApplication::postEvent(this, new QEvent(DeviceEventType(WM_DEFERRED_START)));
 }
@@ -420,6 +440,14 @@ void TfoMain::Start()
     // They read their settings from the file just opened.
     CreateLinks();
     ShowRecentItems();
+}
+
+void TfoMain::SetupExportDialog(QFileDialog& Dialog)
+{
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setNameFilter(QStringLiteral("Textfile (*.txt)"));
+    Dialog.setDefaultSuffix(QStringLiteral("txt"));
+    Dialog.setDirectory(QDir::homePath());
 }
 
 void TfoMain::SetupOpenDialog(QFileDialog& Dialog, const QString& Folder)

@@ -25,6 +25,7 @@ class TQKMainFileUi;
 class TQKGPS;
 class TQKIniFile;
 class TQKMainDeviceOps;
+class TQKReportPreview;
 class TQKMenuAdapter;
 class TQKStatusPanel;
 class TQKPanelLed;
@@ -56,6 +57,8 @@ class TfoMain : public QWidget
     ~TfoMain() override;
 
     TQKMainDevice& Device() const;
+    // The report preview the device's prints open.
+    TQKReportPreview& ReportPreview() const { return *FReportPreview; }
     QString DataFolder() const { return FDataFolder; }
     QString ExeFolder() const { return FExeFolder; }
     TQKIniFile* IniFile() const { return FIniFile.get(); }
@@ -100,6 +103,7 @@ class TfoMain : public QWidget
 
     // The open dialog of "Open File", starting in Folder.
     static void SetupOpenDialog(QFileDialog& Dialog, const QString& Folder);
+    static void SetupExportDialog(QFileDialog& Dialog);
 
     // --- actions ---
     QAction* acConnect = nullptr;
@@ -169,6 +173,8 @@ class TfoMain : public QWidget
     std::function<bool(const QString& Question)> Confirm;
     // The chosen file, empty when cancelled.
     std::function<QString(const QString& Folder)> ChooseOpenFile;
+    // The text file an export writes, empty when cancelled.
+    std::function<QString()> ChooseExportFile;
     std::function<void(const QString& Text)> ShowMessage;
     // Shell open or explore; false when nothing opened it.
     std::function<bool(const QString& Path)> ShellOpen;
@@ -214,6 +220,7 @@ class TfoMain : public QWidget
     void acZoomToAllExecute();
     void acOpenHelppdfExecute();
     void acAboutExecute();
+    void ExportExecute(int Kind);
 
     QString FExeFolder;
     QString FDataFolder;
@@ -222,6 +229,7 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKSearchDialogRunner> FSearchRunner;
     std::unique_ptr<TQKMainFileUi> FFileUi;
     std::unique_ptr<TQKViewFactory> FViewFactory;
+    std::unique_ptr<TQKReportPreview> FReportPreview;
     std::unique_ptr<TQKMainDeviceOps> FOwnOps;
     TQKMainDeviceOps* FOps = nullptr;
     std::unique_ptr<TQKMenuAdapter> FCompMenu;

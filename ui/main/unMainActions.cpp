@@ -39,8 +39,36 @@ void TfoMain::ConnectActions()
     connect(acZoomToAll, &QAction::triggered, this, &TfoMain::acZoomToAllExecute);
     connect(acOpenHelppdf, &QAction::triggered, this, &TfoMain::acOpenHelppdfExecute);
     connect(acAbout, &QAction::triggered, this, &TfoMain::acAboutExecute);
-    // The exports and prints follow their enable rules; the text export and
-    // the print module they call are not part of this build.
+    connect(acPrintChart, &QAction::triggered, this, [this] { FOps->PrintChart(); });
+    connect(acPrintData, &QAction::triggered, this, [this] { FOps->PrintMeasuredData(); });
+    connect(acPrintRawData, &QAction::triggered, this, [this] { FOps->PrintMeasuredRawData(); });
+    connect(acPrintConfiguration, &QAction::triggered, this, [this] { FOps->PrintConfiguration(); });
+    connect(acExportData, &QAction::triggered, this, [this] { ExportExecute(0); });
+    connect(acExportZoomedData, &QAction::triggered, this, [this] { ExportExecute(1); });
+    connect(acExportRawData, &QAction::triggered, this, [this] { ExportExecute(2); });
+    connect(acExportZomedRawData, &QAction::triggered, this, [this] { ExportExecute(3); });
+}
+
+// Kind: 0 data, 1 zoomed data, 2 raw data, 3 zoomed raw data.
+void TfoMain::ExportExecute(int Kind)
+{
+    const QString FileName = ChooseExportFile ? ChooseExportFile() : QString();
+    if (FileName.isEmpty())
+        return;
+    switch (Kind) {
+    case 0:
+        FOps->ExportData(FileName);
+        break;
+    case 1:
+        FOps->ExportZoomed(FileName, false);
+        break;
+    case 2:
+        FOps->ExportRawData(FileName);
+        break;
+    default:
+        FOps->ExportZoomed(FileName, true);
+        break;
+    }
 }
 
 // ---------------- situations ----------------

@@ -1,0 +1,92 @@
+#include "report/QKChartPrint.h"
+
+#include "QKDevice.h"
+#include "chart/QKChartAdapter.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "core/QKDeviceTypes.h"
+#include "interfaces/QKReportPreviewIntf.h"
+#include "report/QKReport.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr double OneSecond = 1.0 / 86400.0;
+constexpr double PageWidth = 297, PageHeight = 210, Margin = 10;
+constexpr double TitleHeight = 8, LegendLine = 5;
+const QString TimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+
+TQKPageItem TextItem(const QRectF& R, const QString& Text, double Size, bool Bold)
+{
+    TQKPageItem I;
+    I.Rect = R;
+    I.Text = Text;
+    I.FontName = QStringLiteral("Arial");
+    I.FontSize = Size;
+    I.Bold = Bold;
+    I.Align = Qt::AlignLeft | Qt::AlignVCenter;
+    return I;
+}
+
+} // namespace
+
+bool PrintChart(TQKDevice& D, TQKReportPreviewIntf& Preview)
+{
+    auto* Adapter = dynamic_cast<TQKChartAdapter*>(D.GraphChart);
+    if (!Adapter || (D.View != 0 && D.View != 1))
+        return false;
+    const bool Pressure = Adapter->IsPressureGraph();
+    // The pressure graph covers the session, the time graph what is visible of it.
+    const double Start = Pressure ? D.SessionStart + OneSecond : Adapter->BottomMin();
+    const double End = Pressure ? D.SessionStart + D.SampleCount * OneSecond : Adapter->BottomMax();
+    const QString Title = "QUARN-TEKS   " + DeviceTypeRow(D.DeviceType).LongName + " " + D.DeviceName + " " +
+                          QString::number(D.IdentNo) + "      Start: " + FormatDateTime(TimeFormat, Start) +
+                          "     End: " + FormatDateTime(TimeFormat, End);
+
+    TQKReportPage Page;
+    Page.Width = PageWidth;
+    Page.Height = PageHeight;
+    Page.Items.push_back(
+        TextItem(QRectF(Margin, Margin, PageWidth - 2 * Margin, TitleHeight), Title, 11, true));
+    // The legend: every channel drawn, in its order.
+    std::vector<const TQKDevCompMonitoring*> Shown;
+    for (const TQKDevCompMonitoring* C : D.Channels)
+        if (C->LineVisible)
+            Shown.push_back(C);
+    const int Columns = 4;
+    const int LegendRows = (int(Shown.size()) + Columns - 1) / Columns;
+    const double LegendTop = PageHeight - Margin - LegendRows * LegendLine;
+    const double ColumnWidth = (PageWidth - 2 * Margin) / Columns;
+    for (size_t I = 0; I < Shown.size(); ++I) {
+        const TQKDevCompMonitoring* C = Shown[I];
+        const QRectF R(Margin + double(I % Columns) * ColumnWidth,
+                       LegendTop + double(I / Columns) * LegendLine, ColumnWidth, LegendLine);
+        TQKPageItem Swatch;
+        Swatch.Kind = TQKPageItem::piPicture;
+        Swatch.Rect = QRectF(R.left(), R.top() + 1.5, 6, 2);
+        const QColor Color = QColor(int(C->CompColor & 0xFF), int((C->CompColor >> 8) & 0xFF),
+                                    int((C->CompColor >> 16) & 0xFF));
+        Swatch.Paint = [Color](QPainter& P, const QRectF& T) { P.fillRect(T, Color); };
+        Page.Items.push_back(Swatch);
+        Page.Items.push_back(TextItem(R.adjusted(8, 0, 0, 0), C->CompName + "  [" + C->CompUnit + "]", 8,
+                                      C == D.CurrentChannel));
+    }
+    TQKPageItem Graph;
+    Graph.Kind = TQKPageItem::piPicture;
+    Graph.Rect = QRectF(Margin, Margin + TitleHeight + 2, PageWidth - 2 * Margin,
+                        LegendTop - (Margin + TitleHeight + 2) - 3);
+    Graph.Paint = [Adapter](QPainter& P, const QRectF& Target) {
+        TQKChart& Chart = Adapter->Chart();
+        // No cursor line on paper.
+        const bool Cursor = Chart.CursorLineEnabled;
+        Chart.SetCursorLine(false);
+        Chart.render(P, Target.toRect());
+        Chart.SetCursorLine(Cursor);
+    };
+    Page.Items.push_back(Graph);
+
+    TQKReport Report;
+    Report.SetPages({Page});
+    Preview.ShowPreview(Report, QStringLiteral("Graph"));
+    return true;
+}
