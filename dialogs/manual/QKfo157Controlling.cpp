@@ -14,19 +14,20 @@ TQKfo157Controlling::TQKfo157Controlling(TQK157& AComp) : TQKfoControlling(AComp
     SetHelpText(QStringLiteral("MOTORS (TOVR)"));
     AddCaption(QStringLiteral("Tripping Motor"));
     AddValueLabel(QStringLiteral("laRaw1"), QString())->setText(QString::number(AComp.TripMotorPosition));
-    buKHalfStep =
-        MotorButton(QStringLiteral("buKHalfStep"), QStringLiteral("Half Step"), &TQK157::TripHalfStep);
-    buKPStep = MotorButton(QStringLiteral("buKPStep"), QStringLiteral("Positive Step"), &TQK157::TripStepUp);
-    buKNStep =
-        MotorButton(QStringLiteral("buKNStep"), QStringLiteral("Negative Step"), &TQK157::TripStepDown);
+    buKHalfStep = MotorButton(QStringLiteral("buKHalfStep"), QStringLiteral("Half Step"),
+                              [](TQK157& M) { M.TripHalfStep(); });
+    buKPStep = MotorButton(QStringLiteral("buKPStep"), QStringLiteral("Positive Step"),
+                           [](TQK157& M) { M.TripStepUp(); });
+    buKNStep = MotorButton(QStringLiteral("buKNStep"), QStringLiteral("Negative Step"),
+                           [](TQK157& M) { M.TripStepDown(); });
     buKResetCounter = MotorButton(QStringLiteral("buKResetCounter"), QStringLiteral("Reset Counter"),
-                                  &TQK157::ResetTripCounter);
+                                  [](TQK157& M) { M.ResetTripCounter(); });
     AddCaption(QStringLiteral("Pumping Motor"));
     AddValueLabel(QStringLiteral("laRaw2"), QString())->setText(QString::number(AComp.PumpMotorPosition));
-    buPHalfStep =
-        MotorButton(QStringLiteral("buPHalfStep"), QStringLiteral("Half Step"), &TQK157::PumpHalfStep);
+    buPHalfStep = MotorButton(QStringLiteral("buPHalfStep"), QStringLiteral("Half Step"),
+                              [](TQK157& M) { M.PumpHalfStep(); });
     buPResetCounter = MotorButton(QStringLiteral("buPResetCounter"), QStringLiteral("Reset Counter"),
-                                  &TQK157::ResetPumpCounter);
+                                  [](TQK157& M) { M.ResetPumpCounter(); });
     LeftLayout()->addStretch(1);
 
     const quint8 Flags = StatusFlagsOf(Device());
@@ -38,17 +39,17 @@ TQKfo157Controlling::TQKfo157Controlling(TQK157& AComp) : TQKfoControlling(AComp
 }
 
 QPushButton* TQKfo157Controlling::MotorButton(const QString& Name, const QString& Caption,
-                                              void (TQK157::*Operation)())
+                                              std::function<void(TQK157&)> Operation)
 {
     QPushButton* B = AddButton(Name, Caption);
     B->setEnabled(false);
-    connect(B, &QPushButton::clicked, this, [this, Operation] {
+    connect(B, &QPushButton::clicked, this, [this, Operation = std::move(Operation)] {
         // The state now decides, not the one the buttons were last set by.
         StatusChanged(StatusFlagsOf(Device()));
         if (!Comp || !ExpertKeys->ExpertMode() || !MotorsEnabled || !NoMotorRuns() || !DeviceConnected())
             return;
         TQKCommandGuard Guard(*this);
-        (QK157->*Operation)();
+        Operation(*QK157);
     });
     return B;
 }

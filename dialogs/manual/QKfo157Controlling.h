@@ -6,6 +6,7 @@
 #include "samplers/QKSamplerForm.h"
 
 #include <array>
+#include <functional>
 
 class QPushButton;
 class TQK157;
@@ -42,7 +43,8 @@ class TQKfo157Controlling : public TQKfoControlling, public TQKSamplerForm
     void EnableCommandControls(bool Enable) override;
 
   private:
-    QPushButton* MotorButton(const QString& Name, const QString& Caption, void (TQK157::*Operation)());
+    QPushButton* MotorButton(const QString& Name, const QString& Caption,
+                             std::function<void(TQK157&)> Operation);
     std::array<QPushButton*, 6> Buttons() const;
     bool NoMotorRuns() const { return (LastStatus & MotorFlags) == 0; }
 };

@@ -11,7 +11,9 @@
 #include "comp/QKDevComp.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,6 +64,12 @@ class DialogTest : public ::testing::Test
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+    }
+    // Types into an edit as the operator does (the edit takes typed text only).
+    static void Type(QLineEdit* E, const QString& Text)
+    {
+        E->selectAll();
+        QTest::keyClicks(E, Text);
     }
     // The commands sent since the last call.
     std::vector<QByteArray> TakeSent()
