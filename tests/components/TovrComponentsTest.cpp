@@ -338,6 +338,7 @@ TEST_F(TovrTest, DialogsHearOfChangedFlags)
 TEST_F(TovrTest, AFlagSetAheadIgnoresTheNextDifferingStatusOnce)
 {
     Device.Type = Tovr;
+    Device.Connected = true;
     auto M = Make<TQK157>();
     M->TripHalfStep(); // no answer: the guard stays
     Device.Process(Frame(0, QByteArray(4, '\0')));
