@@ -2,6 +2,7 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
 #include "main/QKEndSignals.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     }
     // The component types register with the factory once.
     RegisterAllComponentTypes();
+    RegisterControllingDialogs();
     TfoMain Main(ExeFolder, Folder.DataFolder);
     TQuitWithMainWindow QuitWithMain;
     Main.installEventFilter(&QuitWithMain);

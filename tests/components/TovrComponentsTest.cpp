@@ -172,10 +172,14 @@ TEST_F(TovrTest, ReplayedFileDrivesNothing)
     Device.Sent.clear();
     EXPECT_FALSE(M->Enabled || V->Enabled || D->Enabled);
     M->TripStepUp();
-    EXPECT_EQ(Device.Flags, sfTripMotor); // the flags change
     M->PumpHalfStep();
     V->StartFlushing();
-    EXPECT_TRUE(Device.Sent.empty()); // but nothing is sent
+    V->StopValveAction();
+    D->ToggleProgram();
+    // No flag claims a motion or a program that nothing drives.
+    EXPECT_EQ(Device.Flags, 0);
+    EXPECT_FALSE(V->Scrolling);
+    EXPECT_TRUE(Device.Sent.empty());
 }
 
 TEST_F(TovrTest, MotorStepsShowTheirFlagThenSend)
@@ -334,6 +338,7 @@ TEST_F(TovrTest, DialogsHearOfChangedFlags)
 TEST_F(TovrTest, AFlagSetAheadIgnoresTheNextDifferingStatusOnce)
 {
     Device.Type = Tovr;
+    Device.Connected = true;
     auto M = Make<TQK157>();
     M->TripHalfStep(); // no answer: the guard stays
     Device.Process(Frame(0, QByteArray(4, '\0')));

@@ -1,9 +1,11 @@
 #include "edits/QKDoubleEdit.h"
+#include "windows/QKfoBatteryOptions.h"
 #include "windows/QKfoOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,4 +98,44 @@ TEST(ToolWindowOptionsTest, AveragingRangeIsAtLeastTwo)
     EXPECT_DOUBLE_EQ(D.edFilter1Range->AsDouble(), 2);
     D.OkClicked();
     EXPECT_EQ(R.Calls, QStringList({"FilterRange 2"}));
+}
+
+TEST(ToolWindowOptionsTest, EnterInAnEditChecksTheLimitsAndTheRangeToo)
+{
+    TRecorder R;
+    TQKfoOptions D(Values(), R.Callbacks());
+    D.show();
+    // Typed and closed with Enter: no edit was left, OK checks them.
+    D.edFilter1Range->selectAll();
+    QTest::keyClicks(D.edFilter1Range, "1");
+    D.edYMax->selectAll();
+    QTest::keyClicks(D.edYMax, "0");
+    QTest::keyClick(D.edYMax, Qt::Key_Return);
+    EXPECT_EQ(D.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(D.edYMax->AsDouble(), 1);
+    EXPECT_DOUBLE_EQ(D.edFilter1Range->AsDouble(), 2);
+    EXPECT_EQ(R.Calls, QStringList({"AxisRange 0 1", "FilterRange 2"}));
+}
+
+TEST(ToolWindowOptionsTest, BatteryOptionsReportWhatChangedOnOkOnly)
+{
+    std::vector<QString> Calls;
+    const auto Make = [&Calls](TQKfoBatteryOptions& D) {
+        D.OnDoAlarmLow = [&Calls](bool V) { Calls.push_back(QString("Do %1").arg(V)); };
+        D.OnAlarmLow = [&Calls](double V) { Calls.push_back(QString("Low %1").arg(V)); };
+    };
+    TQKfoBatteryOptions Unchanged(false, 9.5);
+    Make(Unchanged);
+    Unchanged.OkClicked();
+    EXPECT_TRUE(Calls.empty());
+
+    TQKfoBatteryOptions D(false, 9.5);
+    Make(D);
+    D.cbDoAlarmMin->setChecked(true);
+    D.edAlarmMin->selectAll();
+    QTest::keyClicks(D.edAlarmMin, "8,7");
+    D.reject();
+    EXPECT_TRUE(Calls.empty()) << "Cancel changes nothing";
+    D.OkClicked();
+    EXPECT_EQ(Calls, (std::vector<QString>{"Do 1", "Low 8.7"}));
 }

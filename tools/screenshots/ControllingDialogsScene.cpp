@@ -1,0 +1,84 @@
+// Controlling mode on a simulated recording CTD: the temperature sensor's
+// calibration dialog with a changed coefficient, then the real-time clock.
+
+#include "ShotSupport.h"
+
+#include "comp/QKDevComp.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+TQKDevComp* ComponentOfType(TfoMain& M, quint16 Type)
+{
+    for (TQKDevComp* C : M.Device().Components)
+        if (C->CompType == Type)
+            return C;
+    return nullptr;
+}
+
+QWidget* OpenDialog(TfoMain& M, quint16 Type)
+{
+    TQKDevComp* C = ComponentOfType(M, Type);
+    if (!C)
+        return nullptr;
+    C->OpenControllingForm();
+    QTest::qWait(SettleMs);
+    return dynamic_cast<QWidget*>(C->ControllingForm);
+}
+
+void RunControllingDialogs(TfoMain& M)
+{
+    QAction* Sim = nullptr;
+    for (QAction* A : M.mmSimulations->actions())
+        if (A->text().startsWith(QStringLiteral("WLM")))
+            Sim = A;
+    if (!Sim) {
+        Report << QStringLiteral("no recording CTD simulation: controlling dialogs skipped");
+        return;
+    }
+    Sim->trigger();
+    QTest::qWait(3000);
+    M.acControllingMode->trigger();
+    QTest::qWait(SettleMs);
+
+    if (QWidget* D = OpenDialog(M, 110)) {
+        if (auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("edCal1"))) {
+            Edit->selectAll();
+            QTest::keyClicks(Edit, QStringLiteral("1.0001"));
+        }
+        Shot(*D, QStringLiteral("20-calibration-dialog"));
+        if (auto* Send = D->findChild<QAbstractButton*>(QStringLiteral("buSendIt")))
+            Send->click();
+        QTest::qWait(2 * SettleMs);
+        Report << QStringLiteral("calibration sent; log: ") + M.Device().LogFileName;
+    } else {
+        Report << QStringLiteral("no temperature dialog");
+    }
+    if (QWidget* D = OpenDialog(M, 105))
+        Shot(*D, QStringLiteral("21-clock-dialog"));
+    else
+        Report << QStringLiteral("no clock dialog");
+    ShotToolWindows(M, QStringLiteral("22-controlling"));
+
+    M.acMonitoringModeView0->trigger();
+    QTest::qWait(SettleMs);
+    OnNextModal(QStringLiteral("23-stop-question"), [](QWidget& W) {
+        if (auto* B = qobject_cast<QMessageBox*>(&W))
+            B->button(QMessageBox::Yes)->click();
+    });
+    M.acStopSession->trigger();
+    QTest::qWait(SettleMs);
+}
+
+const bool Registered = RegisterScene({200, "controlling dialogs", RunControllingDialogs});
+
+} // namespace
