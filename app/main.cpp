@@ -2,8 +2,10 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
+#include "comp/QKControllingFormFactory.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
+#include "schedules/QKScheduleDialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     }
     // The component types register with the factory once.
     RegisterAllComponentTypes();
+    RegisterScheduleDialogs(TQKControllingFormFactory::Instance());
     TfoMain Main(ExeFolder, Folder.DataFolder);
     Main.show();
     return App.exec();

@@ -7,6 +7,8 @@
 #include "ShotSupport.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
+#include "comp/QKControllingFormFactory.h"
+#include "schedules/QKScheduleDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     }
     // The component types register here as in Velmora3's main().
     RegisterAllComponentTypes();
+    RegisterScheduleDialogs(TQKControllingFormFactory::Instance());
     TfoMain Main(QApplication::applicationDirPath(), Folder.DataFolder);
     Main.show();
     QTest::qWait(SettleMs);
