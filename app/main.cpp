@@ -2,10 +2,9 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
-#include "comp/QKControllingFormFactory.h"
+#include "QKDialogRegistrations.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
-#include "schedules/QKScheduleDialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,7 +21,7 @@ int main(int argc, char** argv)
     }
     // The component types register with the factory once.
     RegisterAllComponentTypes();
-    RegisterScheduleDialogs(TQKControllingFormFactory::Instance());
+    RegisterControllingDialogs();
     TfoMain Main(ExeFolder, Folder.DataFolder);
     Main.show();
     return App.exec();

@@ -2,23 +2,13 @@
 
 #include "files/QKTextListFile.h"
 #include "interfaces/QKScheduleHostIntf.h"
-#include "link/QKDeviceMessages.h"
 #include "schedules/QKScheduleRules.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-
-namespace {
-constexpr int LeftWidth = 305;
-constexpr int StripWidth = 5;
-} // namespace
 
 void SetTextColor(QWidget& W, const QColor& C)
 {
@@ -28,72 +18,35 @@ void SetTextColor(QWidget& W, const QColor& C)
     W.setPalette(P);
 }
 
-TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle, QWidget* Parent)
-    : QWidget(Parent), FComp(Comp)
+TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle)
+    : TQKfoControlling(Comp), FComp(Comp)
 {
-    resize(654, 532);
-    auto* Row = new QHBoxLayout(this);
-    Row->setContentsMargins(0, 0, 0, 0);
-    Row->setSpacing(0);
-    paCompColor = new QFrame(this);
-    paCompColor->setFixedWidth(StripWidth);
-    paCompColor->setAutoFillBackground(true);
-    SetColorStrip(clWhite);
-    Row->addWidget(paCompColor);
-
-    auto* Left = new QWidget(this);
-    Left->setFixedWidth(LeftWidth);
-    paLeft = new QVBoxLayout(Left);
-    Row->addWidget(Left);
-
-    auto* Client = new QScrollArea(this);
-    laInfo = new QLabel(Client);
-    laInfo->setTextFormat(Qt::RichText);
-    laInfo->setWordWrap(true);
-    laInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    laInfo->setMargin(10);
-    laInfo->setText(QStringLiteral("<b>%1</b><p>%2</p>")
-                        .arg(HelpTitle.toHtmlEscaped(),
-                             QStringLiteral("Read from the instrument when the dialog opens. Changes stay "
-                                            "in the dialog until \"Send to Instrument\".")));
-    Client->setWidget(laInfo);
-    Client->setWidgetResizable(true);
-    Client->setStyleSheet(QStringLiteral("QScrollArea, QLabel { background: #FFFFE1; }"));
-    Row->addWidget(Client, 1);
-
+    SetHelpText(HelpTitle, QStringLiteral("The schedule is read from the instrument when the dialog opens. "
+                                          "Changes stay in the dialog until \"Send to Instrument\"; a row "
+                                          "the instrument did not answer for keeps the schedule from being "
+                                          "sent."));
     buSendIt = new QPushButton(QStringLiteral("Send to Instrument"), this);
+    buSendIt->setObjectName(QStringLiteral("buSendIt"));
     buSendIt->setEnabled(false);
     buPrintSchedule = new QPushButton(QStringLiteral("Print Schedule"), this);
+    buPrintSchedule->setObjectName(QStringLiteral("buPrintSchedule"));
     buExportSchedule = new QPushButton(QStringLiteral("Export Schedule"), this);
+    buExportSchedule->setObjectName(QStringLiteral("buExportSchedule"));
     connect(buPrintSchedule, &QPushButton::clicked, this, [this] { buPrintScheduleClick(); });
     connect(buExportSchedule, &QPushButton::clicked, this, [this] { buExportScheduleClick(); });
 
-    ShowError = [this](const QString& T) { QMessageBox::critical(this, QStringLiteral("Error"), T); };
-    ShowInformation = [this](const QString& T) {
-        QMessageBox::information(this, QStringLiteral("Information"), T);
-    };
+    ShowError = [this](const QString& T) { QMessageBox::critical(this, windowTitle(), T); };
+    ShowInformation = [this](const QString& T) { ShowOperatorMessage(T); };
     ChooseExportFile = [this](const QString& Folder, const QString& Proposed) {
         return QFileDialog::getSaveFileName(this, QString(), Folder + Proposed,
                                             QStringLiteral("Text-File (*.txt)"));
     };
-    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(WM_DEFERRED_START)));
+    PostDeferredStart();
 }
 
-void TQKScheduleForm::SetColorStrip(TColor Color)
+bool TQKScheduleForm::MayProgram(bool Enable)
 {
-    QPalette P = paCompColor->palette();
-    // TColor keeps blue in its high byte.
-    P.setColor(QPalette::Window, QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF));
-    paCompColor->setPalette(P);
-}
-
-bool TQKScheduleForm::event(QEvent* E)
-{
-    if (E->type() == QEvent::Type(WM_DEFERRED_START)) {
-        Start();
-        return true;
-    }
-    return QWidget::event(E);
+    return Enable && Rules().TripPosition() == 0 && DeviceConnected();
 }
 
 void TQKScheduleForm::ConnectMessages(TQKScheduleRules& R)
@@ -108,9 +61,9 @@ void TQKScheduleForm::ConnectMessages(TQKScheduleRules& R)
     };
 }
 
-QString TQKScheduleForm::GetScheduleData(const QString& VarName, int RowNo)
+void TQKScheduleForm::GetScheduleData(const QString& VarName, int RowNo, QString& Value)
 {
-    return Rules().ScheduleData(VarName, RowNo);
+    Value = Rules().ScheduleData(VarName, RowNo);
 }
 
 void TQKScheduleForm::buPrintScheduleClick()
@@ -125,9 +78,8 @@ void TQKScheduleForm::buExportScheduleClick()
     TakeEdits();
     const TQKScheduleHostIntf* H = Rules().Host();
     const QString Folder = H ? H->LogFolder() : QString();
-    const QString Proposed =
-        ProposedListFileName(H ? H->LogFileName() : QString(), H ? H->DeviceName() : QString(),
-                             FComp.Device.IdentNo(), NowSeconds());
+    const QString Proposed = ProposedListFileName(H ? H->LogFileName() : QString(), H ? H->DeviceName() : QString(),
+                                                  FComp.Device.IdentNo(), NowSeconds());
     QString Name = ChooseExportFile ? ChooseExportFile(Folder, Proposed) : QString();
     if (Name.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #include "schedules/QKfoIntervalControlling.h"
 
+#include "base/QKCommandGuard.h"
 #include "comp/QKComponentDevice.h"
 #include "edits/QKHourMinuteEdit.h"
 
@@ -24,12 +25,12 @@ int RowsOf(TQKDevComp& C)
 }
 } // namespace
 
-TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp, QWidget* Parent)
-    : TQKScheduleForm(Comp, QStringLiteral("INTERVAL PROGRAMMING"), Parent),
+TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp)
+    : TQKScheduleForm(Comp, QStringLiteral("INTERVAL PROGRAMMING")),
       FRules(Comp, VariantOf(Comp), RowsOf(Comp))
 {
     ConnectMessages(FRules);
-    paLeft->addWidget(new QLabel(QStringLiteral("No.            Duration           State"), this));
+    LeftLayout()->addWidget(new QLabel(QStringLiteral("No.            Duration           State"), this));
     auto* Scroll = new QScrollArea(this);
     auto* Rows = new QWidget(Scroll);
     auto* Grid = new QGridLayout(Rows);
@@ -69,21 +70,20 @@ TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp, QWidget* Pa
     }
     Scroll->setWidget(Rows);
     Scroll->setWidgetResizable(true);
-    paLeft->addWidget(Scroll, 1);
-    paLeft->addWidget(buSendIt);
-    paLeft->addWidget(buPrintSchedule);
-    paLeft->addWidget(buExportSchedule);
+    LeftLayout()->addWidget(Scroll, 1);
+    LeftLayout()->addWidget(buSendIt);
+    LeftLayout()->addWidget(buPrintSchedule);
+    LeftLayout()->addWidget(buExportSchedule);
     connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
     Ready = true;
 }
 
 void TQKfoIntervalControlling::Start()
 {
-    SetBuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     if (FRules.Connected())
         FRules.QueryAllPositions();
     ShowDatesFromIDX(0);
-    BuEnabled(true);
 }
 
 void TQKfoIntervalControlling::ShowDatesFromIDX(int Index)
@@ -99,10 +99,9 @@ void TQKfoIntervalControlling::ShowDatesFromIDX(int Index)
     Ready = true;
 }
 
-void TQKfoIntervalControlling::BuEnabled(bool Enable)
+void TQKfoIntervalControlling::EnableCommandControls(bool Enable)
 {
-    FComp.Device.SetBusy(!Enable);
-    SetBuEnabled(Enable && FRules.TripPosition() == 0 && FRules.Connected());
+    SetBuEnabled(MayProgram(Enable));
     if (FRules.TripPosition() != ShownPosition)
         SetActiveDoneWaiting();
 }
@@ -133,9 +132,8 @@ void TQKfoIntervalControlling::SetActiveDoneWaiting()
 
 void TQKfoIntervalControlling::buSendItClick()
 {
-    BuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     FRules.SendChecked();
-    BuEnabled(true);
 }
 
 void TQKfoIntervalControlling::EditHourMinuteChange(int I)

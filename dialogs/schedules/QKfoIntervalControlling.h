@@ -17,12 +17,11 @@ class TQKfoIntervalControlling : public TQKScheduleForm
     Q_OBJECT
 
   public:
-    explicit TQKfoIntervalControlling(TQKDevComp& Comp, QWidget* Parent = nullptr);
+    explicit TQKfoIntervalControlling(TQKDevComp& Comp);
 
     TQKScheduleRules& Rules() override { return FRules; }
     TQKIntervalRules& Schedule() { return FRules; }
 
-    void BuEnabled(bool Enable) override;
     void MotorPositionChanged() override { BuEnabled(true); }
     void SetBuEnabled(bool E);
     void SetActiveDoneWaiting();
@@ -39,6 +38,7 @@ class TQKfoIntervalControlling : public TQKScheduleForm
 
   protected:
     void Start() override;
+    void EnableCommandControls(bool Enable) override;
 
   private:
     TQKIntervalRules FRules;

@@ -1,5 +1,6 @@
 #include "schedules/QKfoPressureControlling.h"
 
+#include "base/QKCommandGuard.h"
 #include "comp/QKComponentDevice.h"
 #include "edits/QKDoubleEdit.h"
 #include "interfaces/QKScheduleHostIntf.h"
@@ -63,8 +64,8 @@ TQKDoubleEdit* NewEdit(QWidget* Parent, const QString& Name, const QString& Form
 }
 } // namespace
 
-TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp, QWidget* Parent)
-    : TQKScheduleForm(Comp, HelpTitleOf(Comp), Parent),
+TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
+    : TQKScheduleForm(Comp, HelpTitleOf(Comp)),
       FRules(Comp, VariantOf(Comp), RowsOf(Comp), FormatOf(Comp), FullScaleOf(Comp))
 {
     ConnectMessages(FRules);
@@ -74,8 +75,8 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp, QWidget* Pa
     edCal0->setText(QStringLiteral("0"));
     Unlock->addWidget(edCal0, 0, 1);
     Unlock->addWidget(new QLabel(QStringLiteral("dbar"), this), 0, 2);
-    paLeft->addLayout(Unlock);
-    paLeft->addWidget(new QLabel(QStringLiteral("No.            Pressure           State"), this));
+    LeftLayout()->addLayout(Unlock);
+    LeftLayout()->addWidget(new QLabel(QStringLiteral("No.            Pressure           State"), this));
 
     auto* Scroll = new QScrollArea(this);
     auto* Rows = new QWidget(Scroll);
@@ -94,7 +95,7 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp, QWidget* Pa
     }
     Scroll->setWidget(Rows);
     Scroll->setWidgetResizable(true);
-    paLeft->addWidget(Scroll, 1);
+    LeftLayout()->addWidget(Scroll, 1);
 
     if (FRules.Variant.PressureStep || FRules.Variant.ProgramSwitch) {
         auto* Mech = new QGridLayout;
@@ -117,18 +118,18 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp, QWidget* Pa
         buProgOnOff->setEnabled(false);
         connect(buProgOnOff, &QPushButton::clicked, this, [this] { buProgOnOffClick(); });
         Mech->addWidget(buProgOnOff, Row, 1, 1, 2);
-        paLeft->addLayout(Mech);
+        LeftLayout()->addLayout(Mech);
     }
-    paLeft->addWidget(buSendIt);
+    LeftLayout()->addWidget(buSendIt);
     connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
-    paLeft->addWidget(buPrintSchedule);
-    paLeft->addWidget(buExportSchedule);
+    LeftLayout()->addWidget(buPrintSchedule);
+    LeftLayout()->addWidget(buExportSchedule);
     buLoadSchedule = new QPushButton(QStringLiteral("Load Schedule"), this);
     buSaveSchedule = new QPushButton(QStringLiteral("Save Schedule"), this);
     connect(buLoadSchedule, &QPushButton::clicked, this, [this] { buLoadScheduleClick(); });
     connect(buSaveSchedule, &QPushButton::clicked, this, [this] { buSaveScheduleClick(); });
-    paLeft->addWidget(buLoadSchedule);
-    paLeft->addWidget(buSaveSchedule);
+    LeftLayout()->addWidget(buLoadSchedule);
+    LeftLayout()->addWidget(buSaveSchedule);
 
     // Typed values are the operator's: they fill a row the instrument did not answer.
     for (int I = 0; I < FRules.ParameterCount(); ++I) {
@@ -151,15 +152,16 @@ TQKDoubleEdit* TQKfoPressureControlling::EditOf(int Parameter) const
 
 void TQKfoPressureControlling::Start()
 {
-    SetBuEnabled(false);
-    ChangeButtons();
-    if (FRules.Connected()) {
-        FRules.QueryAllPositions();
-        ShowValues();
-        if (FRules.Variant.PressureStep && FRules.UnlockingKnown)
-            ShowActive(FRules.UnlockingActive);
+    {
+        TQKCommandGuard Sequence(*this);
+        ChangeButtons();
+        if (FRules.Connected()) {
+            FRules.QueryAllPositions();
+            ShowValues();
+            if (FRules.Variant.PressureStep && FRules.UnlockingKnown)
+                ShowActive(FRules.UnlockingActive);
+        }
     }
-    BuEnabled(true);
     if (edCal0->isEnabled()) {
         edCal0->setFocus();
         edCal0->selectAll();
@@ -188,11 +190,10 @@ void TQKfoPressureControlling::TakeEdits()
     }
 }
 
-void TQKfoPressureControlling::BuEnabled(bool Enable)
+void TQKfoPressureControlling::EnableCommandControls(bool Enable)
 {
     LastEnabled = Enable;
-    FComp.Device.SetBusy(!Enable);
-    SetBuEnabled(Enable && FRules.TripPosition() == 0 && FRules.Connected());
+    SetBuEnabled(MayProgram(Enable));
     if (FRules.TripPosition() != ShownPosition)
         SetActiveDoneWaiting();
 }
@@ -230,16 +231,15 @@ void TQKfoPressureControlling::ChangeButtons()
         return;
     if (const auto* P = dynamic_cast<const TQKProgramTarget*>(&FComp))
         ShowActive(P->ProgramActive());
-    BuEnabled(LastEnabled);
+    EnableCommandControls(LastEnabled);
 }
 
 void TQKfoPressureControlling::buSendItClick()
 {
     TakeEdits();
-    BuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     FRules.SendChecked();
     ShowValues();
-    BuEnabled(true);
 }
 
 void TQKfoPressureControlling::edPressureStepExit()
@@ -259,7 +259,7 @@ void TQKfoPressureControlling::buProgOnOffClick()
         return;
     }
     TakeEdits();
-    BuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     const double Typed = FRules.Value(FRules.StepIndex());
     FRules.ToggleUnlocking();
     if (FRules.Value(FRules.StepIndex()) != Typed)
@@ -268,7 +268,6 @@ void TQKfoPressureControlling::buProgOnOffClick()
         edPressureStep->SetAsDouble(Typed);
     if (FRules.UnlockingKnown)
         ShowActive(FRules.UnlockingActive);
-    BuEnabled(true);
 }
 
 QString TQKfoPressureControlling::ScheduleFile() const

@@ -19,12 +19,11 @@ class TQKfoPressureControlling : public TQKScheduleForm, public TQKProgramStateF
     Q_OBJECT
 
   public:
-    explicit TQKfoPressureControlling(TQKDevComp& Comp, QWidget* Parent = nullptr);
+    explicit TQKfoPressureControlling(TQKDevComp& Comp);
 
     TQKScheduleRules& Rules() override { return FRules; }
     TQKPressureRules& Schedule() { return FRules; }
 
-    void BuEnabled(bool Enable) override;
     void MotorPositionChanged() override { BuEnabled(true); }
     // The component's program changed (166).
     void ChangeButtons() override;
@@ -52,6 +51,7 @@ class TQKfoPressureControlling : public TQKScheduleForm, public TQKProgramStateF
 
   protected:
     void Start() override;
+    void EnableCommandControls(bool Enable) override;
     void TakeEdits() override;
 
   private:

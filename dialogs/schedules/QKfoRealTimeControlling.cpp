@@ -1,5 +1,6 @@
 #include "schedules/QKfoRealTimeControlling.h"
 
+#include "base/QKCommandGuard.h"
 #include "comp/QKComponentDevice.h"
 #include "controls/QKDatePicker.h"
 #include "edits/QKClockEdit.h"
@@ -26,13 +27,13 @@ int RowsOf(TQKDevComp& C)
 }
 } // namespace
 
-TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp, QWidget* Parent)
-    : TQKScheduleForm(Comp, QStringLiteral("REAL-TIME PROGRAMMING"), Parent),
+TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp)
+    : TQKScheduleForm(Comp, QStringLiteral("REAL-TIME PROGRAMMING")),
       FRules(Comp, VariantOf(Comp), RowsOf(Comp))
 {
     ConnectMessages(FRules);
     auto* Head = new QLabel(QStringLiteral("No.        Date              Time    Duration    State"), this);
-    paLeft->addWidget(Head);
+    LeftLayout()->addWidget(Head);
     auto* Scroll = new QScrollArea(this);
     auto* Rows = new QWidget(Scroll);
     auto* Grid = new QGridLayout(Rows);
@@ -76,10 +77,10 @@ TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp, QWidget* Pa
     }
     Scroll->setWidget(Rows);
     Scroll->setWidgetResizable(true);
-    paLeft->addWidget(Scroll, 1);
-    paLeft->addWidget(buSendIt);
-    paLeft->addWidget(buPrintSchedule);
-    paLeft->addWidget(buExportSchedule);
+    LeftLayout()->addWidget(Scroll, 1);
+    LeftLayout()->addWidget(buSendIt);
+    LeftLayout()->addWidget(buPrintSchedule);
+    LeftLayout()->addWidget(buExportSchedule);
     connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
     Ready = true;
 }
@@ -91,18 +92,15 @@ QString TQKfoRealTimeControlling::Caption(int I) const
 
 void TQKfoRealTimeControlling::Start()
 {
-    BuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     if (FRules.Connected())
         FRules.QueryAllPositions();
     ShowDatesFromIDX(0);
-    BuEnabled(true);
 }
 
-void TQKfoRealTimeControlling::BuEnabled(bool Enable)
+void TQKfoRealTimeControlling::EnableCommandControls(bool Enable)
 {
-    FComp.Device.SetBusy(!Enable);
-    // The schedule changes only while the action device stands at its start.
-    SetBuEnabled(Enable && FRules.TripPosition() == 0 && FRules.Connected());
+    SetBuEnabled(MayProgram(Enable));
     if (FRules.TripPosition() != ShownPosition)
         SetActiveDoneWaiting();
 }
@@ -159,12 +157,11 @@ void TQKfoRealTimeControlling::ShowDatesFromIDX(int Index)
 
 void TQKfoRealTimeControlling::buSendItClick()
 {
-    BuEnabled(false);
+    TQKCommandGuard Sequence(*this);
     if (FRules.Expired())
         ChangeDateTimeColor(Qt::red);
     FRules.SendChecked();
     ChangeDateTimeColor(QColor());
-    BuEnabled(true);
 }
 
 void TQKfoRealTimeControlling::ChangeDateTimeColor(const QColor& Color)

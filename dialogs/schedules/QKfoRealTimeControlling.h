@@ -19,12 +19,11 @@ class TQKfoRealTimeControlling : public TQKScheduleForm
     Q_OBJECT
 
   public:
-    explicit TQKfoRealTimeControlling(TQKDevComp& Comp, QWidget* Parent = nullptr);
+    explicit TQKfoRealTimeControlling(TQKDevComp& Comp);
 
     TQKScheduleRules& Rules() override { return FRules; }
     TQKRealTimeRules& Schedule() { return FRules; }
 
-    void BuEnabled(bool Enable) override;
     void MotorPositionChanged() override { BuEnabled(true); }
     void SetBuEnabled(bool E);
     void SetActiveDoneWaiting();
@@ -43,6 +42,7 @@ class TQKfoRealTimeControlling : public TQKScheduleForm
 
   protected:
     void Start() override;
+    void EnableCommandControls(bool Enable) override;
 
   private:
     void ChangeDateTimeColor(const QColor& Color);

@@ -4,11 +4,10 @@
 // The data folder comes from "Data.txt" beside this program, as for Velmora3.
 
 #include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
 #include "ShotSupport.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
-#include "comp/QKControllingFormFactory.h"
-#include "schedules/QKScheduleDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +31,7 @@ int main(int argc, char** argv)
     }
     // The component types register here as in Velmora3's main().
     RegisterAllComponentTypes();
-    RegisterScheduleDialogs(TQKControllingFormFactory::Instance());
+    RegisterControllingDialogs();
     TfoMain Main(QApplication::applicationDirPath(), Folder.DataFolder);
     Main.show();
     QTest::qWait(SettleMs);
