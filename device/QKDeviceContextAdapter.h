@@ -101,7 +101,9 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     QString LogFileName() const override;
     QString DeviceName() const override;
     QString DeviceLongName() const override;
-    bool PrintSchedule(int RowCount) override;
+    void PrintSchedule(int RowCount) override;
+    QString ListFileProposal() const override;
+    bool SaveListToFile(const QStringList& Lines, const QString& FileName) override;
 
   private:
     TQKDevice& D;

@@ -28,8 +28,20 @@ QString TQKDeviceContextAdapter::DeviceLongName() const
     return DeviceTypeRow(D.DeviceType).LongName;
 }
 
-bool TQKDeviceContextAdapter::PrintSchedule(int RowCount)
+void TQKDeviceContextAdapter::PrintSchedule(int RowCount)
 {
-    // No report layer to print with yet.
+    D.PrintSchedule(RowCount);
+}
+
+QString TQKDeviceContextAdapter::ListFileProposal() const
+{
+    return D.ListFileProposal();
+}
+
+bool TQKDeviceContextAdapter::SaveListToFile(const QStringList& Lines, const QString& FileName)
+{
+    if (TQKDevice::SaveLinesToFile(Lines, FileName))
+        return true;
+    D.ReportFileMessage(QStringLiteral("Cannot create file \"%1\".").arg(FileName));
     return false;
 }

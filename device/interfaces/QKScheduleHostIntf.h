@@ -5,6 +5,7 @@
 // too; the dialogs find it with a dynamic_cast.
 
 #include <QString>
+#include <QStringList>
 
 class TQKScheduleHostIntf
 {
@@ -17,7 +18,12 @@ class TQKScheduleHostIntf
     virtual QString DeviceName() const = 0;
     // The long name of the device type.
     virtual QString DeviceLongName() const = 0;
-    // Prepares and previews the schedule report with RowCount rows; false
-    // when there is nothing to print it with.
-    virtual bool PrintSchedule(int RowCount) = 0;
+    // Prepares and previews the schedule report with RowCount rows (nothing
+    // without its template).
+    virtual void PrintSchedule(int RowCount) = 0;
+    // The name proposed for a list export.
+    virtual QString ListFileProposal() const = 0;
+    // The list, one line each, CR LF ended; false when it cannot be written
+    // (the operator is told).
+    virtual bool SaveListToFile(const QStringList& Lines, const QString& FileName) = 0;
 };

@@ -1,6 +1,5 @@
 #include "schedules/QKScheduleForm.h"
 
-#include "files/QKTextListFile.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "schedules/QKScheduleRules.h"
 
@@ -76,15 +75,13 @@ void TQKScheduleForm::buPrintScheduleClick()
 void TQKScheduleForm::buExportScheduleClick()
 {
     TakeEdits();
-    const TQKScheduleHostIntf* H = Rules().Host();
-    const QString Folder = H ? H->LogFolder() : QString();
-    const QString Proposed = ProposedListFileName(H ? H->LogFileName() : QString(), H ? H->DeviceName() : QString(),
-                                                  FComp.Device.IdentNo(), NowSeconds());
-    QString Name = ChooseExportFile ? ChooseExportFile(Folder, Proposed) : QString();
+    TQKScheduleHostIntf* H = Rules().Host();
+    if (!H || !ChooseExportFile)
+        return;
+    QString Name = ChooseExportFile(H->LogFolder(), H->ListFileProposal());
     if (Name.isEmpty())
         return;
     if (QFileInfo(Name).suffix().isEmpty())
         Name += QStringLiteral(".txt");
-    if (!SaveLinesToTextFile(Rules().ExportLines(), Name) && ShowError)
-        ShowError(QStringLiteral("The schedule could not be written to ") + Name);
+    H->SaveListToFile(Rules().ExportLines(), Name);
 }

@@ -4,6 +4,7 @@
 // schedule report and the report's fields.
 
 #include "base/QKfoControlling.h"
+#include "interfaces/QKScheduleDataIntf.h"
 
 #include <QStringList>
 #include <functional>
@@ -11,14 +12,14 @@
 class QPushButton;
 class TQKScheduleRules;
 
-class TQKScheduleForm : public TQKfoControlling
+class TQKScheduleForm : public TQKfoControlling, public TQKScheduleDataIntf
 {
     Q_OBJECT
 
   public:
     TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle);
 
-    // --- TQKControllingFormIntf ---
+    // --- TQKControllingFormIntf and the schedule report ---
     void GetScheduleData(const QString& VarName, int RowNo, QString& Value) override;
     virtual TQKScheduleRules& Rules() = 0;
 

@@ -225,6 +225,20 @@ TEST_F(ScheduleDialogTest, IntervalsAreCappedAsTyped)
     EXPECT_EQ(S.Instrument.FramesTo(150, {cmdSetParameter}).back(),
               BuildFrame(QByteArray::fromHex("00960B0105E53B")));
     EXPECT_EQ(Infos, QStringList{"Programming succeeded"});
+
+    const QString Export = S.Data.path() + "/intervals";
+    D.ChooseExportFile = [&](const QString& Folder, const QString& Proposed) {
+        EXPECT_EQ(Folder, S.Device.LogFolder);
+        EXPECT_TRUE(Proposed.startsWith("QKD_123_"));
+        return Export;
+    };
+    D.buExportScheduleClick();
+    EXPECT_EQ(ReadFile(Export + ".txt"), "Quarn-Teks-Device QKD IdentNo.: 123 Interval Programming\r\n"
+                                         "No.\tDuration (hhhh:mm)\r\nStart interval \t1509:59\r\n"
+                                         "Bottle 1\t1509:59\r\n");
+    QString Value;
+    D.GetScheduleData("Data1", 0, Value);
+    EXPECT_EQ(Value, "Start interval:");
 }
 
 } // namespace
