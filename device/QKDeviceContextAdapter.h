@@ -7,6 +7,7 @@
 #include "comp/QKDeviceContext.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKDeviceClockIntf.h"
+#include "interfaces/QKScheduleHostIntf.h"
 #include "interfaces/QKStatusFlagsIntf.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ class TQKDevice;
 class TQKDeviceContextAdapter : public TQKDeviceContext,
                                 public TQKComponentDevice,
                                 public TQKDeviceClockIntf,
-                                public TQKStatusFlagsIntf
+                                public TQKStatusFlagsIntf,
+                                public TQKScheduleHostIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -93,6 +95,15 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
 
     // --- TQKStatusFlagsIntf (the injection sampler's components; QKDeviceContextStatusFlags.cpp) ---
     void SetStatusFlags(quint8 Flags) override;
+
+    // --- TQKScheduleHostIntf (the programming dialogs; QKDeviceContextSchedules.cpp) ---
+    QString LogFolder() const override;
+    QString LogFileName() const override;
+    QString DeviceName() const override;
+    QString DeviceLongName() const override;
+    void PrintSchedule(int RowCount) override;
+    QString ListFileProposal() const override;
+    bool SaveListToFile(const QStringList& Lines, const QString& FileName) override;
 
   private:
     TQKDevice& D;

@@ -4,6 +4,7 @@
 #include "calibration/QKCalibrationDialogsRegistration.h"
 #include "comp/QKControllingFormFactory.h"
 #include "manual/QKManualDialogsRegistration.h"
+#include "schedules/QKScheduleDialogs.h"
 
 void RegisterControllingDialogs()
 {
@@ -11,4 +12,5 @@ void RegisterControllingDialogs()
     RegisterDisplayOnlyDialogs(F);
     RegisterManualDialogs(F);
     RegisterCalibrationDialogs(F);
+    RegisterScheduleDialogs(F);
 }

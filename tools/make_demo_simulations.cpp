@@ -1,5 +1,5 @@
 // Writes the demo simulation files of a new data folder (data/Simulations):
-// three instruments whose configuration records are the replies that the
+// four instruments whose configuration records are the replies that the
 // simulator gives to each component's configuration queries, in the order
 // the components send them (the information query, then the coefficients
 // or settings by index), written with the program's own simulation-file
@@ -90,6 +90,15 @@ std::vector<TDemoInstrument> DemoInstruments()
           {157, true, Byte(P) + Byte(P + 2)},
           {158, false, {}},
           {SamplerSettingsType, false, {}}}},
+        // a multiple net sampler programmed by real time, pressure and intervals
+        {2,
+         2201,
+         {{106, true, Pressure106(P)},
+          {104, true, Byte(P + 4) + Byte(4)},
+          {119, false, {}},
+          {125, false, {}},
+          {149, false, {}},
+          {163, false, {}}}},
     };
 }
 

@@ -1,0 +1,87 @@
+#include "schedules/QKScheduleForm.h"
+
+#include "interfaces/QKScheduleHostIntf.h"
+#include "schedules/QKScheduleRules.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+void SetTextColor(QWidget& W, const QColor& C)
+{
+    QPalette P = W.palette();
+    P.setColor(QPalette::WindowText, C);
+    P.setColor(QPalette::Text, C);
+    W.setPalette(P);
+}
+
+TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle)
+    : TQKfoControlling(Comp), FComp(Comp)
+{
+    SetHelpText(HelpTitle, QStringLiteral("The schedule is read from the instrument when the dialog opens. "
+                                          "Changes stay in the dialog until \"Send to Instrument\"; a row "
+                                          "the instrument did not answer for keeps the schedule from being "
+                                          "sent."));
+    buSendIt = new QPushButton(QStringLiteral("Send to Instrument"), this);
+    buSendIt->setObjectName(QStringLiteral("buSendIt"));
+    buSendIt->setEnabled(false);
+    buPrintSchedule = new QPushButton(QStringLiteral("Print Schedule"), this);
+    buPrintSchedule->setObjectName(QStringLiteral("buPrintSchedule"));
+    buExportSchedule = new QPushButton(QStringLiteral("Export Schedule"), this);
+    buExportSchedule->setObjectName(QStringLiteral("buExportSchedule"));
+    connect(buPrintSchedule, &QPushButton::clicked, this, [this] { buPrintScheduleClick(); });
+    connect(buExportSchedule, &QPushButton::clicked, this, [this] { buExportScheduleClick(); });
+
+    ShowError = [this](const QString& T) { QMessageBox::critical(this, windowTitle(), T); };
+    ShowInformation = [this](const QString& T) { ShowOperatorMessage(T); };
+    ChooseExportFile = [this](const QString& Folder, const QString& Proposed) {
+        return QFileDialog::getSaveFileName(this, QString(), Folder + Proposed,
+                                            QStringLiteral("Text-File (*.txt)"));
+    };
+    PostDeferredStart();
+}
+
+bool TQKScheduleForm::MayProgram(bool Enable)
+{
+    return Enable && Rules().TripPosition() == 0 && DeviceConnected();
+}
+
+void TQKScheduleForm::ConnectMessages(TQKScheduleRules& R)
+{
+    R.ShowError = [this](const QString& T) {
+        if (ShowError)
+            ShowError(T);
+    };
+    R.ShowInformation = [this](const QString& T) {
+        if (ShowInformation)
+            ShowInformation(T);
+    };
+}
+
+void TQKScheduleForm::GetScheduleData(const QString& VarName, int RowNo, QString& Value)
+{
+    Value = Rules().ScheduleData(VarName, RowNo);
+}
+
+void TQKScheduleForm::buPrintScheduleClick()
+{
+    TakeEdits();
+    if (TQKScheduleHostIntf* H = Rules().Host())
+        H->PrintSchedule(Rules().ReportRows());
+}
+
+void TQKScheduleForm::buExportScheduleClick()
+{
+    TakeEdits();
+    TQKScheduleHostIntf* H = Rules().Host();
+    if (!H || !ChooseExportFile)
+        return;
+    QString Name = ChooseExportFile(H->LogFolder(), H->ListFileProposal());
+    if (Name.isEmpty())
+        return;
+    if (QFileInfo(Name).suffix().isEmpty())
+        Name += QStringLiteral(".txt");
+    H->SaveListToFile(Rules().ExportLines(), Name);
+}

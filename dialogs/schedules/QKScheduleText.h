@@ -1,0 +1,17 @@
+#pragma once
+// Texts that every programming dialog's export and report share.
+
+#include <QString>
+#include <QtGlobal>
+
+// The first line of a schedule export: long device name, short name, ident
+// number and the dialog's title.
+QString ScheduleExportHeader(const QString& LongName, const QString& DeviceName, quint16 IdentNo,
+                             const QString& Title);
+// "hhhh:mm" of a step in minutes; below 0 counts as 0, beyond the longest step as it.
+QString DurationText(qint64 Minutes);
+// "hhhh:mm" of an interval.
+QString HoursMinutesText(quint16 Hours, quint8 Minutes);
+
+// What a row whose read failed shows.
+extern const QString NotReadText;

@@ -1,0 +1,161 @@
+#include "schedules/QKfoIntervalControlling.h"
+
+#include "base/QKCommandGuard.h"
+#include "comp/QKComponentDevice.h"
+#include "edits/QKHourMinuteEdit.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+const TIntervalVariant& VariantOf(const TQKDevComp& C)
+{
+    static const TIntervalVariant Fallback{0, false, false, swNets, 1499};
+    const TIntervalVariant* V = IntervalVariant(C.CompType);
+    return V ? *V : Fallback;
+}
+
+int RowsOf(TQKDevComp& C)
+{
+    const TQKComponentDevice* X = ComponentDevice(C.Device);
+    return X ? X->TripPositionCount() : 0;
+}
+} // namespace
+
+TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp)
+    : TQKScheduleForm(Comp, QStringLiteral("INTERVAL PROGRAMMING")),
+      FRules(Comp, VariantOf(Comp), RowsOf(Comp))
+{
+    ConnectMessages(FRules);
+    LeftLayout()->addWidget(new QLabel(QStringLiteral("No.            Duration           State"), this));
+    auto* Scroll = new QScrollArea(this);
+    auto* Rows = new QWidget(Scroll);
+    auto* Grid = new QGridLayout(Rows);
+    Grid->setVerticalSpacing(2);
+    const int N = FRules.RowCount;
+    // Row 0 is the start interval; rows 1 .. N-1 the durations; 149 and 167
+    // add a row N with its state only.
+    const int Shown = N + (FRules.Variant.StateOnlyRow ? 1 : 0);
+    for (int K = 0; K < Shown; ++K) {
+        Grid->addWidget(new QLabel(K == 0 ? QStringLiteral("Start interval:") : FRules.Caption(K), Rows), K,
+                        0);
+        if (K < N) {
+            auto* E = new TQKHourMinuteEdit(Rows);
+            E->setObjectName(K == 0 ? QStringLiteral("edStartInterval") : QStringLiteral("edDur%1").arg(K));
+            E->setEnabled(false);
+            // The last duration takes its cap when it is left, the others while typing.
+            if (K == N - 1 && K > 0)
+                connect(E, &TQKHourMinuteEdit::OnExit, this, [this, K] { EditHourMinuteChange(K); });
+            else
+                connect(E, &TQKHourMinuteEdit::OnChange, this, [this, K] { EditHourMinuteChange(K); });
+            Grid->addWidget(E, K, 1);
+            Edits.push_back(E);
+        }
+        if (K < N - 1 || (K == 0 && N > 0)) {
+            auto* A = new QToolButton(Rows);
+            A->setArrowType(Qt::DownArrow);
+            A->setFixedSize(18, 22);
+            A->setEnabled(false);
+            connect(A, &QToolButton::clicked, this, [this, K] { SpeedButtonClick(K); });
+            Grid->addWidget(A, K, 2);
+            Arrows.push_back(A);
+        }
+        auto* S = new QLabel(K == N ? QStringLiteral("open") : QString(), Rows);
+        S->setObjectName(QStringLiteral("la2_%1").arg(K));
+        Grid->addWidget(S, K, 3);
+        States.push_back(S);
+    }
+    Scroll->setWidget(Rows);
+    Scroll->setWidgetResizable(true);
+    LeftLayout()->addWidget(Scroll, 1);
+    LeftLayout()->addWidget(buSendIt);
+    LeftLayout()->addWidget(buPrintSchedule);
+    LeftLayout()->addWidget(buExportSchedule);
+    connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
+    Ready = true;
+}
+
+void TQKfoIntervalControlling::Start()
+{
+    TQKCommandGuard Sequence(*this);
+    if (FRules.Connected())
+        FRules.QueryAllPositions();
+    ShowDatesFromIDX(0);
+}
+
+void TQKfoIntervalControlling::ShowDatesFromIDX(int Index)
+{
+    Ready = false;
+    for (int I = std::max(0, Index); I < static_cast<int>(Edits.size()) && I < FRules.Intervals.Count();
+         ++I) {
+        const TIntervalEntry& E = FRules.Intervals.GetItem(I);
+        if (E.Read)
+            Edits[I]->SetHoursMinutes(E.Minutes, E.Hours);
+    }
+    SetActiveDoneWaiting();
+    Ready = true;
+}
+
+void TQKfoIntervalControlling::EnableCommandControls(bool Enable)
+{
+    SetBuEnabled(MayProgram(Enable));
+    if (FRules.TripPosition() != ShownPosition)
+        SetActiveDoneWaiting();
+}
+
+void TQKfoIntervalControlling::SetBuEnabled(bool E)
+{
+    FEnabled = E;
+    buSendIt->setEnabled(E);
+    for (int I = 0; I < static_cast<int>(Edits.size()); ++I) {
+        const bool Row = E && I < FRules.Intervals.Count() && FRules.Intervals.GetItem(I).Read;
+        Edits[I]->setEnabled(Row);
+        if (I < static_cast<int>(Arrows.size()))
+            Arrows[I]->setEnabled(Row);
+    }
+}
+
+void TQKfoIntervalControlling::SetActiveDoneWaiting()
+{
+    ShownPosition = FRules.TripPosition();
+    for (int K = 0; K < static_cast<int>(States.size()); ++K) {
+        const bool Unread = K < FRules.Intervals.Count() && !FRules.Intervals.GetItem(K).Read;
+        if (Unread)
+            States[K]->setText(NotReadText);
+        else if (FRules.HasState(K))
+            States[K]->setText(FRules.State(K));
+    }
+}
+
+void TQKfoIntervalControlling::buSendItClick()
+{
+    TQKCommandGuard Sequence(*this);
+    FRules.SendChecked();
+}
+
+void TQKfoIntervalControlling::EditHourMinuteChange(int I)
+{
+    if (!Ready)
+        return;
+    Ready = false;
+    quint8 Minutes = 0;
+    quint16 Hours = 0;
+    Edits[I]->GetHoursMinutes(Minutes, Hours);
+    if (FRules.SetTyped(I, Hours, Minutes)) {
+        const TIntervalEntry& E = FRules.Intervals.GetItem(I);
+        if (E.Hours != Hours || E.Minutes != Minutes)
+            Edits[I]->SetHoursMinutes(E.Minutes, E.Hours);
+    }
+    Ready = true;
+}
+
+void TQKfoIntervalControlling::SpeedButtonClick(int I)
+{
+    if (!Ready)
+        return;
+    FRules.CopyToFollowing(I);
+    ShowDatesFromIDX(I);
+}
