@@ -2,6 +2,7 @@
 // and runs the main window.
 
 #include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     }
     // The component types register with the factory once.
     RegisterAllComponentTypes();
+    RegisterControllingDialogs();
     TfoMain Main(ExeFolder, Folder.DataFolder);
     Main.show();
     return App.exec();

@@ -196,6 +196,9 @@ class TQKDevice
     // ================= battery =================
     double BatteryAlarmLow = 0;
     bool DoBatteryAlarmLow = false;
+    // The battery options dialog changed them: stored and written at once.
+    void SetDoBatteryAlarmLow(bool Value);
+    void SetBatteryAlarmLow(double Volts);
 
     // ================= views (user interface, not owned) =================
     quint8 View = 255;
@@ -475,6 +478,8 @@ class TQKDevice
     virtual void FreeAlarmWindow();
     // The controlling dialog shown reloads its coefficients / enables its buttons.
     virtual void RefreshCals();
+    // The battery options dialog (modal).
+    virtual void ShowBatteryOptions();
     virtual void EnableControllingButtons();
     virtual void SetColorPanel(int Color); // a TColor
     virtual void SelectTimeGraphChannel();

@@ -207,6 +207,20 @@ void TQKDevice::ReadConfiguration()
     UpdateInfoPanel();
 }
 
+void TQKDevice::SetDoBatteryAlarmLow(bool Value)
+{
+    DoBatteryAlarmLow = Value;
+    if (IniFile)
+        IniFile->WriteBool(IdentStr + QStringLiteral("Battery"), QStringLiteral("DoAlarmLow"), Value);
+}
+
+void TQKDevice::SetBatteryAlarmLow(double Volts)
+{
+    BatteryAlarmLow = Volts;
+    if (IniFile)
+        IniFile->WriteFloat(IdentStr + QStringLiteral("Battery"), QStringLiteral("AlarmLow"), Volts);
+}
+
 // ---------------- simulation ----------------
 
 bool TQKDevice::StartSimulation()

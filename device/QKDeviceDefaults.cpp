@@ -3,6 +3,9 @@
 
 #include "QKDevice.h"
 
+#include "interfaces/QKControllingFormIntf.h"
+#include "interfaces/QKForm.h"
+
 // ---------------- views ----------------
 
 void TQKDevice::SetComponentsCaption(const QString& Caption)
@@ -19,7 +22,13 @@ void TQKDevice::ShowAlarmWindow(const QString& Text)
 
 void TQKDevice::FreeAlarmWindow() {}
 
-void TQKDevice::RefreshCals() {}
+void TQKDevice::ShowBatteryOptions() {}
+
+void TQKDevice::RefreshCals()
+{
+    if (auto* F = dynamic_cast<TQKControllingFormIntf*>(CurrentForm))
+        F->RefreshCals();
+}
 
 void TQKDevice::EnableControllingButtons() {}
 

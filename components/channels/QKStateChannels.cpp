@@ -107,7 +107,8 @@ void TQK104::SetDialogEnabled(bool Enabled)
 
 void TQK104::SendMotorCommand(quint8 Code)
 {
-    if (Running || !Enabled)
+    // A replayed file answers no motor command: nothing may claim a motion.
+    if (Running || !Enabled || !Device.DeviceConnected())
         return;
     Running = true;
     Repaint();

@@ -38,6 +38,11 @@ TQK105::TQK105(TQKDeviceContext& Device)
         ReadInstrumentClock();
 }
 
+TDateTime TQK105::Now()
+{
+    return ComputerNow();
+}
+
 void TQK105::SetNowSource(TNowSource Source)
 {
     NowSource() = std::move(Source);

@@ -29,6 +29,7 @@ class TQK105 : public TQKDevCompControlling
     // The computer's local time in whole seconds; tests install their own.
     using TNowSource = std::function<TDateTime()>;
     static void SetNowSource(TNowSource Source);
+    static TDateTime Now();
 
     // The device's offset, for the dialog that sets the instrument time (0
     // and ignored on a device that keeps none).

@@ -24,19 +24,25 @@ void TQK32782::SetCompWidth(int NewWidth)
     NameRect = RowRect(NameRect.left(), NameRect.top(), Width, NameRect.bottom() + 1);
 }
 
-void TQK32782::Press()
+bool TQK32782::Press()
 {
     if (Pressing || !Enabled)
-        return;
+        return false;
+    // A dialog's sequence may hold Busy around the press: it keeps it.
+    const bool WasBusy = Device.Busy();
     Device.SetBusy(true);
     Pressing = true;
     Repaint();
+    bool Ok = true;
     for (TQKDevComp* Volume : {TargetComp, SecondTargetComp})
-        if (Volume)
-            Device.SendCommand(CompPayload(Volume->CompType, cmdResetVolume));
+        if (Volume && Device.SendCommand(CompPayload(Volume->CompType, cmdResetVolume)) != 1) {
+            Ok = false;
+            Device.DebugLog(QStringLiteral("Reset Volume failed: ") + Volume->CompName);
+        }
     Pressing = false;
-    Device.SetBusy(false);
+    Device.SetBusy(WasBusy);
     Repaint();
+    return Ok;
 }
 
 void TQK32782::Paint(QPainter& P)

@@ -13,8 +13,8 @@ class TQK32782 : public TQKDevCompButton, public TQKLinkedComponent
     explicit TQK32782(TQKDeviceContext& Device);
 
     // Sends the reset to each linked volume channel, first, then second.
-    // Also the volume dialogs' "Reset Volume".
-    void Press();
+    // Also the volume dialogs' "Reset Volume". False when a reset failed.
+    bool Press();
 
     void Paint(QPainter& P) override;
     void DrawName(QPainter& P, const QRect& Rect) override;

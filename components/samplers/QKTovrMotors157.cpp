@@ -74,6 +74,9 @@ void TQK157::SendMotorCommand(quint8 Code)
 
 void TQK157::MotorStep(quint8 Flag, quint8 Code)
 {
+    // Without the instrument no motor moves, so no flag may claim one.
+    if (!Enabled || !Device.DeviceConnected())
+        return;
     SetStatusFlagsOf(Device, StatusFlagsOf(Device) | Flag);
     SendMotorCommand(Code);
 }

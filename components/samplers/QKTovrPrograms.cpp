@@ -40,6 +40,9 @@ QByteArray TQKTovrProgram::ReadParameter(quint8 Index, int MinSize)
 
 void TQKTovrProgram::ToggleProgram()
 {
+    // A replayed file drives nothing: no flag may claim a running program.
+    if (!Device.DeviceConnected())
+        return;
     Device.SetBusy(true);
     const quint8 Flags = StatusFlagsOf(Device);
     if (Flags & sfSamplerActive) {

@@ -32,8 +32,17 @@ void TQK158::SendValveCommand(quint8 Code)
         Device.SendCommand(CommandPayload(Code));
 }
 
+bool TQK158::CanDrive() const
+{
+    // The valve is the tripping motor's: without the instrument or the
+    // motors component nothing moves.
+    return Enabled && Device.DeviceConnected() && MotorsComp();
+}
+
 void TQK158::StartValveAction(quint8 Flag, const QString& Text, quint8 Code)
 {
+    if (!CanDrive())
+        return;
     SetStatusFlagsOf(Device, StatusFlagsOf(Device) | Flag);
     SetScrollText(Text);
     SetScrolling(true);
@@ -57,6 +66,8 @@ void TQK158::StartFlushing()
 
 void TQK158::StopValveAction()
 {
+    if (!CanDrive())
+        return;
     // The running bar stays until the flags say the action ended.
     SetStatusFlagsOf(Device, StatusFlagsOf(Device) & quint8(~sfTripMotor));
     SendValveCommand(cmdStopValveAction);

@@ -27,6 +27,7 @@ class TQK158 : public TQKDevCompContrScroll, public TQKLinkSet
     TQK162* SamplerSettingsComp() const;
 
   private:
+    bool CanDrive() const;
     void StartValveAction(quint8 Flag, const QString& Text, quint8 Code);
     // Sent only while enabled; the result is not evaluated.
     void SendValveCommand(quint8 Code);

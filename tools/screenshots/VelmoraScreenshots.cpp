@@ -4,6 +4,7 @@
 // The data folder comes from "Data.txt" beside this program, as for Velmora3.
 
 #include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
 #include "ShotSupport.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     }
     // The component types register here as in Velmora3's main().
     RegisterAllComponentTypes();
+    RegisterControllingDialogs();
     TfoMain Main(QApplication::applicationDirPath(), Folder.DataFolder);
     Main.show();
     QTest::qWait(SettleMs);

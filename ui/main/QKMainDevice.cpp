@@ -1,6 +1,7 @@
 #include "main/QKMainDevice.h"
 
 #include "comp/QKDevComp.h"
+#include "windows/QKfoBatteryOptions.h"
 #include "windows/QKfoAlarm.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
@@ -52,6 +53,14 @@ void TQKMainDevice::ShowAlarmWindow(const QString& Text)
 {
     if (FAlarm)
         FAlarm->Alarm(Text);
+}
+
+void TQKMainDevice::ShowBatteryOptions()
+{
+    TQKfoBatteryOptions Dialog(DoBatteryAlarmLow, BatteryAlarmLow, FOwner);
+    Dialog.OnDoAlarmLow = [this](bool V) { SetDoBatteryAlarmLow(V); };
+    Dialog.OnAlarmLow = [this](double V) { SetBatteryAlarmLow(V); };
+    Dialog.exec();
 }
 
 void TQKMainDevice::FreeAlarmWindow()

@@ -35,6 +35,7 @@ class TQKMainDevice : public TQKDevice
     TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues& Values,
                                           const TQKOptionsCallbacks& Callbacks) override;
     bool Confirm(const QString& Question) override;
+    void ShowBatteryOptions() override;
 
   private:
     QPointer<QWidget> FOwner;

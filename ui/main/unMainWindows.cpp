@@ -55,6 +55,7 @@ void TfoMain::CreateDeviceWindows()
 
     ComponentsWindow = new TQKfoComponents(this);
     ComponentsWindow->KeyPreview()->OnKeyDown = HandleKey;
+    ComponentsWindow->OnBatteryOptions = [this] { QKDevice->ShowBatteryOptions(); };
     ComponentsWindow->OnWidthChanged = [this](int Width) { QKDevice->SetComponentsWidth(Width); };
     ComponentsWindow->SetRowSource([this] { return QKDevice->Components; });
     D.ComponentsWindow = ComponentsWindow;

@@ -237,6 +237,10 @@ void TQKfoOptions::FilterRangeExit()
 
 void TQKfoOptions::OkClicked()
 {
+    // OK (or Enter in an edit) leaves no edit: the limits are checked here too.
+    if (!(edYMax->AsDouble() > edYMin->AsDouble()))
+        edYMax->SetAsDouble(edYMin->AsDouble() + 1);
+    FilterRangeExit();
     if (cbDoAlarmMax->isChecked() != FInitial.DoAlarmHigh)
         Fire(FCallbacks.DoAlarmHigh, cbDoAlarmMax->isChecked());
     if (cbDoAlarmMin->isChecked() != FInitial.DoAlarmLow)

@@ -1,0 +1,14 @@
+#include "QKDialogRegistrations.h"
+
+#include "base/QKBaseDialogsRegistration.h"
+#include "calibration/QKCalibrationDialogsRegistration.h"
+#include "comp/QKControllingFormFactory.h"
+#include "manual/QKManualDialogsRegistration.h"
+
+void RegisterControllingDialogs()
+{
+    TQKControllingFormFactory& F = TQKControllingFormFactory::Instance();
+    RegisterDisplayOnlyDialogs(F);
+    RegisterManualDialogs(F);
+    RegisterCalibrationDialogs(F);
+}
