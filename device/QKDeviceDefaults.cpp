@@ -45,7 +45,6 @@ TQKOptionsFormIntf* TQKDevice::CreateOptionsForm(const TQKOptionsValues& Values,
     return nullptr;
 }
 
-void TQKDevice::StopReports() {}
 
 void TQKDevice::ClearGPSData() {}
 

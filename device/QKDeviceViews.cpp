@@ -4,6 +4,8 @@
 // graph following the newest sample, and the LEDs.
 #include "QKDevice.h"
 
+#include "gps/QKGPSDataList.h"
+
 #include "QKViewCommentChart.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKDeviceContext.h"
@@ -45,9 +47,17 @@ qint64 SpanMs(int Samples)
 bool TQKDevice::GPSFixOf(int Sample, TQKGPSFix& Fix) const
 {
     // Without a position list every sample is without a fix.
-    if (!GPSData || !GPSFixLookup)
+    if (!GPSData)
         return false;
-    return GPSFixLookup(Sample, Fix);
+    if (GPSFixLookup)
+        return GPSFixLookup(Sample, Fix);
+    const TGPSFix* F = GPSData->Items(Sample);
+    if (!F)
+        return false;
+    Fix.Latitude = F->LatitudeBytes();
+    Fix.Longitude = F->LongitudeBytes();
+    Fix.UTC = F->UTC;
+    return true;
 }
 
 // ---------------- switching ----------------

@@ -8,7 +8,7 @@ packages=(
   libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb locales
+  xvfb locales poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

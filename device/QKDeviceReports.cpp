@@ -1,0 +1,285 @@
+// The device's print operations and the values its reports ask for.
+
+#include "QKDevice.h"
+
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKTableCells.h"
+#include "core/QKDeviceTypes.h"
+#include "interfaces/QKDeviceUi.h"
+#include "interfaces/QKForm.h"
+#include "interfaces/QKReportPreviewIntf.h"
+#include "interfaces/QKScheduleDataIntf.h"
+#include "report/QKRawColumns.h"
+#include "report/QKdmPrint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+namespace {
+
+constexpr double OneSecond = 1.0 / 86400.0;
+constexpr quint16 SingleRawType = 138; // its raw word holds an IEEE single
+constexpr int GPSReportColumns = 4;
+const QString CalFormat = QStringLiteral("#.######E+");
+const QString TitleTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+
+QString ChannelTitle(const TQKDevCompMonitoring& C)
+{
+    return C.CompName + " [" + C.CompUnit + "]";
+}
+
+// Keeps the module in the device's field while it runs.
+class TModuleInUse
+{
+  public:
+    TModuleInUse(TQKDevice& D, TdmPrint& M) : FDevice(D) { D.PrintModule = &M; }
+    ~TModuleInUse() { FDevice.PrintModule = nullptr; }
+
+  private:
+    TQKDevice& FDevice;
+};
+
+} // namespace
+
+// ---------------- print operations ----------------
+
+QString TQKDevice::ReportTemplate(const QString& Name)
+{
+    const QString Path = QDir(DataFolder).filePath(Name);
+    if (QFileInfo(Path).isFile())
+        return Path;
+    // Nothing is printed; the status area says what is missing.
+    if (InfoPanel)
+        InfoPanel->SetText(QStringLiteral("Report template not found: ") + Path);
+    DebugLog(QStringLiteral("report template not found: ") + Path);
+    return QString();
+}
+
+std::unique_ptr<TdmPrint> TQKDevice::CreatePrintModule(const QString& TemplateName)
+{
+    const QString Path = ReportTemplate(TemplateName);
+    if (Path.isEmpty())
+        return nullptr;
+    auto M = std::make_unique<TdmPrint>();
+    M->Device = this;
+    if (!M->LoadFromFile(Path)) {
+        ReportFileMessage(QStringLiteral("The report template cannot be read: ") + M->Report.LastError());
+        return nullptr;
+    }
+    return M;
+}
+
+void TQKDevice::PrintConfiguration()
+{
+    const auto M = CreatePrintModule(QStringLiteral("CS.fr3"));
+    if (!M)
+        return;
+    M->dsComponent.RangeEndCount = int(Channels.size());
+    TModuleInUse InUse(*this, *M);
+    M->PrintData();
+}
+
+void TQKDevice::PrintMeasuredData()
+{
+    const auto M = CreatePrintModule(QStringLiteral("D.fr3"));
+    if (!M)
+        return;
+    M->RowCount = SampleCount;
+    M->StartTime = SessionStart;
+    M->ColumnCount = int(Channels.size()) + (GPSPanelVisible ? GPSReportColumns : 0);
+    M->PrintData();
+}
+
+void TQKDevice::PrintMeasuredRawData()
+{
+    const auto M = CreatePrintModule(QStringLiteral("D.fr3"));
+    if (!M)
+        return;
+    BuildRawColumns();
+    M->RowCount = SampleCount;
+    M->StartTime = SessionStart;
+    M->ColumnCount = int(RawColumns.size()) + (GPSPanelVisible ? GPSReportColumns : 0);
+    M->PrintRawData();
+    FreeRawColumns();
+}
+
+void TQKDevice::PrintSchedule(int RowCount)
+{
+    const auto M = CreatePrintModule(QStringLiteral("SC.fr3"));
+    if (!M)
+        return;
+    M->dsScheduleData.RangeEndCount = std::max(0, RowCount);
+    TModuleInUse InUse(*this, *M);
+    M->PrintData();
+}
+
+void TQKDevice::StopReports()
+{
+    if (!PrintModule)
+        return;
+    PrintModule->Report.Terminate();
+    if (ReportPreview)
+        ReportPreview->ClosePreview();
+}
+
+// ---------------- raw columns ----------------
+
+void TQKDevice::BuildRawColumns()
+{
+    FreeRawColumns();
+    for (const TQKRawColumn& R : MakeRawColumns(Channels)) {
+        RawColumns << R.Title;
+        RawColumnChannels.push_back(R.Channel);
+        RawColumnRange.push_back(R.Range);
+        RawColumnIndex.push_back(R.Index);
+    }
+}
+
+void TQKDevice::FreeRawColumns()
+{
+    RawColumns.clear();
+    RawColumnChannels.clear();
+    RawColumnRange.clear();
+    RawColumnIndex.clear();
+}
+
+// ---------------- values ----------------
+
+int TQKDevice::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex)
+{
+    int Index = CalIndex;
+    for (int R = 0; R < RangeIndex && R < int(C.CoefCounts.size()); ++R)
+        Index += C.CoefCounts[size_t(R)];
+    return Index;
+}
+
+void TQKDevice::GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex,
+                               int RangeIndex)
+{
+    if (Name == u"DataTitle1") {
+        Value =
+            DeviceTypeRow(DeviceType).LongName + " " + DeviceName + " IdentNo.: " + QString::number(IdentNo);
+        return;
+    }
+    if (Name == u"DataTitle2") {
+        Value = "Start: " + FormatDateTime(TitleTimeFormat, SessionStart + OneSecond) +
+                "     End: " + FormatDateTime(TitleTimeFormat, SessionStart + SampleCount * OneSecond);
+        return;
+    }
+    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+        return;
+    const TQKDevCompMonitoring& C = *Channels[size_t(ChannelIndex)];
+    if (Name == u"CompName") {
+        Value = ChannelTitle(C);
+    } else if (Name == u"Range") {
+        if (RangeIndex < 0 || RangeIndex >= TQKDevCompMonitoring::MaxRanges)
+            return;
+        Value = "Range " + QString::number(RangeIndex + 1) + ": " +
+                FormatFloatDot(C.FormatStr, C.RangeMin[size_t(RangeIndex)]) + " to " +
+                FormatFloatDot(C.FormatStr, C.FullScale[size_t(RangeIndex)]);
+    } else if (Name == u"CalName" || Name == u"Cal") {
+        const int K = CoefficientIndex(C, RangeIndex, CalIndex);
+        if (Name == u"CalName")
+            Value = "cal" + QString::number(K) + ":";
+        else if (K >= 0 && K < TQKDevCompMonitoring::CoefficientCount)
+            Value = FormatFloatDot(CalFormat, C.Coefficients[size_t(K)]);
+    }
+}
+
+void TQKDevice::GetColumnTitle(int Index, QString& Title)
+{
+    static const char* const GPSTitles[GPSReportColumns] = {"Latitude", "Longitude", "UTC Date", "UTC Time"};
+    const int N = int(Channels.size());
+    if (Index >= 0 && Index < N)
+        Title = ChannelTitle(*Channels[size_t(Index)]);
+    else if (Index >= N && Index < N + GPSReportColumns)
+        Title = QLatin1String(GPSTitles[Index - N]);
+}
+
+void TQKDevice::GetRawColumnTitle(int Index, QString& Title)
+{
+    static const char* const GPSTitles[GPSReportColumns] = {"Latitude", "Longitude", "UTC Date", "UTC Time"};
+    const int N = int(RawColumns.size());
+    if (Index >= 0 && Index < N)
+        Title = RawColumns[Index];
+    else if (Index >= N && Index < N + GPSReportColumns)
+        Title = QLatin1String(GPSTitles[Index - N]);
+}
+
+QString TQKDevice::GPSReportCell(int GPSColumn, int Row) const
+{
+    TQKGPSFix Fix;
+    if (Row < 1 || !GPSFixOf(Row, Fix) || !(Fix.UTC > 0))
+        return QString();
+    switch (GPSColumn) {
+    case 0:
+        return PositionToStr(Fix.Latitude);
+    case 1:
+        return PositionToStr(Fix.Longitude);
+    case 2:
+        return FormatDateTime(QStringLiteral("yyyy-mm-dd"), Fix.UTC);
+    case 3:
+        return FormatDateTime(QStringLiteral("hh:nn:ss"), Fix.UTC);
+    default:
+        return QString();
+    }
+}
+
+void TQKDevice::GetCellValue(int Column, int Row, QString& Text)
+{
+    const int N = int(Channels.size());
+    if (Column >= 0 && Column < N)
+        Text = Channels[size_t(Column)]->FormatValue(Row); // empty for a gap
+    else if (Column >= N)
+        Text = GPSReportCell(Column - N, Row);
+}
+
+void TQKDevice::GetRawCellValue(int Column, int Row, QString& Text)
+{
+    const int N = int(RawColumns.size());
+    if (Column >= N) {
+        Text = GPSReportCell(Column - N, Row);
+        return;
+    }
+    Text.clear();
+    if (Column < 0 || size_t(Column) >= RawColumnChannels.size())
+        return;
+    const TQKDevCompMonitoring& C = *RawColumnChannels[size_t(Column)];
+    if (Row < 1 || Row >= C.Values.Count())
+        return;
+    const TMessData& D = C.Values[Row];
+    if (D.Gap || D.Tag != RawColumnRange[size_t(Column)])
+        return;
+    const quint32 Raw = RawColumnIndex[size_t(Column)] == 2 ? D.Raw2 : D.Raw1;
+    if (C.CompType == SingleRawType) {
+        float F;
+        std::memcpy(&F, &Raw, sizeof F);
+        Text = QString::asprintf("%1.6f", double(F));
+    } else {
+        Text = QString::number(Raw);
+    }
+}
+
+int TQKDevice::GetRangeCount(int ChannelIndex)
+{
+    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+        return 0;
+    return Channels[size_t(ChannelIndex)]->RangeCount;
+}
+
+int TQKDevice::GetCalCount(int ChannelIndex, int RangeIndex)
+{
+    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+        return 0;
+    const TQKDevCompMonitoring& C = *Channels[size_t(ChannelIndex)];
+    return RangeIndex >= 0 && RangeIndex < int(C.CoefCounts.size()) ? C.CoefCounts[size_t(RangeIndex)] : 0;
+}
+
+void TQKDevice::GetScheduleValue(const QString& VarName, int RecNo, QString& Value)
+{
+    if (!SelectedComponent || !SelectedComponent->ControllingForm)
+        return;
+    if (auto* Source = dynamic_cast<TQKScheduleDataIntf*>(SelectedComponent->ControllingForm))
+        Source->GetScheduleData(VarName, RecNo, Value);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Fast text for the export: numbers and times written straight into a byte
+// buffer, giving exactly what FormatFloatDot and FormatDateTime give for the
+// channels' fixed formats ("0" to "0.00000000") and for "hh:nn:ss"; other
+// formats go through FormatFloatDot.
+
+#include "core/QKFunctions.h"
+
+#include <string>
+
+class TQKNumberWriter
+{
+  public:
+    explicit TQKNumberWriter(const QString& Format);
+    void Append(std::string& Out, double Value) const;
+    bool Fast() const { return FFast; }
+
+  private:
+    QString FFormat;
+    bool FFast = false;
+    int FFrac = 0;
+};
+
+// "hh:nn:ss" of DT.
+void AppendTimeOfDay(std::string& Out, TDateTime DT);
+void AppendUnsigned(std::string& Out, quint32 Value);
+// 8-bit text (the program's code page): characters beyond it become "?".
+void AppendText(std::string& Out, const QString& Text);

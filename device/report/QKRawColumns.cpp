@@ -1,0 +1,18 @@
+#include "report/QKRawColumns.h"
+
+#include "comp/QKDevCompMonitoring.h"
+
+std::vector<TQKRawColumn> MakeRawColumns(const std::vector<TQKDevCompMonitoring*>& Channels)
+{
+    std::vector<TQKRawColumn> Columns;
+    for (TQKDevCompMonitoring* C : Channels) {
+        const bool Multi = C->RangeCount >= 2;
+        const int Ranges = Multi ? std::min<int>(C->RangeCount, TQKDevCompMonitoring::MaxRanges) : 1;
+        const int Raws = std::min<int>(C->RawCount, 2);
+        for (int R = 1; R <= Ranges; ++R)
+            for (int I = 0; I < Raws; ++I)
+                Columns.push_back({C, Multi ? C->RawNames[I] + " " + QString::number(R) : C->RawNames[I],
+                                   quint8(R), quint8(I + 1), Multi});
+    }
+    return Columns;
+}

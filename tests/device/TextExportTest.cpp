@@ -1,0 +1,262 @@
+// The text export: the whole file of a small session byte by byte, the table
+// read back against the session's values, zoomed stretches, damaged comments
+// files and unwritable targets, and the fast number text against FormatFloatDot.
+
+#include "ReportSessionFixture.h"
+#include "export/QKExportFormat.h"
+#include "interfaces/QKDeviceFileUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+#include <random>
+
+namespace {
+
+QByteArray ReadAll(const QString& Path)
+{
+    QFile F(Path);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+class TMessages : public TQKOperatorMessage
+{
+  public:
+    void ShowFileMessage(const QString& Text) override { Texts << Text; }
+    QStringList Texts;
+};
+
+const char Golden[] =
+    "Data Start: 2026-03-04 10:00:01\r\n"
+    "Data End: 2026-03-04 10:00:06\r\n"
+    "Devicename: Travona Sea One\r\n"
+    "IdentNo.: 1001\r\n"
+    "\r\n"
+    "Pressure [dbar] ( averaging = 10 )\r\n"
+    "Range1: 0.00 to 100.00  Cal0: 1.5E+0  Cal1: -2.5E-1\r\n"
+    "\r\n"
+    "Chlorophyll [\xB5g/l]\r\n"
+    "Range1: 0.000 to 10.000  Cal0: 5E-1  Cal1: 1E-3\r\n"
+    "Range2: 0.000 to 100.000  Cal2: 2E+0  Cal3: 1E-2\r\n"
+    "\r\n"
+    "Header Comment\r\n\r\nCruise 7\r\nStation 12\r\n\r\n"
+    "Comment No.: 2\r\n\r\nnet down\r\n\r\n"
+    "Comment No.: 3\r\n\r\ncable \xE4nderung\r\n\r\n"
+    "Time [hh:mm:ss]\tPressure [dbar]\tChlorophyll [\xB5g/l]\tLatitude\tLongitude\tUTC\tComments  [Index]\r\n"
+    "10:00:01\t1.23\t0.500\t54\xB0"
+    "10'18.09'' N\t10\xB0"
+    "05'0.60'' E\t2026-03-04 09:00:01\t\r\n"
+    "10:00:02\t2.50\t3.250\t54\xB0"
+    "10'18.09'' N\t10\xB0"
+    "05'1.20'' E\t2026-03-04 09:00:02\t2\r\n"
+    "10:00:03\t0.00\t42.000\t54\xB0"
+    "10'18.09'' N\t10\xB0"
+    "05'1.80'' E\t2026-03-04 09:00:03\t\r\n"
+    "10:00:04\t\t\t\t\t\t3\r\n"
+    "10:00:05\t10.13\t50.001\t\t\t\t\r\n"
+    "10:00:06\t12.00\t7.100\t\t\t\t\r\n";
+
+TEST(TextExport, SmallSessionIsWrittenByteForByte)
+{
+    TReportSession S;
+    std::vector<QString> Opened;
+    S.D.OpenDocument = [&](const QString& F) {
+        Opened.push_back(F);
+        return true;
+    };
+    const QString Out = S.File("export.txt");
+    ASSERT_TRUE(S.D.ExportData(Out));
+    EXPECT_EQ(ReadAll(Out), QByteArray(Golden));
+    EXPECT_EQ(Opened, std::vector<QString>{Out});
+}
+
+// The table of an export, split by the tab the columns are separated with.
+std::vector<QStringList> TableOf(const QByteArray& Text)
+{
+    const QList<QByteArray> Lines = Text.split('\n');
+    std::vector<QStringList> Rows;
+    bool InTable = false;
+    for (QByteArray L : Lines) {
+        if (L.isEmpty())
+            continue;
+        EXPECT_TRUE(L.endsWith('\r'));
+        L.chop(1);
+        if (L.startsWith("Time [hh:mm:ss]\t"))
+            InTable = true;
+        if (InTable)
+            Rows.push_back(QString::fromLatin1(L).split('\t'));
+    }
+    return Rows;
+}
+
+TEST(TextExport, TableReadsBackAsTheSessionsValues)
+{
+    TReportSession S;
+    const QString Out = S.File("back.txt");
+    ASSERT_TRUE(S.D.ExportData(Out));
+    const auto Rows = TableOf(ReadAll(Out));
+    ASSERT_EQ(int(Rows.size()), 1 + TReportSession::Samples);
+    const int Columns = Rows[0].size();
+    for (int N = 1; N <= TReportSession::Samples; ++N) {
+        const QStringList& R = Rows[size_t(N)];
+        ASSERT_EQ(R.size(), Columns);
+        EXPECT_EQ(R[0], FormatDateTime("hh:nn:ss", S.SampleTime(N)));
+        const TReportChannel* Ch[] = {S.Pressure, S.Fluo};
+        for (int C = 0; C < 2; ++C) {
+            const TMessData& D = Ch[C]->Values[N];
+            if (D.Gap) {
+                EXPECT_TRUE(R[1 + C].isEmpty()) << "a gap is no measured 0";
+                continue;
+            }
+            bool Ok = false;
+            const double V = R[1 + C].toDouble(&Ok);
+            ASSERT_TRUE(Ok) << R[1 + C].toStdString();
+            EXPECT_NEAR(V, D.Value, C == 0 ? 0.0051 : 0.00051); // half a unit of the last place shown
+        }
+    }
+    // Every comment in the stretch is marked on its sample, the one on the gap too.
+    EXPECT_EQ(Rows[2].last(), "2");
+    EXPECT_EQ(Rows[size_t(TReportSession::GapSample)].last(), "3");
+}
+
+TEST(TextExport, RawExportShowsEachWordInTheColumnOfItsRange)
+{
+    TReportSession S;
+    S.D.GPSPanelVisible = false;
+    const QString Out = S.File("raw.txt");
+    ASSERT_TRUE(S.D.ExportRawData(Out));
+    const QByteArray Text = ReadAll(Out);
+    EXPECT_FALSE(Text.contains("averaging")); // only calculated exports name the filter
+    const auto Rows = TableOf(Text);
+    ASSERT_EQ(Rows.size(), 7u);
+    EXPECT_EQ(Rows[0], QStringList({"Time [hh:mm:ss]", "P raw", "Fluo 1", "Fluo 2", "Comments  [Index]"}));
+    EXPECT_EQ(Rows[1].mid(1, 3), QStringList({"1000", "2000", ""}));
+    EXPECT_EQ(Rows[3].mid(1, 3), QStringList({"1002", "", "2002"}));
+    EXPECT_EQ(Rows[4].mid(1, 3), QStringList({"", "", ""})); // the gap
+}
+
+TEST(TextExport, TwoCommentsOnOneSampleAreBothMarked)
+{
+    TReportSession S;
+    S.D.AddComment(QByteArray("second"), S.D.CommentsFileName(), ckUser, S.SampleTime(2) + 0.2 / 86400);
+    const QString Out = S.File("two.txt");
+    ASSERT_TRUE(S.D.ExportData(Out));
+    const auto Rows = TableOf(ReadAll(Out));
+    EXPECT_EQ(Rows[2].last(), "2, 3");
+    EXPECT_EQ(Rows[4].last(), "4");
+}
+
+TEST(TextExport, ZoomedStretchesStayInsideTheSession)
+{
+    struct
+    {
+        int First, Last; // requested
+        int Lines;       // sample lines written
+        bool GapComment; // the comment on sample 4 is listed
+    } const Cases[] = {{2, 3, 2, false}, {4, 4, 1, true}, {0, 6, 6, true}, {5, 99, 2, false}};
+    for (const auto& C : Cases) {
+        TReportSession S;
+        const QString Out = S.File("zoom.txt");
+        ASSERT_TRUE(S.D.ExportText(Out, C.First, false, std::min(C.Last, S.D.SampleCount)));
+        const QByteArray Text = ReadAll(Out);
+        const auto Rows = TableOf(Text);
+        EXPECT_EQ(int(Rows.size()) - 1, C.Lines) << C.First;
+        EXPECT_EQ(Text.contains("Comment No.: 3"), C.GapComment) << C.First;
+        EXPECT_TRUE(Text.contains("Header Comment")); // always listed
+    }
+    // Without the time graph the zoomed export covers the session; the
+    // range never starts at the sentinel nor after its end.
+    TReportSession S;
+    int First = -1, Last = -1;
+    S.D.ZoomedRange(First, Last);
+    EXPECT_EQ(First, 1);
+    EXPECT_EQ(Last, TReportSession::Samples);
+    S.D.SampleCount = 0;
+    S.D.ZoomedRange(First, Last);
+    EXPECT_EQ(First, 1);
+    EXPECT_EQ(Last, 0);
+}
+
+TEST(TextExport, DamagedCommentRecordEndsTheCommentsAndTheExportCompletes)
+{
+    TReportSession S;
+    QFile F(S.D.CommentsFileName());
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    QByteArray Data = F.readAll();
+    // The third record's length field claims more than the file holds.
+    const int Third = int(Data.lastIndexOf(QByteArray("cable"))) - 12;
+    ASSERT_GE(Third, 0);
+    Data[Third] = char(0x7F);
+    F.seek(0);
+    F.write(Data);
+    F.close();
+    const QString Out = S.File("damaged.txt");
+    ASSERT_TRUE(S.D.ExportData(Out));
+    const QByteArray Text = ReadAll(Out);
+    EXPECT_TRUE(Text.contains("Comment No.: 2"));
+    EXPECT_FALSE(Text.contains("Comment No.: 3"));
+    EXPECT_EQ(TableOf(Text).size(), 7u);
+}
+
+TEST(TextExport, AFileThatCannotBeWrittenIsToldAndNothingOpens)
+{
+    TReportSession S;
+    TMessages Messages;
+    S.D.OperatorMessage = &Messages;
+    bool Opened = false;
+    S.D.OpenDocument = [&](const QString&) { return Opened = true; };
+    EXPECT_FALSE(S.D.ExportData(S.File("missing/dir/x.txt")));
+    EXPECT_FALSE(Opened);
+    ASSERT_EQ(Messages.Texts.size(), 1);
+    EXPECT_TRUE(Messages.Texts[0].contains("x.txt"));
+}
+
+TEST(TextExport, ListsAreSavedOnePerLineWithCrLf)
+{
+    TReportSession S;
+    QString AskedFolder, AskedName;
+    const QString Out = S.File("list.txt");
+    S.D.AskListFileName = [&](const QString& Folder, const QString& Proposal) {
+        AskedFolder = Folder;
+        AskedName = Proposal;
+        return Out;
+    };
+    ASSERT_TRUE(S.D.SaveListToTextFile({"a\tb", QString::fromUtf8("1.5 °C"), ""}));
+    EXPECT_EQ(ReadAll(Out), QByteArray("a\tb\r\n1.5 \xB0"
+                                       "C\r\n\r\n"));
+    EXPECT_EQ(AskedFolder, S.D.LogFolder);
+    EXPECT_EQ(AskedName, S.D.LogFileName + ".txt");
+    S.D.LogFileName.clear();
+    EXPECT_TRUE(S.D.ListFileProposal().startsWith("Sea One_1001_"));
+}
+
+TEST(TextExport, FastNumberTextIsFormatFloatDot)
+{
+    std::mt19937_64 Rng(7);
+    std::vector<double> Values = {0,     -0.0,   0.5,   1.5,     2.5,   -0.5,  0.0005,   0.00049999,
+                                  0.125, -0.125, 9.995, 99.9999, 1e17,  -1e17, 1e18,     123456.789,
+                                  1e-9,  -1e-9,  0.045, 1.005,   2.675, NAN,   INFINITY, 4294967295.0};
+    std::uniform_real_distribution<double> U(-5000, 5000);
+    for (int I = 0; I < 2000; ++I)
+        Values.push_back(U(Rng) / std::pow(10.0, I % 7));
+    for (int Dec = 0; Dec <= 8; ++Dec) {
+        const QString Format = Dec == 0 ? QString("0") : "0." + QString(Dec, '0');
+        const TQKNumberWriter W(Format);
+        ASSERT_TRUE(W.Fast());
+        for (double V : Values) {
+            std::string S;
+            W.Append(S, V);
+            ASSERT_EQ(QString::fromStdString(S), FormatFloatDot(Format, V))
+                << Format.toStdString() << " " << V;
+        }
+    }
+    EXPECT_FALSE(TQKNumberWriter("#.######E+").Fast());
+    for (double T : {0.0, 46085.5, 46085.999999, 46085.0 + 86399.9996 / 86400, -1.25, 1e9}) {
+        std::string S;
+        AppendTimeOfDay(S, T);
+        EXPECT_EQ(QString::fromStdString(S), FormatDateTime("hh:nn:ss", T)) << T;
+    }
+}
+
+} // namespace
