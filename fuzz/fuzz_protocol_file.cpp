@@ -14,15 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     // The first bytes after the header, taken as the device's configuration.
     const QByteArray Config = Bytes.mid(14, Size > 20 ? Bytes[14] & 0x3F : 0);
     qint64 Sum = 0;
-    for (int RowSize : {P140Row::RowSize, P155Row::RowSize, P156Row::RowSize}) {
+    for (int RowSize :
+         {TProtocolRowSize<P140Row>::Row, TProtocolRowSize<P155Row>::Row, TProtocolRowSize<P156Row>::Row}) {
         const TProtocolFileContents C = QKProtocolFile::Parse(Bytes, RowSize, Config);
         if (C.Sound && QKProtocolFile::Compose(C.Head, C.Rows) != Bytes)
             std::abort();
         for (const QByteArray& R : C.Rows) {
-            if (RowSize == P140Row::RowSize)
-                Sum += DecodeP140Row(R).Texts.Person.size();
-            else if (RowSize == P155Row::RowSize)
-                Sum += DecodeP155Row(R).Texts.Lines[4].size();
+            if (RowSize == TProtocolRowSize<P140Row>::Row)
+                Sum += DecodeP140Row(R).Person.size();
+            else if (RowSize == TProtocolRowSize<P155Row>::Row)
+                Sum += DecodeP155Row(R).Line5.size();
             else
                 Sum += DecodeP156Row(R).Mode;
         }

@@ -26,7 +26,8 @@ template <class Row> class TQKProtocolBook
     // Reads the rows of the file; a message when it is damaged.
     QString ReadAllFiles()
     {
-        const TProtocolFileContents C = QKProtocolFile::Load(FileName, Row::RowSize, CurrentConfig);
+        const TProtocolFileContents C =
+            QKProtocolFile::Load(FileName, TProtocolRowSize<Row>::Row, CurrentConfig);
         if (!C.Exists)
             return {};
         Head = C.Head;
@@ -47,7 +48,7 @@ template <class Row> class TQKProtocolBook
     bool GetMissingFilesFromMem()
     {
         const int Before = Merge.MemRecords;
-        Merge.GetFilesFromMem(quint32(Merge.MemRecords) * Row::RecordSize);
+        Merge.GetFilesFromMem(quint32(Merge.MemRecords) * TProtocolRowSize<Row>::Record);
         MergeComplete = Merge.Complete;
         return Merge.MemRecords != Before;
     }

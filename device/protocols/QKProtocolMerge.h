@@ -46,15 +46,16 @@ template <class Row> class TProtocolMerge
     // that is not empty.
     void GetFilesFromMem(quint32 Offset)
     {
-        MemRecords = int(Offset / Row::RecordSize);
+        MemRecords = int(Offset / TProtocolRowSize<Row>::Record);
         Complete = false;
         while (true) {
             QByteArray B;
             if (!Read(Offset, B) || B.size() < QKProtocolMerge::BlockBytes)
                 return;
             QByteArray Last;
-            for (int P = 0; P + Row::RecordSize <= QKProtocolMerge::BlockBytes; P += Row::RecordSize) {
-                Last = B.mid(P, Row::RecordSize);
+            for (int P = 0; P + TProtocolRowSize<Row>::Record <= QKProtocolMerge::BlockBytes;
+                 P += TProtocolRowSize<Row>::Record) {
+                Last = B.mid(P, TProtocolRowSize<Row>::Record);
                 if (IsEmptyRecord(Last))
                     continue;
                 if (const std::optional<Row> R = QKProtocolMerge::Decode(Last, static_cast<Row*>(nullptr))) {
@@ -79,7 +80,7 @@ template <class Row> class TProtocolMerge
             return;
         }
         Complete = true;
-        const QByteArray First = B.left(Row::RecordSize);
+        const QByteArray First = B.left(TProtocolRowSize<Row>::Record);
         if (IsEmptyRecord(First))
             return;
         const std::optional<Row> R = QKProtocolMerge::Decode(First, static_cast<Row*>(nullptr));
@@ -90,7 +91,7 @@ template <class Row> class TProtocolMerge
         const int P = FindRow(*R);
         // Found as row P (1 = oldest): the rows P .. Count are the
         // instrument's first records; unknown: every record is new.
-        GetFilesFromMem(P > 0 ? quint32(Rows.size() - P + 1) * Row::RecordSize : 0);
+        GetFilesFromMem(P > 0 ? quint32(Rows.size() - P + 1) * TProtocolRowSize<Row>::Record : 0);
     }
 
     // Row number (1 = oldest) equal to R in the compared fields, 0 when none.

@@ -28,13 +28,13 @@ class TRowWriter
         const QByteArray E = EncodeProtocolText(T);
         Byte(quint8(E.size()));
         B.append(E);
-        B.append(QByteArray(TProtocolTexts::MaxBytes - E.size(), '\0'));
+        B.append(QByteArray(QKProtocolText::MaxBytes - E.size(), '\0'));
     }
-    void Texts(const TProtocolTexts& T)
+    void Texts(const TQKProtocolText& T)
     {
         Text(T.Person);
-        for (const QString& L : T.Lines)
-            Text(L);
+        for (int N = 1; N <= 5; ++N)
+            Text(QKProtocolText::Line(T, N));
     }
     QByteArray B;
 
@@ -63,21 +63,21 @@ class TRowReader
     quint8 Byte() { return quint8(*Take(1)); }
     QString Text()
     {
-        const QByteArray Stored(Take(TProtocolTexts::MaxBytes + 1), TProtocolTexts::MaxBytes + 1);
+        const QByteArray Stored(Take(QKProtocolText::MaxBytes + 1), QKProtocolText::MaxBytes + 1);
         return DecodeProtocolText(Stored);
     }
-    void Texts(TProtocolTexts& T)
+    void Texts(TQKProtocolText& T)
     {
         T.Person = Text();
-        for (QString& L : T.Lines)
-            L = Text();
+        for (int N = 1; N <= 5; ++N)
+            QKProtocolText::Line(T, N) = Text();
     }
 
   private:
     // Past the end reads zeros, so a short buffer gives 0 fields.
     const char* Take(int N)
     {
-        static const char Zeros[TProtocolTexts::MaxBytes + 1] = {};
+        static const char Zeros[QKProtocolText::MaxBytes + 1] = {};
         const char* P = Pos + N <= B.size() ? B.constData() + Pos : Zeros;
         Pos += N;
         return P;
@@ -95,22 +95,29 @@ TDateTime EndAfter(TDateTime Date, TDateTime Start, TDateTime End)
 
 } // namespace
 
-bool TProtocolTexts::IsEmpty() const
+bool QKProtocolText::IsEmpty(const TQKProtocolText& T)
 {
-    if (!Person.isEmpty())
-        return false;
-    for (const QString& L : Lines)
-        if (!L.isEmpty())
-            return false;
-    return true;
+    return T.Person.isEmpty() && T.Line1.isEmpty() && T.Line2.isEmpty() && T.Line3.isEmpty() &&
+           T.Line4.isEmpty() && T.Line5.isEmpty();
+}
+
+QString& QKProtocolText::Line(TQKProtocolText& T, int N)
+{
+    QString* const Lines[] = {&T.Line1, &T.Line2, &T.Line3, &T.Line4, &T.Line5};
+    return *Lines[qBound(1, N, 5) - 1];
+}
+
+const QString& QKProtocolText::Line(const TQKProtocolText& T, int N)
+{
+    return Line(const_cast<TQKProtocolText&>(T), N);
 }
 
 QByteArray EncodeProtocolText(const QString& T)
 {
     QByteArray E = T.toUtf8();
-    if (E.size() <= TProtocolTexts::MaxBytes)
+    if (E.size() <= QKProtocolText::MaxBytes)
         return E;
-    int N = TProtocolTexts::MaxBytes;
+    int N = QKProtocolText::MaxBytes;
     // Back off over continuation bytes so no character is split.
     while (N > 0 && (quint8(E[N]) & 0xC0) == 0x80)
         --N;
@@ -121,7 +128,7 @@ QString DecodeProtocolText(const QByteArray& Stored)
 {
     if (Stored.isEmpty())
         return {};
-    const int Len = qMin(int(quint8(Stored[0])), TProtocolTexts::MaxBytes);
+    const int Len = qMin(int(quint8(Stored[0])), QKProtocolText::MaxBytes);
     const QByteArray Bytes = Stored.mid(1, Len);
     // Files of older installations hold single-byte texts.
     QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -148,17 +155,8 @@ P140Row StringToP140Row(const QByteArray& R)
 
 P155Row StringToP155Row(const QByteArray& R)
 {
-    const P140Row Head = StringToP140Row(R);
     P155Row Row;
-    Row.StartTime = Head.StartTime;
-    Row.EndTime = Head.EndTime;
-    Row.AirPressure = Head.AirPressure;
-    Row.ZeroOffset = Head.ZeroOffset;
-    Row.StartDepth = Head.StartDepth;
-    Row.EndDepth = Head.EndDepth;
-    Row.MaxDepth = Head.MaxDepth;
-    Row.Flags = Head.Flags;
-    Row.Mode = Head.Mode;
+    static_cast<P140Row&>(Row) = StringToP140Row(R);
     Row.StartDepthActual = GetSingleBE(R, 33);
     Row.EndDepthActual = GetSingleBE(R, 37);
     Row.StartTimeNominal = BcdNNHHToTime(R, 41);
@@ -171,7 +169,7 @@ P155Row StringToP155Row(const QByteArray& R)
 
 std::optional<P156Row> StringToP156Row(const QByteArray& R)
 {
-    if (R.size() < P156Row::MinRecordBytes)
+    if (R.size() < TProtocolRowSize<P156Row>::MinRecordBytes)
         return std::nullopt;
     P156Row Row;
     Row.Date = Bcd4ToDate(R, 1);
@@ -204,7 +202,7 @@ QByteArray EncodeRow(const P140Row& R)
         W.Single(V);
     W.Byte(R.Flags);
     W.Byte(R.Mode);
-    W.Texts(R.Texts);
+    W.Texts(R);
     return W.B;
 }
 
@@ -222,7 +220,7 @@ QByteArray EncodeRow(const P155Row& R)
     for (double V : {R.StartTimeNominal, R.StartTimeActual, R.RuntimeNominal, R.RuntimeActual})
         W.Double(V);
     W.Byte(R.Filling);
-    W.Texts(R.Texts);
+    W.Texts(R);
     return W.B;
 }
 
@@ -244,7 +242,7 @@ QByteArray EncodeRow(const P156Row& R)
     W.Single(R.MaxPressure);
     W.Byte(R.State);
     W.Byte(R.Mode);
-    W.Texts(R.Texts);
+    W.Texts(R);
     return W.B;
 }
 
@@ -258,7 +256,7 @@ P140Row DecodeP140Row(const QByteArray& B)
         *V = In.Single();
     R.Flags = In.Byte();
     R.Mode = In.Byte();
-    In.Texts(R.Texts);
+    In.Texts(R);
     return R;
 }
 
@@ -277,7 +275,7 @@ P155Row DecodeP155Row(const QByteArray& B)
     for (double* V : {&R.StartTimeNominal, &R.StartTimeActual, &R.RuntimeNominal, &R.RuntimeActual})
         *V = In.Double();
     R.Filling = In.Byte();
-    In.Texts(R.Texts);
+    In.Texts(R);
     return R;
 }
 
@@ -300,7 +298,7 @@ P156Row DecodeP156Row(const QByteArray& B)
     R.MaxPressure = In.Single();
     R.State = In.Byte();
     R.Mode = In.Byte();
-    In.Texts(R.Texts);
+    In.Texts(R);
     return R;
 }
 

@@ -8,93 +8,42 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <optional>
 
-// The Addon Data of one record: who ran the mission and five lines of text.
-struct TProtocolTexts
-{
-    static constexpr int MaxBytes = 70;
-    static constexpr int StoredBytes = 5 * (MaxBytes + 1) + MaxBytes + 1; // 426
+// The rows themselves are the ones the protocol reports print.
+#include "report/QKProtocolRows.h"
 
-    QString Person;
-    std::array<QString, 5> Lines;
-
-    bool IsEmpty() const;
-    bool operator==(const TProtocolTexts&) const = default;
-};
+// The Addon Data of one record: who ran the mission and five lines of text,
+// each stored as a length byte and 70 bytes.
+namespace QKProtocolText {
+inline constexpr int MaxBytes = 70;
+inline constexpr int StoredBytes = 6 * (MaxBytes + 1); // 426
+bool IsEmpty(const TQKProtocolText& T);
+// Line N (1..5) of the text.
+QString& Line(TQKProtocolText& T, int N);
+const QString& Line(const TQKProtocolText& T, int N);
+} // namespace QKProtocolText
 
 // Cuts T to MaxBytes after encoding, never inside a character.
 QByteArray EncodeProtocolText(const QString& T);
 // A length byte above MaxBytes is read as MaxBytes.
 QString DecodeProtocolText(const QByteArray& Stored);
 
-struct P140Row
+// Sizes of the instrument's records and of the stored rows.
+template <class Row> struct TProtocolRowSize;
+template <> struct TProtocolRowSize<P140Row>
 {
-    static constexpr int RecordSize = 32;
-    static constexpr int RowSize = 464;
-
-    TDateTime StartTime = 0;
-    TDateTime EndTime = 0;
-    float AirPressure = 0;
-    float ZeroOffset = 0;
-    float StartDepth = 0;
-    float EndDepth = 0;
-    float MaxDepth = 0;
-    quint8 Flags = 0;
-    quint8 Mode = 0;
-    TProtocolTexts Texts;
+    static constexpr int Record = 32, Row = 464;
 };
-
-struct P155Row
+template <> struct TProtocolRowSize<P155Row>
 {
-    static constexpr int RecordSize = 64;
-    static constexpr int RowSize = 505;
-
-    TDateTime StartTime = 0;
-    TDateTime EndTime = 0;
-    float AirPressure = 0;
-    float ZeroOffset = 0;
-    float StartDepth = 0;
-    float EndDepth = 0;
-    float MaxDepth = 0;
-    quint8 Flags = 0;
-    quint8 Mode = 0;
-    float StartDepthActual = 0;
-    float EndDepthActual = 0;
-    TDateTime StartTimeNominal = 0;
-    TDateTime StartTimeActual = 0;
-    TDateTime RuntimeNominal = 0;
-    TDateTime RuntimeActual = 0;
-    quint8 Filling = 0;
-    TProtocolTexts Texts;
+    static constexpr int Record = 64, Row = 505;
 };
-
-struct P156Row
+template <> struct TProtocolRowSize<P156Row>
 {
-    static constexpr int RecordSize = 64;
-    static constexpr int RowSize = 520;
+    static constexpr int Record = 64, Row = 520;
     // Shorter records give no row.
     static constexpr int MinRecordBytes = 53;
-
-    TDateTime Date = 0;
-    TDateTime ProgStart = 0;
-    TDateTime ProgEnd = 0;
-    float InjectionRatio = 0;
-    float UnnamedSingle = 0;
-    float FlushStartPressure = 0;
-    TDateTime FlushStartTimeNominal = 0;
-    TDateTime FlushStartTimeActual = 0;
-    float FlushEndPressure = 0;
-    TDateTime FlushEndTime = 0;
-    float InjectionPressureNominal = 0;
-    float InjectionPressureActual = 0;
-    TDateTime InjectionTimeNominal = 0;
-    TDateTime InjectionTimeActual = 0;
-    float MaxPressure = 0;
-    quint8 State = 0;
-    quint8 Mode = 0;
-    TProtocolTexts Texts;
 };
 
 // Decoders of the instrument's records (a short record reads its missing
@@ -116,7 +65,7 @@ P156Row DecodeP156Row(const QByteArray& B);
 // (bit for bit, so a NaN still matches itself).
 template <class Row> bool SameRecord(const Row& A, const Row& B)
 {
-    const int N = Row::RowSize - TProtocolTexts::StoredBytes;
+    const int N = TProtocolRowSize<Row>::Row - QKProtocolText::StoredBytes;
     return EncodeRow(A).left(N) == EncodeRow(B).left(N);
 }
 

@@ -57,16 +57,16 @@ TEST_F(ProtocolBook, IsCreatedWithItsHeaderKeepsItsSizeAndKeepsAddonData)
     EXPECT_EQ(Bytes.size(), 14 + Host.Config.size() + 28 * 464);
     EXPECT_FALSE(First->RecordsAtRisk());
 
-    First->Rows()[3].Texts.Person = "Anna";
-    First->Rows()[3].Texts.Lines[0] = "calm sea";
+    First->Rows()[3].Person = "Anna";
+    First->Rows()[3].Line1 = "calm sea";
     ASSERT_TRUE(First->SaveAllFiles().isEmpty());
     First.reset();
 
     auto Second = Session();
     EXPECT_EQ(Second->Rows().size(), 28) << "the instrument's records are known";
     EXPECT_EQ(QFileInfo(FileName).size(), Bytes.size());
-    EXPECT_EQ(Second->Rows()[3].Texts.Person, "Anna");
-    EXPECT_EQ(Second->Rows()[3].Texts.Lines[0], "calm sea");
+    EXPECT_EQ(Second->Rows()[3].Person, "Anna");
+    EXPECT_EQ(Second->Rows()[3].Line1, "calm sea");
 
     // After clearing, new missions start a new sequence that is appended.
     ASSERT_GE(Ask(Host.Core, 140, cmdClearProtocol).size(), 3);
@@ -108,7 +108,7 @@ TEST_F(ProtocolBook, ADamagedFileIsNeverRewritten)
         [this](quint32 Offset, QByteArray& Records) { return Reader.Read(Offset, 128, Records); });
     EXPECT_FALSE(B->ReadAllFiles().isEmpty());
     EXPECT_EQ(B->Rows().size(), 28);
-    B->Rows()[0].Texts.Person = "lost?";
+    B->Rows()[0].Person = "lost?";
     EXPECT_FALSE(B->SaveAllFiles().isEmpty());
     EXPECT_EQ(QFileInfo(FileName).size(), Size);
     EXPECT_TRUE(B->RecordsAtRisk());

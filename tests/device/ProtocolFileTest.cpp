@@ -129,7 +129,7 @@ TEST_F(ProtocolFile, IsCreatedWithItsHeaderAndConfigurationAndReadsBackItsRows)
             .isEmpty());
     EXPECT_EQ(QFileInfo(Name()).size(), 14 + Config.size() + 3 * 464);
 
-    const TProtocolFileContents C = QKProtocolFile::Load(Name(), P140Row::RowSize, Config);
+    const TProtocolFileContents C = QKProtocolFile::Load(Name(), TProtocolRowSize<P140Row>::Row, Config);
     EXPECT_TRUE(C.Exists);
     EXPECT_TRUE(C.Sound);
     EXPECT_EQ(C.Head, QKProtocolFile::Header(Id) + Config);
@@ -142,7 +142,7 @@ TEST_F(ProtocolFile, RowsAreFoundAfterTheFilesOwnConfigurationEvenWhenTheDeviceC
     const QList<QByteArray> Written = Rows({1, 2});
     const QByteArray File = QKProtocolFile::Compose(QKProtocolFile::Header(Id) + Config, Written);
     for (const QByteArray& Current : {QByteArray(), QByteArray("\x01\x01Z", 3), Config + Config}) {
-        const TProtocolFileContents C = QKProtocolFile::Parse(File, P140Row::RowSize, Current);
+        const TProtocolFileContents C = QKProtocolFile::Parse(File, TProtocolRowSize<P140Row>::Row, Current);
         EXPECT_TRUE(C.Sound);
         EXPECT_EQ(C.Rows, Written);
     }
@@ -150,20 +150,22 @@ TEST_F(ProtocolFile, RowsAreFoundAfterTheFilesOwnConfigurationEvenWhenTheDeviceC
     QList<QByteArray> Tricky = Rows({1});
     Tricky[0][0] = 1;
     Tricky[0][1] = 3;
-    const TProtocolFileContents T = QKProtocolFile::Parse(
-        QKProtocolFile::Compose(QKProtocolFile::Header(Id) + Config, Tricky), P140Row::RowSize, {});
+    const TProtocolFileContents T =
+        QKProtocolFile::Parse(QKProtocolFile::Compose(QKProtocolFile::Header(Id) + Config, Tricky),
+                              TProtocolRowSize<P140Row>::Row, {});
     EXPECT_EQ(T.Rows, Tricky);
 }
 
 TEST_F(ProtocolFile, ADamagedFileIsReportedAndNotMarkedForRewriting)
 {
     const QByteArray Good = QKProtocolFile::Compose(QKProtocolFile::Header(Id) + Config, Rows({1, 2}));
-    const TProtocolFileContents Part = QKProtocolFile::Parse(Good + "xyz", P140Row::RowSize, Config);
+    const TProtocolFileContents Part =
+        QKProtocolFile::Parse(Good + "xyz", TProtocolRowSize<P140Row>::Row, Config);
     EXPECT_FALSE(Part.Sound);
     EXPECT_FALSE(Part.Message.isEmpty());
     EXPECT_EQ(Part.Rows.size(), 2) << "the whole rows are still shown";
     for (const QByteArray& Bad : {QByteArray(), QByteArray("\x02\x0c"), Good.left(5)}) {
-        const TProtocolFileContents C = QKProtocolFile::Parse(Bad, P140Row::RowSize, Config);
+        const TProtocolFileContents C = QKProtocolFile::Parse(Bad, TProtocolRowSize<P140Row>::Row, Config);
         EXPECT_FALSE(C.Sound);
         EXPECT_TRUE(C.Rows.isEmpty());
     }

@@ -42,7 +42,7 @@ TEST(ProtocolRows, Record140DecodesEveryFieldAndAnEndBeforeTheStartIsOnTheNextDa
     EXPECT_FLOAT_EQ(Row.MaxDepth, 95.5f);
     EXPECT_EQ(Row.Flags, 0x06);
     EXPECT_EQ(Row.Mode, 0xC0);
-    EXPECT_TRUE(Row.Texts.IsEmpty());
+    EXPECT_TRUE(QKProtocolText::IsEmpty(Row));
 
     const P140Row Late = StringToP140Row(Record140(0x09));
     EXPECT_DOUBLE_EQ(Late.EndTime, Day + 1 + EncodeTime(9, 15, 0, 0));
@@ -92,7 +92,7 @@ TEST(ProtocolRows, Record156NeedsItsModeByte)
 template <class Row> void ExpectStoredFormKeepsTheRow(const Row& In)
 {
     const QByteArray B = EncodeRow(In);
-    ASSERT_EQ(B.size(), Row::RowSize);
+    ASSERT_EQ(B.size(), TProtocolRowSize<Row>::Row);
     const QByteArray Again = EncodeRow([&] {
         if constexpr (std::is_same_v<Row, P140Row>)
             return DecodeP140Row(B);
@@ -107,8 +107,8 @@ template <class Row> void ExpectStoredFormKeepsTheRow(const Row& In)
 TEST(ProtocolRows, StoredRowsHaveTheirFixedSizesAndReadBackUnchanged)
 {
     P140Row A = StringToP140Row(Record140(0x11));
-    A.Texts.Person = "Jörg";
-    A.Texts.Lines[2] = "third";
+    A.Person = "Jörg";
+    A.Line3 = "third";
     ExpectStoredFormKeepsTheRow(A);
     // Little-endian double first, the texts at the end as length byte and 70 bytes.
     const QByteArray B = EncodeRow(A);
@@ -121,11 +121,11 @@ TEST(ProtocolRows, StoredRowsHaveTheirFixedSizesAndReadBackUnchanged)
 
     P155Row C;
     C.Filling = 9;
-    C.Texts.Lines[4] = "last";
+    C.Line5 = "last";
     ExpectStoredFormKeepsTheRow(C);
     P156Row D;
     D.Mode = 0x20;
-    D.Texts.Person = "x";
+    D.Person = "x";
     ExpectStoredFormKeepsTheRow(D);
 }
 
@@ -146,7 +146,7 @@ TEST(ProtocolRows, TheMergeComparesNumbersBitForBitAndNeverTheTexts)
 {
     P140Row A = StringToP140Row(Record140(0x11));
     P140Row B = A;
-    B.Texts.Person = "someone";
+    B.Person = "someone";
     EXPECT_TRUE(SameRecord(A, B));
     B.Mode ^= 0x40;
     EXPECT_FALSE(SameRecord(A, B));
