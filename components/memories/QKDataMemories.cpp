@@ -100,13 +100,16 @@ void TQK133::HandleStatus(const QByteArray& Data)
     if (Data.isEmpty())
         return;
     const quint8 Status = GetByte(Data, StatusPos);
+    // The bit stays set over many frames: the bytes used are asked for once
+    // each time it comes up, not on every frame.
+    const bool WasChanged = MemoryChanged;
     MemoryChanged = (Status & msMemoryChanged) != 0;
     if (FollowRecordingBit(Status)) {
         if (DialogTalk())
             RefreshControllingForm();
         RepaintRecordingButton();
     }
-    if (MemoryChanged && DialogTalk())
+    if (MemoryChanged && !WasChanged && DialogTalk())
         if (TQKRecordingMemoryForm* D = Dialog())
             D->GetBytesUsed();
 }

@@ -118,13 +118,13 @@ void TQK129::ReadErrors()
 {
     if (!DialogWanted(*this))
         return;
-    if (Device.SendCommand(CommandPayload(cmdGetState)) == 1) {
-        const quint8 E = GetByte(Device.LastReply(), ReplyBytePos);
-        VMaxExceeded = (E & VMaxExceededBit) != 0;
-        EndPressureMissing = (E & EndPressureMissingBit) != 0;
-        BatteryDischarged = (E & BatteryDischargedBit) != 0;
-    }
-    // Answered or not, the dialog shows what is known.
+    // Without an answer the errors of this mission are unknown: neither the
+    // last mission's nor "operation ok".
+    ErrorsKnown = Device.SendCommand(CommandPayload(cmdGetState)) == 1;
+    const quint8 E = ErrorsKnown ? GetByte(Device.LastReply(), ReplyBytePos) : 0;
+    VMaxExceeded = (E & VMaxExceededBit) != 0;
+    EndPressureMissing = (E & EndPressureMissingBit) != 0;
+    BatteryDischarged = (E & BatteryDischargedBit) != 0;
     if (auto* F = dynamic_cast<TQKDepthProgramForm*>(ControllingForm))
         F->ShowErrors();
 }

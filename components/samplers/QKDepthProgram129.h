@@ -58,6 +58,8 @@ class TQK129 : public TQKDevCompControllingGroup, public TQKLinkSet, public TQKP
     // From the information reply: v_max = (End - Start) x 1.019716 / FillTime.
     quint16 FillTime = 0;
     bool VMaxExceeded = false, EndPressureMissing = false, BatteryDischarged = false;
+    // The flags above were answered by the sampler (false after a failed query).
+    bool ErrorsKnown = false;
 
   private:
     // Steps shared by the toggle and the frames: the filling and the

@@ -146,11 +146,13 @@ void TQK130::RefreshControllingForm()
 
 void TQK130::SendFillingCommand(quint8 Code, int NewFillState)
 {
-    if (Device.SendCommand(CommandPayload(Code)) != 1)
+    // The filling belongs to the depth programme's mission: without it the
+    // programme could not keep track of a running motor.
+    TQK129* D = DepthProgram();
+    if (!D || Device.SendCommand(CommandPayload(Code)) != 1)
         return;
     FillState = NewFillState;
-    if (TQK129* D = DepthProgram())
-        D->SetFillingBusy(NewFillState != 0);
+    D->SetFillingBusy(NewFillState != 0);
 }
 
 void TQK130::FillSampler()
@@ -165,11 +167,11 @@ void TQK130::EmptySampler()
 
 void TQK130::StopFilling()
 {
-    if (Device.SendCommand(CommandPayload(cmdStopFilling)) != 1)
+    TQK129* D = DepthProgram();
+    if (!D || Device.SendCommand(CommandPayload(cmdStopFilling)) != 1)
         return;
     FillState = 0;
-    if (TQK129* D = DepthProgram())
-        D->SetFillingBusy(false);
+    D->SetFillingBusy(false);
     // Until the instrument reports the movement ended.
     FStopRequested = true;
 }

@@ -2,7 +2,10 @@
 
 #include "files/QKLogNames.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QSaveFile>
 #include <unistd.h>
 
@@ -260,9 +263,16 @@ TQKFileResult TQKLogWriter::WriteOfflineLogWithConfig(const TQKLogIdentity& Id, 
 
 bool TQKLogWriter::OfflineLogExists(const TQKLogIdentity& Id, const QString& TimeText)
 {
-    return QFileInfo::exists(QKLogNames::OfflineFolder(Id.DataFolder, Id.DeviceName, Id.IdentNo) +
-                             Id.DeviceName + '_' + QString::number(Id.IdentNo) + '_' + TimeText +
-                             QKLogNames::LogExt);
+    // A second read-out of the same start time got a suffix ("_1", ...).
+    const QString Base = Id.DeviceName + '_' + QString::number(Id.IdentNo) + '_' + TimeText;
+    const QDir Folder(QKLogNames::OfflineFolder(Id.DataFolder, Id.DeviceName, Id.IdentNo));
+    if (Folder.exists(Base + QKLogNames::LogExt))
+        return true;
+    const QRegularExpression Suffixed('^' + QRegularExpression::escape(Base) + "_[0-9]+" +
+                                      QRegularExpression::escape(QKLogNames::LogExt) + '$');
+    const QStringList Names = Folder.entryList({Base + "_*" + QKLogNames::LogExt}, QDir::Files);
+    return std::any_of(Names.begin(), Names.end(),
+                       [&](const QString& N) { return Suffixed.match(N).hasMatch(); });
 }
 
 TQKFileResult TQKLogWriter::WriteSimFile(const QString& DataFolder, const QString& ShortName,

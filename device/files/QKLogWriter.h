@@ -110,7 +110,7 @@ class TQKLogWriter
                               const std::function<void(const QString&)>& BeforeWrite = {});
     static QByteArray ConfigRecordsFromCoefficients(TQKConfigSource& Config,
                                                     const QByteArray& CoefficientBytes);
-    // The offline log named with TimeText ("yyyy-mm-dd_hh-nn-ss"), without suffix, exists.
+    // The offline log named with TimeText ("yyyy-mm-dd_hh-nn-ss"), with or without a number suffix, exists.
     static bool OfflineLogExists(const TQKLogIdentity& Id, const QString& TimeText);
 
     // Simulation file "Simulations/SIM_<ShortName> <Ident>.qks": offline header

@@ -228,8 +228,9 @@ void TQKSimMemory::GenerateFiles(TDateTime T)
         const TBand* B = &Bands[0];
         while (N > B->Last)
             ++B;
-        Files.append(DateTimeToBcd7(T - B->D - N - B->F));
-        Files.append(static_cast<char>(SimWave(0.8, 15, 120, N)));
+        // The instrument's record: BCD ss nn hh dd mm yy, velocity in mm/s.
+        Files.append(DateTimeToBcd7(T - B->D - N - B->F).left(6));
+        Files.append(WordToBE(static_cast<quint16>(SimWave(0.8, 15, 120, N))));
     }
     PadTo(Files, FileCount * FileSize, '\0');
 }

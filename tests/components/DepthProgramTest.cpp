@@ -215,14 +215,23 @@ TEST_F(DepthProgram, ErrorBitsAreReadOncePerStop)
     EXPECT_TRUE(Program->BatteryDischarged);
 }
 
-TEST_F(DepthProgram, UnansweredErrorQueryStillShowsTheErrors)
+TEST_F(DepthProgram, AnUnansweredErrorQueryShowsTheErrorsAsUnknown)
 {
     Build();
+    Device.Answer(CompPayload(129, cmdGetState), CompPayload(129, rcState, B(0x0E)));
     auto& Dialog = OpenDialog(*Program);
+    Device.Process(Status(0x01));
     Device.Process(Status(0x00));
-    EXPECT_EQ(SentCount(cmdGetState), 1);
-    EXPECT_EQ(Dialog.ErrorShows, 1);
-    EXPECT_FALSE(Program->VMaxExceeded);
+    ASSERT_TRUE(Program->ErrorsKnown);
+    ASSERT_TRUE(Program->VMaxExceeded);
+    Device.Answer(CompPayload(129, cmdGetState), {}, 5);
+    Device.Process(Status(0x01));
+    Device.Process(Status(0x00));
+    EXPECT_EQ(SentCount(cmdGetState), 2);
+    EXPECT_EQ(Dialog.ErrorShows, 2);
+    EXPECT_FALSE(Program->ErrorsKnown);
+    EXPECT_FALSE(Program->VMaxExceeded) << "not the previous mission's errors";
+    EXPECT_FALSE(Program->BatteryDischarged);
 }
 
 TEST_F(DepthProgram, ErrorsAreNotReadWithoutTheOpenDialog)

@@ -184,6 +184,15 @@ TEST_F(Filling, CommandsChangeTheStateOnlyWhenAnswered)
             EXPECT_EQ(P.FillingBusy(), Answered ? C.Busy : !C.Busy) << int(C.Code);
             EXPECT_EQ(F.StopRequested(), Answered && C.StopRequested) << int(C.Code);
         }
+        // Without its depth programme the filling sends nothing.
+        TSamplerDevice D(Dir.filePath("Alone.INI"));
+        TQK130 F(D);
+        D.Answer(CompPayload(130, C.Code), CompPayload(130, C.Code + 1));
+        D.Sent.clear();
+        (F.*C.Command)();
+        EXPECT_TRUE(D.Sent.empty()) << int(C.Code);
+        EXPECT_EQ(F.FillState, 0);
+        EXPECT_FALSE(F.StopRequested());
     }
 }
 

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Types, RecordingMemoryDialog,
 
 using Memory133 = ControllingTypesTest;
 
-TEST_F(Memory133, TellsItsDialogOnlyOfChangesAndRereadsTheBytesUsedOnChangedMemory)
+TEST_F(Memory133, TellsItsDialogOnlyOfChangesAndRereadsTheBytesUsedOnceEachTimeTheMemoryChanges)
 {
     TQK133 M(Device);
     TQK32784 B(Device);
@@ -253,16 +253,18 @@ TEST_F(Memory133, TellsItsDialogOnlyOfChangesAndRereadsTheBytesUsedOnChangedMemo
     for (quint8 S : {0x30, 0x30, 0x30})
         M.HandleStatus(Frame(S, {}));
     EXPECT_TRUE(M.MemoryChanged);
-    EXPECT_EQ(Form->BytesUsedReads, 3);
+    EXPECT_EQ(Form->BytesUsedReads, 1) << "once while the bit stays set";
     EXPECT_EQ(Form->RecordingChanges, 0);
     M.HandleStatus(Frame(0x20, {}));
     EXPECT_EQ(Form->RecordingChanges, 1);
-    EXPECT_EQ(Form->BytesUsedReads, 4);
+    EXPECT_EQ(Form->BytesUsedReads, 1);
     EXPECT_EQ(Device.Rows.Repaints - Repaints, 1);
     M.HandleStatus(Frame(0x00, {}));
     EXPECT_FALSE(M.MemoryChanged);
-    EXPECT_EQ(Form->BytesUsedReads, 4);
+    EXPECT_EQ(Form->BytesUsedReads, 1);
     EXPECT_EQ(Form->RecordingChanges, 1);
+    M.HandleStatus(Frame(0x20, {}));
+    EXPECT_EQ(Form->BytesUsedReads, 2) << "the memory changed again";
     Device.Comps.clear();
 }
 

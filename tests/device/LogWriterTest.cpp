@@ -3,6 +3,7 @@
 #include "files/QKLogWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,21 @@ TEST_F(LogWriterTest, OfflineLogHoldsOneRecordPerMemoryRecord)
     ASSERT_TRUE(again.Ok);
     EXPECT_TRUE(again.FileName.endsWith("_18-20-13_1.qkl"));
     EXPECT_EQ(ReadAll(again.FileName).size(), 14 + Config.size());
+}
+
+TEST_F(LogWriterTest, OfflineLogExistsFindsTheSuffixedNamesOfAStartTime)
+{
+    const TDateTime Start = EncodeDate(2026, 12, 15) + EncodeTime(18, 20, 13, 0);
+    const TQKFileResult First = TQKLogWriter::WriteOfflineLog(Id, Config, "abcd", 4, Start);
+    ASSERT_TRUE(First.Ok);
+    const TQKFileResult Second = TQKLogWriter::WriteOfflineLog(Id, Config, "abcd", 4, Start);
+    ASSERT_TRUE(Second.Ok);
+    ASSERT_TRUE(QFile::remove(First.FileName));
+    EXPECT_TRUE(TQKLogWriter::OfflineLogExists(Id, "2026-12-15_18-20-13")) << "only the _1 copy is left";
+    // Another start time that merely begins alike, and a suffix that is no number, count not.
+    ASSERT_TRUE(QFile::rename(Second.FileName, QString(Second.FileName).replace("_1.qkl", "_x.qkl")));
+    EXPECT_FALSE(TQKLogWriter::OfflineLogExists(Id, "2026-12-15_18-20-13"));
+    EXPECT_FALSE(TQKLogWriter::OfflineLogExists(Id, "2026-12-15_18-20-1"));
 }
 
 class FakeConfig : public TQKConfigSource

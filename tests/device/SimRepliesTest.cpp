@@ -292,9 +292,9 @@ TEST(SimFileMemory, EntriesAreDatedByTheirBand)
     const TDateTime T = 45000.5;
     LoadCore(Core, TSimFileBuilder().Listed(139), T);
     const QByteArray First = Ask(Core, 139, 132, LongToBE(0)).mid(7);
-    EXPECT_EQ(First.left(7), DateTimeToBcd7(T - 22 - 1 - 0.25));
-    EXPECT_EQ(static_cast<quint8>(First[7]), SimWave(0.8, 15, 120, 1));
+    EXPECT_EQ(First.left(6), DateTimeToBcd7(T - 22 - 1 - 0.25).left(6));
+    EXPECT_EQ(GetWordBE(First, 7), SimWave(0.8, 15, 120, 1));
     // entry 101 at byte 800 begins the second band
     const QByteArray Second = Ask(Core, 139, 132, LongToBE(800)).mid(7);
-    EXPECT_EQ(Second.left(7), DateTimeToBcd7(T - 18 - 101 - 0.75));
+    EXPECT_EQ(Second.left(6), DateTimeToBcd7(T - 18 - 101 - 0.75).left(6));
 }

@@ -1,0 +1,118 @@
+#include "protocols/QKProtocolFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr quint8 ConfigKind = 1;
+
+// Offsets just past each configuration record that follows the header, in
+// file order; the walk ends at the first record of another kind or one cut
+// off by the end of the file.
+QList<qsizetype> ConfigBoundaries(const QByteArray& Data)
+{
+    QList<qsizetype> Ends{QKProtocolFile::HeaderSize};
+    qsizetype P = QKProtocolFile::HeaderSize;
+    while (P + 2 <= Data.size() && quint8(Data[P]) == ConfigKind) {
+        const qsizetype Next = P + 2 + quint8(Data[P + 1]);
+        if (Next > Data.size())
+            break;
+        Ends.append(Next);
+        P = Next;
+    }
+    return Ends;
+}
+
+} // namespace
+
+QString QKProtocolFile::FileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo)
+{
+    if (LogFolder.isEmpty())
+        return {};
+    return LogFolder + DeviceName + '_' + QString::number(IdentNo) + Ext;
+}
+
+QByteArray QKProtocolFile::Header(const TProtocolFileIdentity& Id)
+{
+    QByteArray H;
+    H.append(char(1));
+    H.append(char(12));
+    H.append(DateTimeToBcd7(0));
+    H.append(WordToBE(Id.DeviceType));
+    H.append(WordToBE(Id.IdentNo));
+    H.append(char(Id.SimulatorActive ? 1 : 0));
+    return H;
+}
+
+TProtocolFileContents QKProtocolFile::Parse(const QByteArray& Data, int RowSize,
+                                            const QByteArray& CurrentConfig)
+{
+    TProtocolFileContents C;
+    C.Exists = true;
+    if (Data.size() < HeaderSize || quint8(Data[0]) != 1 || quint8(Data[1]) != 12) {
+        C.Message = "The protocol file has no protocol header; it is left unchanged.";
+        return C;
+    }
+    if (RowSize <= 0)
+        return C;
+    // A row may begin with a byte that looks like a configuration record, so
+    // the walk can run into the rows: the device's own configuration decides
+    // when the file starts with it, else the last boundary that leaves whole
+    // rows.
+    qsizetype RowsAt = -1;
+    if (!CurrentConfig.isEmpty() && Data.mid(HeaderSize, CurrentConfig.size()) == CurrentConfig &&
+        (Data.size() - HeaderSize - CurrentConfig.size()) % RowSize == 0)
+        RowsAt = HeaderSize + CurrentConfig.size();
+    const QList<qsizetype> Ends = ConfigBoundaries(Data);
+    // A saved file holds at least one row; a walk that ran through all the
+    // rows to the end is the last choice.
+    for (qsizetype i = Ends.size() - 1; RowsAt < 0 && i >= 0; --i)
+        if (Data.size() > Ends[i] && (Data.size() - Ends[i]) % RowSize == 0)
+            RowsAt = Ends[i];
+    if (RowsAt < 0 && Ends.last() == Data.size())
+        RowsAt = Ends.last();
+    if (RowsAt < 0) {
+        // Keep what can be read; never rewrite what cannot be placed.
+        RowsAt = Ends.last();
+        C.Message = "The protocol file ends with a part of a record; it is shown as far as it can be read "
+                    "and left unchanged.";
+    } else {
+        C.Sound = true;
+    }
+    C.Head = Data.left(RowsAt);
+    for (qsizetype P = RowsAt; P + RowSize <= Data.size(); P += RowSize)
+        C.Rows.append(Data.mid(P, RowSize));
+    return C;
+}
+
+TProtocolFileContents QKProtocolFile::Load(const QString& FileName, int RowSize,
+                                           const QByteArray& CurrentConfig)
+{
+    TProtocolFileContents C;
+    if (FileName.isEmpty() || !QFile::exists(FileName))
+        return C;
+    QFile F(FileName);
+    if (!F.open(QIODevice::ReadOnly)) {
+        C.Exists = true;
+        C.Message = "Cannot read the protocol file " + FileName + ": " + F.errorString();
+        return C;
+    }
+    return Parse(F.readAll(), RowSize, CurrentConfig);
+}
+
+QByteArray QKProtocolFile::Compose(const QByteArray& Head, const QList<QByteArray>& Rows)
+{
+    QByteArray D = Head;
+    for (const QByteArray& R : Rows)
+        D.append(R);
+    return D;
+}
+
+QString QKProtocolFile::Save(const QString& FileName, const QByteArray& Data)
+{
+    QSaveFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly) || F.write(Data) != Data.size() || !F.commit())
+        return "Cannot write the protocol file " + FileName + ": " + F.errorString();
+    return {};
+}

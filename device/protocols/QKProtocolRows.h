@@ -1,0 +1,73 @@
+#pragma once
+// The sampler protocol records (140, 155, 156) as the instrument sends them
+// and as rows of fixed size, the unit of the protocol dialogs' lists and of
+// the protocol files. Rows are packed little-endian, field by field; their
+// six texts (the Addon Data) follow the numbers.
+
+#include "core/QKFunctions.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The rows themselves are the ones the protocol reports print.
+#include "report/QKProtocolRows.h"
+
+// The Addon Data of one record: who ran the mission and five lines of text,
+// each stored as a length byte and 70 bytes.
+namespace QKProtocolText {
+inline constexpr int MaxBytes = 70;
+inline constexpr int StoredBytes = 6 * (MaxBytes + 1); // 426
+bool IsEmpty(const TQKProtocolText& T);
+// Line N (1..5) of the text.
+QString& Line(TQKProtocolText& T, int N);
+const QString& Line(const TQKProtocolText& T, int N);
+} // namespace QKProtocolText
+
+// Cuts T to MaxBytes after encoding, never inside a character.
+QByteArray EncodeProtocolText(const QString& T);
+// A length byte above MaxBytes is read as MaxBytes.
+QString DecodeProtocolText(const QByteArray& Stored);
+
+// Sizes of the instrument's records and of the stored rows.
+template <class Row> struct TProtocolRowSize;
+template <> struct TProtocolRowSize<P140Row>
+{
+    static constexpr int Record = 32, Row = 464;
+};
+template <> struct TProtocolRowSize<P155Row>
+{
+    static constexpr int Record = 64, Row = 505;
+};
+template <> struct TProtocolRowSize<P156Row>
+{
+    static constexpr int Record = 64, Row = 520;
+    // Shorter records give no row.
+    static constexpr int MinRecordBytes = 53;
+};
+
+// Decoders of the instrument's records (a short record reads its missing
+// positions as 0).
+P140Row StringToP140Row(const QByteArray& Record);
+P155Row StringToP155Row(const QByteArray& Record);
+std::optional<P156Row> StringToP156Row(const QByteArray& Record);
+
+// The row as stored in a protocol file, exactly RowSize bytes.
+QByteArray EncodeRow(const P140Row& R);
+QByteArray EncodeRow(const P155Row& R);
+QByteArray EncodeRow(const P156Row& R);
+// Bytes of at least RowSize; the rest is ignored.
+P140Row DecodeP140Row(const QByteArray& B);
+P155Row DecodeP155Row(const QByteArray& B);
+P156Row DecodeP156Row(const QByteArray& B);
+
+// The fields the merge compares: every number and byte, never the texts
+// (bit for bit, so a NaN still matches itself).
+template <class Row> bool SameRecord(const Row& A, const Row& B)
+{
+    const int N = TProtocolRowSize<Row>::Row - QKProtocolText::StoredBytes;
+    return EncodeRow(A).left(N) == EncodeRow(B).left(N);
+}
+
+// A record of only zero bytes is an empty memory slot.
+bool IsEmptyRecord(const QByteArray& Record);
