@@ -13,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-// The rows are this much narrower than the components window.
-constexpr int RowMargin = 20;
 constexpr quint16 BatteryType = 32767;
 } // namespace
 
@@ -38,8 +36,9 @@ TQKDevComp* TQKDevice::CreateComponent(quint16 Type)
             Channels.push_back(M);
     if (ComponentRows) {
         C->Left = CompLeft;
-        if (ComponentsWidth > RowMargin)
-            C->SetCompWidth(ComponentsWidth - RowMargin);
+        // The window reports its width already less the rows' margin.
+        if (ComponentsWidth > 0)
+            C->SetCompWidth(ComponentsWidth);
     }
     if (CompMenu && C->HasMenuItem && C->MenuItem) {
         TQKCompMenuEntry* Item = C->MenuItem.get();

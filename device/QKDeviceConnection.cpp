@@ -12,6 +12,7 @@
 #include "core/QKDeviceTypes.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKBatteryDisplayIntf.h"
+#include "interfaces/QKForm.h"
 #include "interfaces/QKDeviceUi.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKExpectedReplies.h"
@@ -409,7 +410,12 @@ void TQKDevice::ResetDevice()
     MonitoringAllowed = false;
     if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
         B->ClearBatteryDisplay();
+    // The components' menu items and the diagram's caption go with them.
+    if (CompMenu)
+        CompMenu->Clear();
     FreeComponents();
+    if (DiagramForm)
+        DiagramForm->SetCaption(QString());
     if (InfoPanel)
         InfoPanel->SetText(QString());
     if (FileNamePanel)

@@ -59,7 +59,9 @@ void TQKDevCompMonitoring::DrawValue(QPainter& P, const QRect& Rect)
     P.setPen(ColorFromTColor(TextColor));
     const QString Text = FormatValue(Device.CursorSample());
     const int W = QFontMetrics(P.font()).horizontalAdvance(Text);
-    TextOutAt(P, R.right() + 1 - W - ValueTextRightGap, ValueTextTop, Text, R);
+    // Clipped to the white part: a value never covers the colour strip.
+    const QRect TextArea = RowRect(StripRight, R.top(), R.right() + 1, R.bottom() + 1);
+    TextOutAt(P, R.right() + 1 - W - ValueTextRightGap, ValueTextTop, Text, TextArea);
 }
 
 void TQKDevCompMonitoring::DrawUnit(QPainter& P, const QRect& Rect)

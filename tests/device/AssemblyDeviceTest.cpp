@@ -206,8 +206,12 @@ TEST_F(AssemblyDeviceTest, ComponentMenuAndRowsAreSetUpPerComponent)
     Device.SetComponentsWidth(300);
     ASSERT_TRUE(Device.BuildComponents(ConfigReplyOf({110})));
     EXPECT_EQ(Menu.Captions.size(), Device.Channels.size()) << "every channel has its menu item";
-    for (TQKDevComp* C : Device.Components)
+    for (TQKDevComp* C : Device.Components) {
         EXPECT_EQ(C->Left, 7);
+        // The width the components window reported is the rows' width.
+        if (auto* M = dynamic_cast<TQKDevCompMonitoring*>(C))
+            EXPECT_EQ(M->Width, 300) << M->CompName.toStdString();
+    }
 
     Device.ResetDevice();
     EXPECT_TRUE(Device.Components.empty());

@@ -1,6 +1,7 @@
 #include "windows/QKfoAlarm.h"
 
 #include <QListWidget>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 TEST(ToolWindowAlarmTest, GrowsWithTheListUpToEightLinesThenScrolls)
@@ -37,4 +38,15 @@ TEST(ToolWindowAlarmTest, ClearingHidesAndEmpties)
     EXPECT_EQ(W.List()->count(), 0);
     W.Alarm("again");
     EXPECT_EQ(W.height(), 69);
+}
+
+TEST(ToolWindowAlarmTest, TheWindowFitsItsTextsAsWideAsTheScreenAllows)
+{
+    TQKfoAlarm W{QString()};
+    const QString Text = "23:40:05: Low Temperature-Alarm at 4.93909 \u00B0C";
+    W.Alarm(Text);
+    const QFontMetrics M(W.List()->font());
+    EXPECT_GE(W.List()->viewport()->width(), M.horizontalAdvance(Text)) << "the value and unit can be read";
+    W.Alarm(QString(400, 'W'));
+    EXPECT_EQ(W.width(), W.screen()->availableGeometry().width()) << "never wider than the screen";
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 using namespace QKChart;
@@ -247,7 +248,12 @@ void TQKChart::Repaint()
 QRect TQKChart::PlotRectFor(const QRect& T) const
 {
     const QFontMetrics Fm = fontMetrics();
-    int Left = T.left() + MarginLeft + (LeftAxis().Visible ? ValueLabelRoom : 0);
+    // A channel axis with many decimals pushes the plot right, so its labels fit.
+    int Margin = MarginLeft;
+    for (const auto& A : CustomAxes())
+        if (A->Visible && !A->Horizontal)
+            Margin = std::max(Margin, VerticalLabelRoom(Fm, *A));
+    int Left = T.left() + Margin + (LeftAxis().Visible ? ValueLabelRoom : 0);
     int Top = T.top() + MarginTop;
     int Right = T.left() + T.width() - MarginRight;
     int BottomRoom = 0;

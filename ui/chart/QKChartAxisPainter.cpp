@@ -161,6 +161,11 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const
     }
 }
 
+int UsualLabelWidth(const QFontMetrics& Fm)
+{
+    return Fm.horizontalAdvance(QStringLiteral("00000.00"));
+}
+
 void DrawVertical(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
 {
     const QFontMetrics Fm = P.fontMetrics();
@@ -177,8 +182,7 @@ void DrawVertical(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
     }
     if (!A.Title.isEmpty()) {
         P.save();
-        P.translate(Plot.left() - A.TickLength - 2 * LabelGap -
-                        Fm.horizontalAdvance(QStringLiteral("00000.00")),
+        P.translate(Plot.left() - A.TickLength - 2 * LabelGap - VerticalLabelWidth(Fm, A),
                     (A.IStartPos + A.IEndPos) / 2);
         P.rotate(-90);
         P.drawText(-Fm.horizontalAdvance(A.Title) / 2, 0, A.Title);
@@ -186,6 +190,24 @@ void DrawVertical(QPainter& P, const TQKChartAxis& A, const QRect& Plot)
     }
 }
 } // namespace
+
+int VerticalLabelWidth(const QFontMetrics& Fm, const TQKChartAxis& A)
+{
+    int W = UsualLabelWidth(Fm);
+    if (std::isfinite(A.Minimum) && std::isfinite(A.Maximum))
+        for (double V : {A.Minimum, A.Maximum})
+            W = std::max(W, Fm.horizontalAdvance(QString::number(V, 'f', std::clamp(A.Decimals, 0, 8))));
+    return W;
+}
+
+int VerticalLabelRoom(const QFontMetrics& Fm, const TQKChartAxis& A)
+{
+    int W = 0;
+    if (std::isfinite(A.Minimum) && std::isfinite(A.Maximum))
+        for (double V : {A.Minimum, A.Maximum})
+            W = std::max(W, Fm.horizontalAdvance(QString::number(V, 'f', std::clamp(A.Decimals, 0, 8))));
+    return A.TickLength + LabelGap + W + 1;
+}
 
 void DrawChartAxis(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const QRect& Picture)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 class TQKChartAxis;
 
@@ -16,6 +17,12 @@ double TimeLabelStep(double SpanDays, int AxisPixels, int LabelPixels);
 double ValueLabelStep(double Span, int AxisPixels, int LabelPixels, double MinStep);
 // Label values from Min to Max at multiples of Step.
 std::vector<double> LabelValues(double Min, double Max, double Step);
+
+// Width of a vertical value axis's labels: its range in its format, at least
+// the room the labels always had.
+int VerticalLabelWidth(const QFontMetrics& Fm, const TQKChartAxis& Axis);
+// Room left of the plot that a vertical axis's ticks and labels take.
+int VerticalLabelRoom(const QFontMetrics& Fm, const TQKChartAxis& Axis);
 
 // Draws a visible axis along the plot rectangle: a horizontal one below it, a vertical one
 // at its position (its left edge when the position is 0). Labels of a horizontal axis stay

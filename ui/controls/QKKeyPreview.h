@@ -24,4 +24,7 @@ class TQKKeyPreview : public QObject
 
   private:
     QPointer<QWidget> FWindow;
+    // The press this window took and where; only compared, never read.
+    const QEvent* FTaken = nullptr;
+    QPointer<QWidget> FTakenAt;
 };

@@ -118,14 +118,12 @@ void DrawIcon(QPainter& P, TQKToolIcon Kind)
     }
 }
 
-QPixmap IconPixmap(TQKToolIcon Kind, bool Disabled)
+QPixmap IconPixmap(TQKToolIcon Kind)
 {
     QPixmap Pix(S, S);
     Pix.fill(Qt::transparent);
     QPainter P(&Pix);
     P.setRenderHint(QPainter::Antialiasing);
-    if (Disabled)
-        P.setOpacity(0.35);
     DrawIcon(P, Kind);
     return Pix;
 }
@@ -134,8 +132,9 @@ QPixmap IconPixmap(TQKToolIcon Kind, bool Disabled)
 
 QIcon ToolIcon(TQKToolIcon Kind)
 {
+    // Only the normal picture: the style derives the grey, faded disabled
+    // one from it, as it does for every other disabled control.
     QIcon I;
-    I.addPixmap(IconPixmap(Kind, false), QIcon::Normal);
-    I.addPixmap(IconPixmap(Kind, true), QIcon::Disabled);
+    I.addPixmap(IconPixmap(Kind), QIcon::Normal);
     return I;
 }

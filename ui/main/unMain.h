@@ -209,6 +209,10 @@ class TfoMain : public QWidget
     // The action's check state before Qt flipped it on the trigger.
     static bool WasChecked(QAction* Action);
     void ShowDeviceWindows();
+    // The "Components" items checked for the shown components.
+    void CheckComponentItems();
+    // After an accepted close: the device's windows go and the program ends.
+    void EndProgram();
     QRect WorkArea() const;
 
     void acConnectExecute();
@@ -238,4 +242,5 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKTovrAlarmForms> FTovrAlarms;
     TQKKeyPreview* FKeyPreview = nullptr;
     bool FNoQuestions = false;
+    bool FEnding = false;
 };

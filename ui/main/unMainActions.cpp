@@ -6,6 +6,7 @@
 #include "main/unMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -287,10 +288,15 @@ void TfoMain::acAboutExecute()
 
 void TfoMain::closeEvent(QCloseEvent* Event)
 {
+    if (FEnding) {
+        Event->accept();
+        return;
+    }
     if (!FNoQuestions && (QKDevice->Busy || !FOps->SaveManipulatedFile())) {
         Event->ignore();
         return;
     }
+    FEnding = true;
     if (QKDevice->DeviceConnected)
         QCoreApplication::processEvents();
     if (FIniFile)
@@ -298,6 +304,25 @@ void TfoMain::closeEvent(QCloseEvent* Event)
     TimerSimBlink.stop();
     FOps->Disconnect();
     Event->accept();
+    EndProgram();
+}
+
+void TfoMain::EndProgram()
+{
+    // The device's windows refuse the operator's close, and Qt would not quit
+    // while one of them is open: they are hidden, and the event loop ends
+    // here. The settings the components write on going follow when the
+    // window is destroyed after the loop.
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        if (W == this || !W->isVisible())
+            continue;
+        for (QWidget* P = W->parentWidget(); P; P = P->parentWidget())
+            if (P == this) {
+                W->hide();
+                break;
+            }
+    }
+    QCoreApplication::exit(0);
 }
 
 void TfoMain::EndWithoutQuestions()

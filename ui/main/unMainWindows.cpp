@@ -18,8 +18,10 @@
 #include "main/unMain.h"
 #include <QFrame>
 
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 namespace {
@@ -29,6 +31,24 @@ constexpr int MainCompTop = 5;
 constexpr int MainCompDistance = 5;
 
 } // namespace
+
+void TfoMain::CheckComponentItems()
+{
+    // The device adds one item per component with a menu item, in order.
+    const QList<QAction*> Items = mmComponents->actions();
+    int I = 0;
+    for (const TQKDevComp* C : QKDevice->Components) {
+        if (!C->HasMenuItem || !C->MenuItem)
+            continue;
+        if (I >= Items.size())
+            break;
+        Items[I]->setCheckable(true);
+        Items[I]->setChecked(C->MenuItem->Checked);
+        // After the component's own handler, which the device connected first.
+        connect(Items[I], &QAction::triggered, this, &TfoMain::CheckComponentItems, Qt::UniqueConnection);
+        ++I;
+    }
+}
 
 void TfoMain::CreateDeviceWindows()
 {
@@ -42,6 +62,9 @@ void TfoMain::CreateDeviceWindows()
     FComentsMenu = std::make_unique<TQKMenuAdapter>(mmComments);
     FAlarmMenu = std::make_unique<TQKMenuAdapter>(mmAlarms);
     D.CompMenu = FCompMenu.get();
+    // Checked: the component is shown. Qt's own flip of a clicked item is
+    // undone by asking the components again.
+    connect(mmComponents, &QMenu::aboutToShow, this, &TfoMain::CheckComponentItems);
     D.SetComentsMenu(FComentsMenu.get());
     D.AlarmMenu = FAlarmMenu.get();
     D.InfoPanel = paInfoPanel;
@@ -67,7 +90,9 @@ void TfoMain::CreateDeviceWindows()
     FViewFactory = std::make_unique<TQKViewFactory>(D, DiagramWindow);
     FViewFactory->OnSetView = [this](QWidget* View) { DiagramWindow->SetView(View); };
     FViewFactory->OnColorStrip = [this](TQKColorStrip Strip, bool Visible, TColor Color) {
-        QFrame* S = Strip == csLeft ? DiagramWindow->LeftStrip() : Strip == csTop ? DiagramWindow->TopStrip() : nullptr;
+        QFrame* S = Strip == csLeft  ? DiagramWindow->LeftStrip()
+                    : Strip == csTop ? DiagramWindow->TopStrip()
+                                     : nullptr;
         if (!S)
             return;
         TQKfoDiagram::SetStripColor(*S, Color);

@@ -1,6 +1,8 @@
 #include "views/QKSampleTable.h"
 
+#include "comp/QKDevCompMonitoring.h"
 #include "comp/QKTableCells.h"
+#include "core/QKFunctions.h"
 #include "views/QKSampleTableHeader.h"
 #include "views/QKSampleTableModel.h"
 
@@ -58,13 +60,18 @@ TQKSampleTable::TQKSampleTable(const TQKTableCells& Cells, QWidget* Parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFocusPolicy(Qt::ClickFocus);
     setWordWrap(false);
-    // The fixed widths, widened where this platform's font would cut a header line.
+    // The fixed widths, widened where this platform's font would cut a header
+    // line or the widest value of a channel's format and range.
     const QFontMetrics Fm(horizontalHeader()->font());
+    const QFontMetrics Values(font());
     for (int C = 0; C < Cells.ColumnCount(); ++C) {
         const TQKTableHeader H = Cells.Header(C);
-        const int Text =
-            std::max(Fm.horizontalAdvance(H.Name), Fm.horizontalAdvance(H.Unit)) + HeaderTextRoom;
-        setColumnWidth(C, std::max(Cells.ColumnWidth(C), Text));
+        int Text = std::max(Fm.horizontalAdvance(H.Name), Fm.horizontalAdvance(H.Unit));
+        if (const TQKDevCompMonitoring* Channel = Cells.ChannelAt(C))
+            for (double V :
+                 {Channel->DefaultYMin, Channel->DefaultYMax, Channel->YAxisMin, Channel->YAxisMax})
+                Text = std::max(Text, Values.horizontalAdvance(FormatFloatDot(Channel->FormatStr, V)));
+        setColumnWidth(C, std::max(Cells.ColumnWidth(C), Text + HeaderTextRoom));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "windows/QKRowPanel.h"
 
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -34,6 +37,7 @@ void TQKRowPanel::SetRowSource(TRowSource Source)
     FSource = std::move(Source);
     FHovered = nullptr;
     FPressed = nullptr;
+    FPainted.clear();
     update();
 }
 
@@ -58,12 +62,28 @@ TQKDevComp* TQKRowPanel::RowAt(const QPoint& Pos) const
     return nullptr;
 }
 
+QMenu* TQKRowPanel::PopupMenu() const
+{
+    return FPopup && FPopup->isVisible() ? FPopup.data() : nullptr;
+}
+
+void TQKRowPanel::RepaintRow(const TQKDevComp& Row)
+{
+    const auto It = FPainted.find(&Row);
+    if (It != FPainted.end() && It->second != Row.BoundsRect()) {
+        update(It->second);
+        FPainted.erase(It);
+    }
+    update(Row.BoundsRect());
+}
+
 void TQKRowPanel::paintEvent(QPaintEvent* Event)
 {
     QPainter P(this);
     for (TQKDevComp* R : Rows()) {
         if (!R || !R->Visible || !R->BoundsRect().intersects(Event->rect()))
             continue;
+        FPainted[R] = R->BoundsRect();
         P.save();
         P.translate(R->Left, R->Top);
         P.setClipRect(R->ClientRect());
@@ -98,6 +118,39 @@ void TQKRowPanel::leaveEvent(QEvent* Event)
 {
     Q_UNUSED(Event);
     SetHovered(nullptr);
+}
+
+void TQKRowPanel::contextMenuEvent(QContextMenuEvent* Event)
+{
+    // Channel rows have a popup menu, brought up to date before it shows.
+    TQKDevComp* Row = RowAt(Event->pos());
+    auto* Channel = dynamic_cast<TQKDevCompMonitoring*>(Row);
+    if (!Channel || Channel->PopupItems.empty())
+        return;
+    Channel->PopupMenuPopup();
+    const std::vector<TQKCompMenuEntry>* Items = &Channel->PopupItems;
+    if (FPopup)
+        FPopup->deleteLater();
+    auto* Menu = new QMenu(this);
+    Menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const TQKCompMenuEntry& Item : *Items) {
+        if (Item.Caption == QLatin1String("-")) {
+            Menu->addSeparator();
+            continue;
+        }
+        QAction* A = Menu->addAction(Item.Caption);
+        A->setEnabled(Item.Enabled);
+        A->setCheckable(Item.Checked);
+        A->setChecked(Item.Checked);
+        // The row may be gone by the time the entry is chosen.
+        std::function<void()> OnClick = Item.OnClick;
+        connect(A, &QAction::triggered, this, [this, Row, OnClick] {
+            if (StillARow(Row) && OnClick)
+                OnClick();
+        });
+    }
+    FPopup = Menu;
+    Menu->popup(Event->globalPos());
 }
 
 void TQKRowPanel::SetHovered(TQKDevComp* Row)

@@ -5,9 +5,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +87,7 @@ void TQKfoAlarm::Alarm(const QString& Text)
     if (NewHeight > OldHeight && isVisible())
         move(x(), y() - (NewHeight - OldHeight) / 2);
     setFixedHeight(NewHeight);
+    FitWidth(Text);
     auto* Item = new QListWidgetItem(Text, FList);
     Item->setSizeHint(QSize(0, ItemHeight));
     FList->setCurrentItem(Item);
@@ -93,6 +96,24 @@ void TQKfoAlarm::Alarm(const QString& Text)
         CentreOnScreen();
     show();
     raise();
+}
+
+void TQKfoAlarm::FitWidth(const QString& Text)
+{
+    // The list's frame, its scroll bar and the item's text margins.
+    const int Allowance = 2 * FList->frameWidth() + FList->verticalScrollBar()->sizeHint().width() + 16;
+    const int Needed = FList->fontMetrics().horizontalAdvance(Text) + Allowance;
+    const QScreen* S = screen();
+    const int Widest = S ? S->availableGeometry().width() : Needed;
+    const int NewWidth = std::min(std::max(width(), Needed), Widest);
+    if (NewWidth == width())
+        return;
+    const int Shift = (NewWidth - width()) / 2;
+    resize(NewWidth, height());
+    if (isVisible() && S) {
+        const QRect Area = S->availableGeometry();
+        move(std::clamp(x() - Shift, Area.left(), Area.right() + 1 - NewWidth), y());
+    }
 }
 
 void TQKfoAlarm::CentreOnScreen()

@@ -43,6 +43,8 @@ class TQKfoAlarm : public QWidget
     void PlaySound();
     void CentreButton();
     void CentreOnScreen();
+    // Wide enough for Text, as far as the screen allows; the centre stays.
+    void FitWidth(const QString& Text);
 
     QString FSoundFile;
     QSoundEffect* FSound = nullptr;

@@ -1,11 +1,15 @@
 #include "windows/QKfoComponents.h"
 
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "comp/QKRowPaint.h"
 #include "controls/QKTextLabel.h"
+#include "core/QKFunctions.h"
 #include "windows/QKRowPanel.h"
 #include "windows/QKWindowPlace.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +35,20 @@ QLabel* CaptionLabel(const QString& Text, QWidget* Parent)
     L->setFont(PixelFont(QStringLiteral("Small Fonts"), 9, false));
     L->setContextMenuPolicy(Qt::CustomContextMenu);
     return L;
+}
+
+// The row width at which a channel's value box holds the widest value of its
+// format and measuring range; 0 for rows without a value.
+int ReadableRowWidth(const TQKDevComp& Row)
+{
+    const auto* C = dynamic_cast<const TQKDevCompMonitoring*>(&Row);
+    if (!C || C->ValueRect.isEmpty())
+        return 0;
+    constexpr int Edges = 2, ColorStrip = 8, TextGaps = 2 + 2;
+    const QFontMetrics M(ValueRowFont());
+    const int Text = std::max(M.horizontalAdvance(FormatFloatDot(C->FormatStr, C->DefaultYMax)),
+                              M.horizontalAdvance(FormatFloatDot(C->FormatStr, C->DefaultYMin)));
+    return C->Width - C->ValueRect.width() + Edges + ColorStrip + TextGaps + Text;
 }
 
 TQKTextLabel* ValueLabel(int Pixels, bool White, QWidget* Parent)
@@ -138,6 +156,19 @@ void TQKfoComponents::SetRowPanelHeight(int Height)
 {
     FRows->setFixedHeight(std::max(0, Height));
     FRows->update();
+    int Widest = 0;
+    for (const TQKDevComp* R : Rows())
+        if (R)
+            Widest = std::max(Widest, ReadableRowWidth(*R));
+    FitRowWidth(Widest, true);
+}
+
+void TQKfoComponents::FitRowWidth(int RowWidth, bool MayShrink)
+{
+    // The window is at least as wide as the widest row needs to be read whole.
+    const int Needed = std::max(int(MinimumWidth), RowWidth + RowWidthAllowance);
+    if (Needed > minimumWidth() || (MayShrink && Needed < minimumWidth()))
+        setMinimumWidth(Needed);
 }
 
 void TQKfoComponents::SetGPSVisible(bool Visible)
@@ -179,7 +210,8 @@ TQKTextPanel* TQKfoComponents::UTCPanel() const
 
 void TQKfoComponents::RepaintRow(TQKDevComp& Row)
 {
-    FRows->update(Row.BoundsRect());
+    FitRowWidth(ReadableRowWidth(Row), false);
+    FRows->RepaintRow(Row);
 }
 
 void TQKfoComponents::ReadIniSettings(TQKIniFile& Ini)

@@ -73,6 +73,7 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
 
   private:
     QWidget* NewGPSPanel();
+    void FitRowWidth(int RowWidth, bool MayShrink);
 
     QScrollArea* FScroll = nullptr;
     TQKRowPanel* FRows = nullptr;

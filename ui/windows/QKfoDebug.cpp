@@ -4,10 +4,12 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TQKfoDebug::TQKfoDebug(QWidget* Owner)
@@ -20,7 +22,13 @@ TQKfoDebug::TQKfoDebug(QWidget* Owner)
     FLines = new QListWidget(this);
     FLines->setObjectName(QStringLiteral("lb1"));
     FLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // One line height for all: appending to a long list stays cheap.
+    FLines->setUniformItemSizes(true);
     Layout->addWidget(FLines, 1);
+    auto* Bound = new QLabel(QStringLiteral("Only the newest %1 lines are kept.").arg(MaxLines), this);
+    Bound->setObjectName(QStringLiteral("laBound"));
+    Bound->setContentsMargins(4, 2, 4, 0);
+    Layout->addWidget(Bound);
     auto* Bottom = new QHBoxLayout;
     Bottom->setContentsMargins(4, 4, 4, 4);
     auto* Clear = new QPushButton(QStringLiteral("Clear Text"), this);
@@ -47,8 +55,17 @@ void TQKfoDebug::PlaceAtRightEdge(const QRect& Screen)
 
 void TQKfoDebug::AddDebugLine(const QString& Line)
 {
+    while (FLines->count() >= MaxLines)
+        delete FLines->takeItem(0);
     FLines->addItem(Line);
-    FLines->scrollToBottom();
+    // Scrolling lays the whole list out: once per burst of lines, not per line.
+    if (!FScrollPending) {
+        FScrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            FScrollPending = false;
+            FLines->scrollToBottom();
+        });
+    }
 }
 
 void TQKfoDebug::ShowRefusal(const QString& Text)

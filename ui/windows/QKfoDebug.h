@@ -20,6 +20,8 @@ class TQKfoDebug : public QWidget, public TQKDebugSink
     static constexpr int WindowWidth = 425;
     static constexpr int WindowTop = 100;
     static constexpr int BottomAllowance = 28;
+    // A day of frames fits; older lines are dropped.
+    static constexpr int MaxLines = 100000;
 
     explicit TQKfoDebug(QWidget* Owner = nullptr);
 
@@ -46,4 +48,5 @@ class TQKfoDebug : public QWidget, public TQKDebugSink
 
     QListWidget* FLines = nullptr;
     QLineEdit* FEdit = nullptr;
+    bool FScrollPending = false;
 };

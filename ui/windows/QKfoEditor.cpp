@@ -1,6 +1,8 @@
 #include "windows/QKfoEditor.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +83,10 @@ bool TQKfoEditor::EditText(QWidget* Owner, QByteArray& Text)
 {
     TQKfoEditor Editor(Owner);
     Editor.SetText(Text);
+    // In the middle of the screen, not over the main window's strip at the top.
+    const QScreen* Screen = Owner && Owner->screen() ? Owner->screen() : QGuiApplication::primaryScreen();
+    if (Screen)
+        Editor.move(Screen->availableGeometry().center() - Editor.rect().center());
     Editor.FMemo->setFocus();
     if (Editor.exec() != QDialog::Accepted)
         return false;

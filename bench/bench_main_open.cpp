@@ -1,0 +1,184 @@
+// Opening a 7-day log (one sample per second) through the main window's own
+// File -> Open File path, until the window shows it, side by side with the
+// bare replay of the same file into point lists. The log is made from a
+// short session of the demo simulation, its data records repeated to seven
+// days. Reports the peak memory per sample of each run.
+#include "QKComponentTypes.h"
+#include "comp/QKComponentRegistry.h"
+#include "core/QKLists.h"
+#include "files/QKLogReader.h"
+#include "link/QKDeviceMessages.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <malloc.h>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int Samples = 7 * 86400;
+constexpr char DataKind = 2;
+
+long StatusKb(const char* Key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(Key, 0) == 0)
+            return std::stol(line.substr(std::string(Key).size()));
+    return 0;
+}
+
+void ResetPeak()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The session's records up to its first data record, then that record again
+// and again: seven days of samples with the session's configuration.
+bool StretchToSevenDays(const QString& Short, const QString& Long)
+{
+    QFile In(Short);
+    if (!In.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Bytes = In.readAll();
+    int Pos = 0;
+    while (Pos + 2 <= Bytes.size() && Bytes[Pos] != DataKind)
+        Pos += 2 + quint8(Bytes[Pos + 1]);
+    if (Pos + 2 > Bytes.size())
+        return false;
+    const QByteArray Record = Bytes.mid(Pos, 2 + quint8(Bytes[Pos + 1]));
+    QFile Out(Long);
+    if (!Out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    Out.write(Bytes.left(Pos));
+    const QByteArray Block = Record.repeated(86400);
+    for (int Day = 0; Day < 7; ++Day)
+        Out.write(Block);
+    return true;
+}
+
+class TMainFixture
+{
+  public:
+    TMainFixture()
+    {
+        Data = FDir.path() + "/data";
+        QDir().mkpath(Data + "/Simulations");
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks",
+                    Data + "/Simulations/SIM_TRV 1001.qks");
+        RegisterAllComponentTypes();
+        Main = std::make_unique<TfoMain>(FDir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [](const QString&) {};
+        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+        Main->show();
+        Main->mmSimulations->actions().first()->trigger();
+        QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
+        const QString Short = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
+        Channels = int(Main->Device().Channels.size());
+        Main->acStopSession->trigger();
+        Main->acCloseFile->trigger();
+        Path = Data + "/Logfiles/Seven days.qkl";
+        Ok = StretchToSevenDays(Short, Path);
+        Main->ChooseOpenFile = [this](const QString&) { return Path; };
+    }
+
+    QTemporaryDir FDir;
+    QString Data, Path;
+    std::unique_ptr<TfoMain> Main;
+    int Channels = 0;
+    bool Ok = false;
+};
+
+TMainFixture& Fixture()
+{
+    static TMainFixture F;
+    return F;
+}
+
+void ReportPeak(benchmark::State& State, long BaseKb)
+{
+    const double Peak = double(StatusKb("VmHWM:") - BaseKb) * 1024;
+    State.counters["peak_MB"] = Peak / 1e6;
+    State.counters["bytes_per_sample"] = Peak / Samples;
+    State.counters["channels"] = Fixture().Channels;
+}
+
+void BM_MainWindowOpenFile(benchmark::State& State)
+{
+    TMainFixture& F = Fixture();
+    if (!F.Ok) {
+        State.SkipWithError("no seven-day log");
+        return;
+    }
+    for (auto _ : State) {
+        ResetPeak();
+        const long Base = StatusKb("VmRSS:");
+        F.Main->acOpenFile->trigger();
+        // What the window shows is painted before the time stops.
+        QCoreApplication::processEvents();
+        State.PauseTiming();
+        ReportPeak(State, Base);
+        State.counters["samples"] = F.Main->Device().SampleCount;
+        F.Main->acCloseFile->trigger();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+}
+
+void BM_BareReplay(benchmark::State& State)
+{
+    TMainFixture& F = Fixture();
+    if (!F.Ok) {
+        State.SkipWithError("no seven-day log");
+        return;
+    }
+    for (auto _ : State) {
+        ResetPeak();
+        const long Base = StatusKb("VmRSS:");
+        {
+            std::vector<TQKMessDataList> Lists(size_t(F.Channels + 1));
+            TQKLogReader Reader;
+            Reader.Open(F.Path);
+            const TQKReplayResult R = Reader.ReplayLog(
+                [&](QByteArrayView P, qint64) {
+                    for (TQKMessDataList& L : Lists) {
+                        TMessData& D = L[L.Add()];
+                        D.Raw1 = P.size() > 3 ? quint8(P[2]) << 8 | quint8(P[3]) : 0;
+                        D.Value = D.Raw1;
+                    }
+                },
+                [](quint32) {});
+            benchmark::DoNotOptimize(R.DataRecords);
+            State.PauseTiming();
+            ReportPeak(State, Base);
+            State.ResumeTiming();
+        }
+    }
+}
+} // namespace
+
+BENCHMARK(BM_MainWindowOpenFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The real main window on a data folder with the demo simulations, its device
+// object running the simulator in real time, and the operator's answers to
+// the questions scripted. What an operator reaches is driven through it.
+
+#include "QKComponentTypes.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "link/QKDeviceMessages.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+#include "windows/QKRowPanel.h"
+#include "windows/QKfoComponents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TMainSessionFixture : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Data = Dir.path() + "/data";
+        ASSERT_TRUE(QDir().mkpath(Data + "/Simulations"));
+        const QString Demo = QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
+        ASSERT_TRUE(QFile::copy(Demo, Data + "/Simulations/SIM_TRV 1001.qks"));
+        QKComponentRegistry::Clear();
+        RegisterAllComponentTypes();
+        CreateMain();
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        QKComponentRegistry::Clear();
+    }
+
+    void CreateMain()
+    {
+        Main = std::make_unique<TfoMain>(Dir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+        Main->show();
+        QCoreApplication::processEvents();
+    }
+
+    TQKMainDevice& Device() { return Main->Device(); }
+
+    // The demo simulation through the "Simulations" menu, until it has Samples samples.
+    void StartSimulation(int Samples = 3)
+    {
+        ASSERT_FALSE(Main->mmSimulations->actions().isEmpty());
+        Main->mmSimulations->actions().first()->trigger();
+        ASSERT_TRUE(Device().DeviceConnected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= Samples; }, 15000));
+    }
+    // Stop Session and Close File; the log's name.
+    QString StopAndClose()
+    {
+        const QString Log = Device().LogFolder + Device().LogFileName + ".qkl";
+        Main->acStopSession->trigger();
+        Main->acCloseFile->trigger();
+        return Log;
+    }
+
+    TQKfoComponents& Components() { return *Main->ComponentsWindow; }
+    TQKRowPanel& Rows() { return *qobject_cast<TQKRowPanel*>(Components().RowPanel()); }
+    std::vector<TQKDevCompMonitoring*> ShownChannels()
+    {
+        std::vector<TQKDevCompMonitoring*> R;
+        for (TQKDevCompMonitoring* C : Device().Channels)
+            if (C->Visible && C->IsRow)
+                R.push_back(C);
+        return R;
+    }
+
+    // Answers every modal window that appears until the test stops it.
+    struct TModalAnswers
+    {
+        explicit TModalAnswers(std::function<void(QWidget&)> Answer) : FAnswer(std::move(Answer))
+        {
+            QObject::connect(&FTimer, &QTimer::timeout, [this] {
+                QWidget* W = QApplication::activeModalWidget();
+                if (!W || W == FLast)
+                    return;
+                FLast = W;
+                ++Count;
+                FAnswer(*W);
+            });
+            FTimer.start(20);
+        }
+        int Count = 0;
+
+      private:
+        std::function<void(QWidget&)> FAnswer;
+        QTimer FTimer;
+        QPointer<QWidget> FLast;
+    };
+
+    QTemporaryDir Dir;
+    QString Data;
+    std::unique_ptr<TfoMain> Main;
+    QStringList Messages;
+};

@@ -1,0 +1,268 @@
+// What an operator reaches beyond the basic session, through the real main
+// window and the simulated demo instrument: the channel row's popup menu,
+// Exit in every situation, hiding rows, the comment key and the value boxes.
+
+#include "MainWindowSessionSupport.h"
+#include "comp/QKRowPaint.h"
+#include "core/QKFunctions.h"
+#include "core/QKIniFile.h"
+#include "edits/QKDoubleEdit.h"
+#include "interfaces/QKChartIntf.h"
+#include "interfaces/QKValueWindowIntf.h"
+#include "windows/QKfoDiagram.h"
+#include "windows/QKfoOptions.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QStringList Captions(const QMenu& M)
+{
+    QStringList R;
+    for (const QAction* A : M.actions())
+        R << (A->isSeparator() ? QStringLiteral("-") : A->text());
+    return R;
+}
+
+QAction* Entry(const QMenu& M, const QString& Caption)
+{
+    for (QAction* A : M.actions())
+        if (A->text() == Caption)
+            return A;
+    return nullptr;
+}
+
+QPoint Middle(const TQKDevComp& Row)
+{
+    return Row.BoundsRect().center();
+}
+
+} // namespace
+
+class MainWindowSession : public TMainSessionFixture
+{
+  protected:
+    // Right click on the row: its popup, or null.
+    QMenu* PopupOf(const TQKDevComp& Row, QPoint At = {})
+    {
+        // The right click as the window system reports it to the widget.
+        const QPoint P = At.isNull() ? Middle(Row) : At;
+        QContextMenuEvent E(QContextMenuEvent::Mouse, P, Rows().mapToGlobal(P));
+        QApplication::sendEvent(&Rows(), &E);
+        QCoreApplication::processEvents();
+        return Rows().PopupMenu();
+    }
+    void Choose(const TQKDevComp& Row, const QString& Caption)
+    {
+        QMenu* M = PopupOf(Row);
+        ASSERT_NE(M, nullptr);
+        QAction* A = Entry(*M, Caption);
+        ASSERT_NE(A, nullptr) << Caption.toStdString();
+        A->trigger();
+        M->close();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(MainWindowSession, RowPopupOffersTheChannelEntriesAndEachDoesItsJob)
+{
+    StartSimulation();
+    TQKDevCompMonitoring* C = Device().CurrentChannel;
+    ASSERT_NE(C, nullptr);
+
+    // On the name and on the value box alike.
+    for (QPoint At :
+         {C->BoundsRect().topLeft() + QPoint(20, 10), C->BoundsRect().topLeft() + QPoint(120, 10)}) {
+        QMenu* M = PopupOf(*C, At);
+        ASSERT_NE(M, nullptr);
+        EXPECT_EQ(Captions(*M),
+                  QStringList({"Show Valuewindow", "Invert Line", "Hide Line", "-", "Options"}));
+        M->close();
+    }
+
+    Choose(*C, "Invert Line");
+    EXPECT_TRUE(C->LineInverted);
+    EXPECT_TRUE(Entry(*PopupOf(*C), "Invert Line")->isChecked()) << "the entry shows the state";
+    Rows().PopupMenu()->close();
+
+    Choose(*C, "Hide Line");
+    EXPECT_FALSE(C->LineVisible);
+    ASSERT_NE(C->Series, nullptr);
+    EXPECT_FALSE(C->Series->Active()) << "the curve is hidden";
+    EXPECT_EQ(Captions(*PopupOf(*C))[2], "Show Line");
+    Rows().PopupMenu()->close();
+    Choose(*C, "Show Line");
+    EXPECT_TRUE(C->Series->Active());
+
+    // The value window closed by the operator comes back.
+    Choose(*C, "Show Valuewindow");
+    ASSERT_NE(C->ValueWindow, nullptr);
+    auto* Value = dynamic_cast<QWidget*>(C->ValueWindow);
+    ASSERT_NE(Value, nullptr);
+    Value->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(C->ValueWindow, nullptr);
+    Choose(*C, "Show Valuewindow");
+    EXPECT_NE(C->ValueWindow, nullptr);
+
+    // Options: a high alarm limit set in the dialog reaches the channel on OK.
+    TModalAnswers Answers([](QWidget& W) {
+        auto* O = qobject_cast<TQKfoOptions*>(&W);
+        ASSERT_NE(O, nullptr);
+        O->cbDoAlarmMax->setChecked(true);
+        O->edAlarmMax->SetAsDouble(12.5);
+        for (QPushButton* B : O->findChildren<QPushButton*>())
+            if (B->text() == "OK")
+                B->click();
+    });
+    Choose(*C, "Options");
+    EXPECT_EQ(Answers.Count, 1);
+    EXPECT_TRUE(C->DoAlarmHigh);
+    EXPECT_DOUBLE_EQ(C->AlarmHigh, 12.5);
+}
+
+TEST_F(MainWindowSession, ExitEndsTheProgramInEverySituationAndWritesTheChannelSettings)
+{
+    enum TSituation { AtStart, Simulating, Stopped, Opened };
+    for (TSituation S : {AtStart, Simulating, Stopped, Opened}) {
+        SCOPED_TRACE(int(S));
+        if (!Main)
+            CreateMain();
+        if (S == Simulating || S == Stopped)
+            StartSimulation();
+        if (S == Stopped)
+            Main->acStopSession->trigger();
+        if (S == Opened) {
+            StartSimulation();
+            const QString Log = StopAndClose();
+            Main->OpenFile(Log);
+            ASSERT_TRUE(Device().Replaying);
+        }
+        QStringList Sections;
+        for (TQKDevCompMonitoring* C : Device().Channels) {
+            // A setting only the destructor writes.
+            C->SetDecimals(C->Decimals == 3 ? 4 : 3);
+            Sections << C->SectionName();
+        }
+        EXPECT_EQ(Sections.isEmpty(), S == AtStart);
+
+        QTimer::singleShot(0, Main.get(), [this] { Main->acClose->trigger(); });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+        EXPECT_EQ(QApplication::exec(), 0) << "Exit ends the event loop";
+        for (QWidget* W : QApplication::topLevelWidgets())
+            EXPECT_FALSE(W->isVisible()) << W->objectName().toStdString();
+        Main.reset();
+
+        TQKIniFile Ini(Data + "/Velmora3.INI");
+        EXPECT_TRUE(Ini.ValueExists("Main", "Width"));
+        for (const QString& Section : Sections) {
+            EXPECT_TRUE(Ini.ValueExists(Section, "ValueWindowVisable")) << Section.toStdString();
+            EXPECT_TRUE(Ini.ValueExists(Section, "AnzStellen")) << Section.toStdString();
+        }
+    }
+}
+
+TEST_F(MainWindowSession, AHiddenRowLeavesNoPixelsAndTheMenuShowsWhatIsShown)
+{
+    StartSimulation();
+    const QString Log = StopAndClose();
+    Main->OpenFile(Log);
+    std::vector<TQKDevCompMonitoring*> Shown = ShownChannels();
+    ASSERT_GE(Shown.size(), 3u);
+    QAction* Item = nullptr;
+    Main->mmComponents->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    for (QAction* A : Main->mmComponents->actions()) {
+        EXPECT_TRUE(A->isChecked()) << A->text().toStdString();
+        if (A->text().startsWith(Shown[1]->CompName + "  ["))
+            Item = A;
+    }
+    Main->mmComponents->close();
+    ASSERT_NE(Item, nullptr);
+
+    const auto OnScreen = [this] {
+        QCoreApplication::processEvents();
+        return Components().screen()->grabWindow(Components().winId()).toImage();
+    };
+    OnScreen();
+    Item->trigger();
+    const QImage AfterHide = OnScreen();
+    Rows().repaint();
+    const QImage Painted = OnScreen();
+    ASSERT_FALSE(Painted.isNull());
+    EXPECT_EQ(AfterHide, Painted) << "the area the last row left is painted again";
+    EXPECT_FALSE(Shown[1]->Visible);
+
+    Main->mmComponents->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item->isChecked());
+    Main->mmComponents->close();
+    Item->trigger();
+    EXPECT_TRUE(Item->isChecked());
+    EXPECT_TRUE(Shown[1]->Visible);
+}
+
+TEST_F(MainWindowSession, SpaceInTheComponentsWindowOpensOneCommentEditorInTheScreenCentre)
+{
+    StartSimulation();
+    QPoint EditorCentre;
+    TModalAnswers Answers([&](QWidget& W) {
+        EditorCentre = W.geometry().center();
+        static_cast<QDialog&>(W).reject();
+    });
+    Components().activateWindow();
+    QWidget* Focus = Components().findChild<QAbstractScrollArea*>();
+    ASSERT_NE(Focus, nullptr);
+    Focus->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Focus, Qt::Key_Space);
+    QTest::qWait(300);
+    EXPECT_EQ(Answers.Count, 1) << "one key press, one editor";
+
+    QTest::keyClick(Main.get(), Qt::Key_Space);
+    QTest::qWait(300);
+    EXPECT_EQ(Answers.Count, 2);
+    const QPoint Screen = Main->screen()->availableGeometry().center();
+    EXPECT_LE((EditorCentre - Screen).manhattanLength(), 40)
+        << "centred on the screen, not on the main window";
+}
+
+TEST_F(MainWindowSession, ValueBoxesHoldTheWidestValueAlsoAfterTheLogIsOpenedAgain)
+{
+    const QFontMetrics M(ValueRowFont());
+    const auto ExpectFits = [&](const char* When) {
+        SCOPED_TRACE(When);
+        QCoreApplication::processEvents();
+        for (TQKDevCompMonitoring* C : ShownChannels()) {
+            const int Text = std::max(M.horizontalAdvance(FormatFloatDot(C->FormatStr, C->DefaultYMax)),
+                                      M.horizontalAdvance(FormatFloatDot(C->FormatStr, C->DefaultYMin)));
+            // Edges, colour strip and the gaps either side of the text.
+            EXPECT_GE(C->ValueRect.width() - 2 - 8 - 4, Text) << C->CompName.toStdString();
+            EXPECT_LE(C->Left + C->Width, Rows().width()) << C->CompName.toStdString();
+        }
+    };
+    StartSimulation();
+    ExpectFits("session");
+    for (TQKDevCompMonitoring* C : ShownChannels())
+        C->SetDecimals(8);
+    ExpectFits("eight decimals");
+    const QString Log = StopAndClose();
+    Main->OpenFile(Log);
+    ExpectFits("reopened");
+}
+
+TEST_F(MainWindowSession, TheDiagramCaptionGoesWithTheChannelsOfTheClosedFile)
+{
+    StartSimulation();
+    const QString Log = StopAndClose();
+    EXPECT_TRUE(Main->DiagramWindow->windowTitle().isEmpty()) << "closed with its channels";
+    Main->OpenFile(Log);
+    EXPECT_FALSE(Main->DiagramWindow->windowTitle().isEmpty());
+    Main->acCloseFile->trigger();
+    EXPECT_TRUE(Main->DiagramWindow->windowTitle().isEmpty());
+}
