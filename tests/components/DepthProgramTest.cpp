@@ -218,13 +218,14 @@ TEST_F(DepthProgram, ErrorBitsAreReadOncePerStop)
 TEST_F(DepthProgram, AnUnansweredErrorQueryShowsTheErrorsAsUnknown)
 {
     Build();
+    // The first query is answered, the second times out.
     Device.Answer(CompPayload(129, cmdGetState), CompPayload(129, rcState, B(0x0E)));
+    Device.Answer(CompPayload(129, cmdGetState), {}, 5);
     auto& Dialog = OpenDialog(*Program);
     Device.Process(Status(0x01));
     Device.Process(Status(0x00));
     ASSERT_TRUE(Program->ErrorsKnown);
     ASSERT_TRUE(Program->VMaxExceeded);
-    Device.Answer(CompPayload(129, cmdGetState), {}, 5);
     Device.Process(Status(0x01));
     Device.Process(Status(0x00));
     EXPECT_EQ(SentCount(cmdGetState), 2);

@@ -218,4 +218,7 @@ TEST_F(AssemblyDeviceTest, ComponentMenuAndRowsAreSetUpPerComponent)
     EXPECT_TRUE(Device.Channels.empty());
     EXPECT_EQ(Device.BatteryComp, nullptr);
     EXPECT_EQ(Journal().Starting("free ").size(), 2u) << "the device frees what it built";
+    // The menu and rows of this test go before the fixture's device does.
+    Device.CompMenu = nullptr;
+    Device.ComponentRows = nullptr;
 }

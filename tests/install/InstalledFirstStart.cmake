@@ -17,11 +17,10 @@ expect_contains("${_report}" "message: Do you really want to stop the session ?"
 # The stopped session's log is still shown.
 expect_contains("${_report}" "acCloseFile")
 
-hash_tree(${_shipped} _shipped_hashes)
+hash_tree(${_shipped}/Simulations _shipped_sims)
 hash_tree(${_data}/Simulations _copied_hashes)
-string(REPLACE "Simulations/" "" _shipped_sims "${_shipped_hashes}")
 if(NOT _copied_hashes STREQUAL _shipped_sims)
-  message(FATAL_ERROR "The copied simulations differ from the shipped ones:\n${_copied_hashes}\n${_shipped_hashes}")
+  message(FATAL_ERROR "The copied simulations differ from the shipped ones:\n${_copied_hashes}\n${_shipped_sims}")
 endif()
 file(GLOB_RECURSE _logs ${_data}/Logfiles/*.qkl)
 list(LENGTH _logs _log_count)
