@@ -57,10 +57,21 @@ bool NMEAChecksumOk(const QByteArray& S)
     const uint Expected = Hex.toUInt(&Ok, 16);
     if (!Ok)
         return false;
-    uint Sum = 0;
-    for (int I = 1; I < A; ++I)
-        Sum ^= uchar(S[I]);
-    return Sum == Expected;
+    return NMEAChecksum(S.mid(1, A - 1)) == Expected;
+}
+
+quint8 NMEAChecksum(const QByteArray& Body)
+{
+    quint8 Sum = 0;
+    for (char C : Body)
+        Sum ^= quint8(C);
+    return Sum;
+}
+
+QByteArray NMEASentence(const QByteArray& Body)
+{
+    return "$" + Body + "*" + QByteArray::number(NMEAChecksum(Body), 16).toUpper().rightJustified(2, '0') +
+           "\r\n";
 }
 
 TQKGPSDecoder::TQKGPSDecoder() : Now(NowDateTime)

@@ -71,5 +71,9 @@ class TQKGPSDecoder
     int FFlushCounter = 0;
 };
 
+// The NMEA checksum: the exclusive-or of the characters between "$" and "*".
+quint8 NMEAChecksum(const QByteArray& Body);
+// "$" + Body + "*" + the checksum in two hex digits + CR LF.
+QByteArray NMEASentence(const QByteArray& Body);
 // The NMEA checksum test of a sentence from its "$" to the end (without CR LF).
 bool NMEAChecksumOk(const QByteArray& Sentence);

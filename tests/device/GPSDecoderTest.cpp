@@ -13,10 +13,7 @@ namespace {
 // "$" + Body + "*" + checksum + CR LF.
 QByteArray Sentence(const QByteArray& Body)
 {
-    uint Sum = 0;
-    for (char C : Body)
-        Sum ^= uchar(C);
-    return "$" + Body + "*" + QByteArray::number(Sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return NMEASentence(Body);
 }
 
 QByteArray Rmc(const char* Talker, const char* Time, const char* Status, const char* Date = "141226",

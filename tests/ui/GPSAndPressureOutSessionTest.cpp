@@ -8,6 +8,7 @@
 #include "controls/QKPanelLed.h"
 #include "core/QKIniFile.h"
 #include "gps/QKGPS.h"
+#include "gps/QKGPSDecoder.h"
 #include "gps/QKGPSTrackFiles.h"
 #include "gps/QKfoQKGPSData.h"
 #include "link/QKDeviceMessages.h"
@@ -32,10 +33,7 @@ QByteArray RmcNow(const QDateTime& Utc)
     const QByteArray Body = "GNRMC," + Utc.toString("hhmmss.00").toLatin1() +
                             ",A,5410.3012,N,01108.7654,E,0.4,12.0," + Utc.toString("ddMMyy").toLatin1() +
                             ",,,A";
-    uint Sum = 0;
-    for (char C : Body)
-        Sum ^= uchar(C);
-    return "$" + Body + "*" + QByteArray::number(Sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return NMEASentence(Body);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ShotSupport.h"
 
 #include "gps/QKGPS.h"
+#include "gps/QKGPSDecoder.h"
 #include "gps/QKfoQKGPSData.h"
 #include "main/unMain.h"
 
@@ -24,10 +25,7 @@ QByteArray Rmc(const QDateTime& Utc)
     const QByteArray Body = "GPRMC," + Utc.toString("hhmmss").toLatin1() +
                             ",A,5410.3012,N,01108.7654,E,0.4,12.0," + Utc.toString("ddMMyy").toLatin1() +
                             ",,,A";
-    uint Sum = 0;
-    for (char C : Body)
-        Sum ^= uchar(C);
-    return "$" + Body + "*" + QByteArray::number(Sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return NMEASentence(Body);
 }
 
 void RunGPS(TfoMain& M)
