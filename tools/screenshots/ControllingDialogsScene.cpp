@@ -3,6 +3,8 @@
 
 #include "ShotSupport.h"
 
+#include "interfaces/QKForm.h"
+
 #include "comp/QKDevComp.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
