@@ -215,9 +215,8 @@ void TQKGPS::ShowPortDialog()
     FLink->RefreshPortList();
     TQKPortChoice C;
     C.Ports = FLink->PortList;
-    C.Port = C.Ports.contains(FLink->PortName()) ? FLink->PortName() : C.Ports.value(0);
-    if (!FLink->PortName().isEmpty() && !C.Ports.contains(FLink->PortName()))
-        C.Port = FLink->PortName(); // a device path is kept as typed
+    // A device path that is not listed is shown as typed.
+    C.Port = FLink->PortName().isEmpty() ? C.Ports.value(0) : FLink->PortName();
     C.BaudRates = FLink->BaudList;
     const QString Baud = QString::number(FLink->Baudrate);
     C.Baud = C.BaudRates.contains(Baud) ? Baud : C.BaudRates.value(0);
