@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -294,6 +295,10 @@ TEST(MainWindowActionsTest, ClosingIsRefusedDuringConnectOrWhenSavingIsCancelled
     F.Ops.SaveAnswer = true;
     EXPECT_TRUE(M.close());
     EXPECT_TRUE(F.Ops.Calls.contains("Disconnect"));
+    // Closed outside an event loop: no quit is left behind for the next one.
+    QEventLoop Next;
+    QTimer::singleShot(0, &Next, [&Next] { Next.exit(3); });
+    EXPECT_EQ(Next.exec(), 3);
 }
 
 TEST(MainWindowActionsTest, ConnectMakesTheWindowSmallWhileConnected)

@@ -143,9 +143,10 @@ class TPtyCtd
                 if (Silent)
                     continue;
                 const bool WasRunning = Core.DataRunning;
+                // Already a whole frame, length and checksum included.
                 const QByteArray Reply = Core.HandleCommand(Frame, 0);
                 if (!Reply.isEmpty())
-                    Write(BuildFrame(Reply));
+                    Write(Reply);
                 if (!WasRunning && Core.DataRunning)
                     NextFrame = Now + 1000;
             }
@@ -239,7 +240,7 @@ class MainWindowInstrument : public ::testing::Test
 
 } // namespace
 
-TEST_F(MainWindowInstrument, DISABLED_DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWithOneGap)
+TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWithOneGap)
 {
     TPtyCtd Ctd;
     QString Port, Why;
@@ -324,7 +325,7 @@ TEST_F(MainWindowInstrument, AFileThatIsNoLogIsRefusedAndLeavesTheRecentFiles)
     }
 }
 
-TEST_F(MainWindowInstrument, DISABLED_SigtermEndsASimulationWithEveryFrameLogged)
+TEST_F(MainWindowInstrument, SigtermEndsASimulationWithEveryFrameLogged)
 {
     ASSERT_TRUE(QFile::copy(DemoCtd(), Data + "/Simulations/SIM_TRV 1001.qks"));
     TfoMain& M = Create();

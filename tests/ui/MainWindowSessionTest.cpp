@@ -152,7 +152,11 @@ TEST_F(MainWindowSession, ExitEndsTheProgramInEverySituationAndWritesTheChannelS
         EXPECT_EQ(Sections.isEmpty(), S == AtStart);
 
         QTimer::singleShot(0, Main.get(), [this] { Main->acClose->trigger(); });
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+        // Ends with this round: a timer left behind would end a later test's event loop.
+        QTimer Guard;
+        Guard.setSingleShot(true);
+        QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        Guard.start(20000);
         EXPECT_EQ(QApplication::exec(), 0) << "Exit ends the event loop";
         for (QWidget* W : QApplication::topLevelWidgets())
             EXPECT_FALSE(W->isVisible()) << W->objectName().toStdString();
@@ -265,4 +269,13 @@ TEST_F(MainWindowSession, TheDiagramCaptionGoesWithTheChannelsOfTheClosedFile)
     EXPECT_FALSE(Main->DiagramWindow->windowTitle().isEmpty());
     Main->acCloseFile->trigger();
     EXPECT_TRUE(Main->DiagramWindow->windowTitle().isEmpty());
+}
+
+TEST_F(MainWindowSession, DestroyingTheWindowDuringASessionPaintsNoRowsOfTheDeviceGoing)
+{
+    StartSimulation();
+    // A paint still pending when the device's watchdog ends and pumps events.
+    Rows().update();
+    Main.reset();
+    EXPECT_EQ(Main, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QThread>
 
 namespace {
 
@@ -322,7 +323,10 @@ void TfoMain::EndProgram()
                 break;
             }
     }
-    QCoreApplication::exit(0);
+    // Only a running loop is ended: exit() without one would make every
+    // event loop started later (a modal dialog's) return at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TfoMain::EndWithoutQuestions()

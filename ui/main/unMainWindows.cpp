@@ -80,7 +80,10 @@ void TfoMain::CreateDeviceWindows()
     ComponentsWindow->KeyPreview()->OnKeyDown = HandleKey;
     ComponentsWindow->OnBatteryOptions = [this] { QKDevice->ShowBatteryOptions(); };
     ComponentsWindow->OnWidthChanged = [this](int Width) { QKDevice->SetComponentsWidth(Width); };
-    ComponentsWindow->SetRowSource([this] { return QKDevice->Components; });
+    // The device goes first when the window is destroyed, and its last
+    // waits still paint: no rows then.
+    ComponentsWindow->SetRowSource(
+        [this] { return QKDevice ? QKDevice->Components : std::vector<TQKDevComp*>{}; });
     D.ComponentsWindow = ComponentsWindow;
     D.ComponentRows = ComponentsWindow;
 
