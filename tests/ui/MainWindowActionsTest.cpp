@@ -1,10 +1,10 @@
+#include "EventLoopSupport.h"
 #include "MainWindowTestSupport.h"
 #include "interfaces/QKDeviceUi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -295,10 +295,7 @@ TEST(MainWindowActionsTest, ClosingIsRefusedDuringConnectOrWhenSavingIsCancelled
     F.Ops.SaveAnswer = true;
     EXPECT_TRUE(M.close());
     EXPECT_TRUE(F.Ops.Calls.contains("Disconnect"));
-    // Closed outside an event loop: no quit is left behind for the next one.
-    QEventLoop Next;
-    QTimer::singleShot(0, &Next, [&Next] { Next.exit(3); });
-    EXPECT_EQ(Next.exec(), 3);
+    EXPECT_TRUE(ANewEventLoopRuns()) << "closed outside an event loop: no quit is left behind";
 }
 
 TEST(MainWindowActionsTest, ConnectMakesTheWindowSmallWhileConnected)

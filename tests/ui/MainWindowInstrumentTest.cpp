@@ -7,6 +7,7 @@
 // complete.
 
 #include "../device/LogTestLayout.h"
+#include "EventLoopSupport.h"
 
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
@@ -336,13 +337,8 @@ TEST_F(MainWindowInstrument, SigtermEndsASimulationWithEveryFrameLogged)
     ASSERT_TRUE(PumpUntil([&] { return M.Device().SampleCount >= 13; }, 30000));
     const QString Log = LogOf(M);
 
-    bool LoopEnded = false;
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-    QTimer Guard;
-    Guard.setSingleShot(true);
-    QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    Guard.start(15000);
-    LoopEnded = QCoreApplication::exec() == 0;
+    const bool LoopEnded = RunApplicationLoop(15000) == 0;
     EXPECT_TRUE(LoopEnded) << "the event loop ended by the signal";
     EXPECT_FALSE(M.isVisible());
     EXPECT_FALSE(M.Device().Measuring);
@@ -353,4 +349,6 @@ TEST_F(MainWindowInstrument, SigtermEndsASimulationWithEveryFrameLogged)
         Records += R.Kind == 2;
     EXPECT_EQ(Records, M.Device().SampleCount) << "the frames since the last flush are in the log";
     EXPECT_GE(Records, 13);
+
+    EXPECT_TRUE(ANewEventLoopRuns()) << "nothing of the ending is left for the next loop";
 }

@@ -2,6 +2,7 @@
 // window and the simulated demo instrument: the channel row's popup menu,
 // Exit in every situation, hiding rows, the comment key and the value boxes.
 
+#include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "comp/QKRowPaint.h"
 #include "core/QKFunctions.h"
@@ -152,12 +153,8 @@ TEST_F(MainWindowSession, ExitEndsTheProgramInEverySituationAndWritesTheChannelS
         EXPECT_EQ(Sections.isEmpty(), S == AtStart);
 
         QTimer::singleShot(0, Main.get(), [this] { Main->acClose->trigger(); });
-        // Ends with this round: a timer left behind would end a later test's event loop.
-        QTimer Guard;
-        Guard.setSingleShot(true);
-        QObject::connect(&Guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-        Guard.start(20000);
-        EXPECT_EQ(QApplication::exec(), 0) << "Exit ends the event loop";
+        EXPECT_EQ(RunApplicationLoop(20000), 0) << "Exit ends the event loop";
+        EXPECT_TRUE(ANewEventLoopRuns()) << "nothing of the ending is left for the next loop";
         for (QWidget* W : QApplication::topLevelWidgets())
             EXPECT_FALSE(W->isVisible()) << W->objectName().toStdString();
         Main.reset();
