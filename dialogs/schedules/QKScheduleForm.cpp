@@ -59,8 +59,12 @@ QGridLayout* TQKScheduleForm::AddRowGrid(const QString& Head)
     LeftLayout()->addWidget(new QLabel(Head, this));
     auto* Scroll = new QScrollArea(this);
     auto* Rows = new QWidget(Scroll);
-    auto* Grid = new QGridLayout(Rows);
+    auto* Column = new QVBoxLayout(Rows);
+    auto* Grid = new QGridLayout;
     Grid->setVerticalSpacing(2);
+    Column->addLayout(Grid);
+    // The rows stay together at the top however tall the dialog is.
+    Column->addStretch(1);
     Scroll->setWidget(Rows);
     Scroll->setWidgetResizable(true);
     LeftLayout()->addWidget(Scroll, 1);
