@@ -1,5 +1,5 @@
 // Writes the demo simulation files of a new data folder (data/Simulations):
-// four instruments whose configuration records are the replies that the
+// five instruments whose configuration records are the replies that the
 // simulator gives to each component's configuration queries, in the order
 // the components send them (the information query, then the coefficients
 // or settings by index), written with the program's own simulation-file
@@ -65,6 +65,17 @@ QByteArray Conductivity111(quint8 Pos)
     return Byte(Pos) + SingleToBE(70.0f);
 }
 
+// The position bytes, then one full scale per measuring range.
+QByteArray Ranged(std::initializer_list<int> Positions, std::initializer_list<float> FullScales)
+{
+    QByteArray D;
+    for (int P : Positions)
+        D += Byte(P);
+    for (float F : FullScales)
+        D += SingleToBE(F);
+    return D;
+}
+
 std::vector<TDemoInstrument> DemoInstruments()
 {
     const quint8 P = FirstDataPos;
@@ -99,6 +110,15 @@ std::vector<TDemoInstrument> DemoInstruments()
           {125, false, {}},
           {149, false, {}},
           {163, false, {}}}},
+        // a CTD with oxygen and fluorescence sensors to calibrate
+        {1,
+         1101,
+         {{106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)},
+          {113, true, Ranged({P + 8}, {150.0f})},
+          {116, true, Ranged({P + 10, P + 12}, {1.0f, 10.0f, 100.0f, 1000.0f})},
+          {164, true, Ranged({P + 13, P + 15}, {150.0f})}}},
     };
 }
 

@@ -213,6 +213,10 @@ quint8 TQKSimCore::NextStatus()
         S |= msRecording;
     if (FillSpeed != 0)
         S |= msDeviceOn;
+    if (ConfigChangePending) {
+        ConfigChangePending = false;
+        S |= msConfigChanged;
+    }
     if (FrameCount == MemoryChangedFrame) {
         S |= msMemoryChanged;
         MeasuringCycle = MeasuringCycleAfterChange;

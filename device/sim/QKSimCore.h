@@ -53,6 +53,9 @@ class TQKSimCore
     QByteArray CoefBytes;
 
     std::map<quint16, std::vector<float>> Coefficients;
+    // The next periodic frame reports a configuration change (as after a
+    // change made at the instrument itself), once.
+    bool ConfigChangePending = false;
     std::map<quint16, quint8> RangeSettings; // 115, 116, 117, 142, 143
     quint8 MeasuringCycle = 20;              // 138
     std::array<float, SimSamplerSettings> SamplerSettings{};

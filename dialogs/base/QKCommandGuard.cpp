@@ -3,19 +3,28 @@
 #include "base/QKfoControlling.h"
 #include "comp/QKDeviceContext.h"
 
-TQKCommandGuard::TQKCommandGuard(TQKfoControlling& Form) : FForm(Form)
+TQKCommandGuard::TQKCommandGuard(TQKfoControlling& Form) : FForm(&Form), FDevice(Form.Device())
 {
-    if (FForm.FSequenceDepth++ > 0)
+    if (FForm->FSequenceDepth++ > 0)
         return;
-    FForm.BuEnabled(false);
-    FForm.Device().SetBusy(true);
+    FForm->BuEnabled(false);
+    FDevice.SetBusy(true);
+}
+
+TQKCommandGuard::TQKCommandGuard(TQKDeviceContext& Device) : FDevice(Device), FWasBusy(Device.Busy())
+{
+    FDevice.SetBusy(true);
 }
 
 TQKCommandGuard::~TQKCommandGuard()
 {
-    if (--FForm.FSequenceDepth > 0)
+    if (!FForm) {
+        FDevice.SetBusy(FWasBusy);
         return;
-    FForm.BuEnabled(true);
-    FForm.Device().SetBusy(false);
-    FForm.EndSequence();
+    }
+    if (--FForm->FSequenceDepth > 0)
+        return;
+    FForm->BuEnabled(true);
+    FDevice.SetBusy(false);
+    FForm->EndSequence();
 }

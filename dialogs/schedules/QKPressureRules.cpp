@@ -1,7 +1,7 @@
 #include "schedules/QKPressureRules.h"
 
+#include "base/QKCommandGuard.h"
 #include "comp/QKCommandCodes.h"
-#include "schedules/QKBusyGuard.h"
 #include "schedules/QKScheduleFile.h"
 #include "schedules/QKScheduleText.h"
 
@@ -44,7 +44,7 @@ bool TQKPressureRules::ReadValue(int I)
 
 void TQKPressureRules::QueryAllPositions()
 {
-    TQKBusyGuard Busy(Device());
+    TQKCommandGuard Sequence(Device());
     for (int I = 0; I < ParameterCount(); ++I)
         ReadValue(I);
     if (!Variant.PressureStep)
@@ -97,7 +97,7 @@ bool TQKPressureRules::WriteValue(int I)
 
 bool TQKPressureRules::SendToUU()
 {
-    TQKBusyGuard Busy(Device());
+    TQKCommandGuard Sequence(Device());
     if (Variant.PressureStep)
         ClampStep();
     bool Failed = false;
@@ -124,7 +124,7 @@ void TQKPressureRules::ToggleUnlocking()
 {
     if (!Variant.PressureStep)
         return;
-    TQKBusyGuard Busy(Device());
+    TQKCommandGuard Sequence(Device());
     ClampStep();
     WriteValue(StepIndex());
     const char On = UnlockingActive ? 0 : 1;

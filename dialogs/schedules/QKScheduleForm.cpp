@@ -1,13 +1,18 @@
 #include "schedules/QKScheduleForm.h"
 
+#include "comp/QKComponentDevice.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "schedules/QKScheduleRules.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 void SetTextColor(QWidget& W, const QColor& C)
 {
@@ -41,6 +46,57 @@ TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle)
                                             QStringLiteral("Text-File (*.txt)"));
     };
     PostDeferredStart();
+}
+
+int TQKScheduleForm::TripRowsOf(TQKDevComp& Comp)
+{
+    const TQKComponentDevice* X = ComponentDevice(Comp.Device);
+    return X ? X->TripPositionCount() : 0;
+}
+
+QGridLayout* TQKScheduleForm::AddRowGrid(const QString& Head)
+{
+    LeftLayout()->addWidget(new QLabel(Head, this));
+    auto* Scroll = new QScrollArea(this);
+    auto* Rows = new QWidget(Scroll);
+    auto* Column = new QVBoxLayout(Rows);
+    auto* Grid = new QGridLayout;
+    Grid->setVerticalSpacing(2);
+    Column->addLayout(Grid);
+    // The rows stay together at the top however tall the dialog is.
+    Column->addStretch(1);
+    Scroll->setWidget(Rows);
+    Scroll->setWidgetResizable(true);
+    LeftLayout()->addWidget(Scroll, 1);
+    return Grid;
+}
+
+QLabel* TQKScheduleForm::AddStateLabel(QGridLayout& Grid, int Row, int Column, const QString& Name)
+{
+    auto* S = new QLabel(Grid.parentWidget());
+    S->setObjectName(Name);
+    Grid.addWidget(S, Row, Column);
+    return S;
+}
+
+QToolButton* TQKScheduleForm::AddCopyArrow(QGridLayout& Grid, int Row, int Column,
+                                           std::function<void()> Click)
+{
+    auto* A = new QToolButton(Grid.parentWidget());
+    A->setArrowType(Qt::DownArrow);
+    A->setFixedSize(18, 22);
+    A->setEnabled(false);
+    connect(A, &QToolButton::clicked, this, std::move(Click));
+    Grid.addWidget(A, Row, Column);
+    return A;
+}
+
+void TQKScheduleForm::AddScheduleButtons(std::function<void()> Send)
+{
+    LeftLayout()->addWidget(buSendIt);
+    connect(buSendIt, &QPushButton::clicked, this, std::move(Send));
+    LeftLayout()->addWidget(buPrintSchedule);
+    LeftLayout()->addWidget(buExportSchedule);
 }
 
 bool TQKScheduleForm::MayProgram(bool Enable)

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <functional>
 
+class QGridLayout;
+class QLabel;
 class QPushButton;
+class QToolButton;
 class TQKScheduleRules;
 
 class TQKScheduleForm : public TQKfoControlling, public TQKScheduleDataIntf
@@ -19,7 +22,7 @@ class TQKScheduleForm : public TQKfoControlling, public TQKScheduleDataIntf
   public:
     TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle);
 
-    // --- TQKControllingFormIntf and the schedule report ---
+    // --- TQKScheduleDataIntf: the schedule report's fields ---
     void GetScheduleData(const QString& VarName, int RowNo, QString& Value) override;
     virtual TQKScheduleRules& Rules() = 0;
 
@@ -37,6 +40,15 @@ class TQKScheduleForm : public TQKfoControlling, public TQKScheduleDataIntf
     QPushButton* buExportSchedule = nullptr;
 
   protected:
+    // The rows the instrument's action device has (0 without one).
+    static int TripRowsOf(TQKDevComp& Comp);
+    // The column captions, then a scrolling grid for the schedule's rows.
+    QGridLayout* AddRowGrid(const QString& Head);
+    // A row's state label and its "copy to the rows below" arrow in the grid.
+    QLabel* AddStateLabel(QGridLayout& Grid, int Row, int Column, const QString& Name);
+    QToolButton* AddCopyArrow(QGridLayout& Grid, int Row, int Column, std::function<void()> Click);
+    // "Send to Instrument" (running Send), "Print Schedule", "Export Schedule".
+    void AddScheduleButtons(std::function<void()> Send);
     // Brings the rules' messages to the operator.
     void ConnectMessages(TQKScheduleRules& R);
     // Called before print and export: the edits' contents into the rules.

@@ -1,13 +1,11 @@
 #include "schedules/QKfoIntervalControlling.h"
 
 #include "base/QKCommandGuard.h"
-#include "comp/QKComponentDevice.h"
 #include "edits/QKHourMinuteEdit.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -17,24 +15,15 @@ const TIntervalVariant& VariantOf(const TQKDevComp& C)
     const TIntervalVariant* V = IntervalVariant(C.CompType);
     return V ? *V : Fallback;
 }
-
-int RowsOf(TQKDevComp& C)
-{
-    const TQKComponentDevice* X = ComponentDevice(C.Device);
-    return X ? X->TripPositionCount() : 0;
-}
 } // namespace
 
 TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp)
     : TQKScheduleForm(Comp, QStringLiteral("INTERVAL PROGRAMMING")),
-      FRules(Comp, VariantOf(Comp), RowsOf(Comp))
+      FRules(Comp, VariantOf(Comp), TripRowsOf(Comp))
 {
     ConnectMessages(FRules);
-    LeftLayout()->addWidget(new QLabel(QStringLiteral("No.            Duration           State"), this));
-    auto* Scroll = new QScrollArea(this);
-    auto* Rows = new QWidget(Scroll);
-    auto* Grid = new QGridLayout(Rows);
-    Grid->setVerticalSpacing(2);
+    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.            Duration           State"));
+    QWidget* Rows = Grid->parentWidget();
     const int N = FRules.RowCount;
     // Row 0 is the start interval; rows 1 .. N-1 the durations; 149 and 167
     // add a row N with its state only.
@@ -54,27 +43,14 @@ TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp)
             Grid->addWidget(E, K, 1);
             Edits.push_back(E);
         }
-        if (K < N - 1 || (K == 0 && N > 0)) {
-            auto* A = new QToolButton(Rows);
-            A->setArrowType(Qt::DownArrow);
-            A->setFixedSize(18, 22);
-            A->setEnabled(false);
-            connect(A, &QToolButton::clicked, this, [this, K] { SpeedButtonClick(K); });
-            Grid->addWidget(A, K, 2);
-            Arrows.push_back(A);
-        }
-        auto* S = new QLabel(K == N ? QStringLiteral("open") : QString(), Rows);
-        S->setObjectName(QStringLiteral("la2_%1").arg(K));
-        Grid->addWidget(S, K, 3);
+        if (K < N - 1 || (K == 0 && N > 0))
+            Arrows.push_back(AddCopyArrow(*Grid, K, 2, [this, K] { SpeedButtonClick(K); }));
+        QLabel* S = AddStateLabel(*Grid, K, 3, QStringLiteral("la2_%1").arg(K));
+        if (K == N)
+            S->setText(QStringLiteral("open"));
         States.push_back(S);
     }
-    Scroll->setWidget(Rows);
-    Scroll->setWidgetResizable(true);
-    LeftLayout()->addWidget(Scroll, 1);
-    LeftLayout()->addWidget(buSendIt);
-    LeftLayout()->addWidget(buPrintSchedule);
-    LeftLayout()->addWidget(buExportSchedule);
-    connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
+    AddScheduleButtons([this] { buSendItClick(); });
     Ready = true;
 }
 

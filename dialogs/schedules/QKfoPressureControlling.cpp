@@ -1,7 +1,6 @@
 #include "schedules/QKfoPressureControlling.h"
 
 #include "base/QKCommandGuard.h"
-#include "comp/QKComponentDevice.h"
 #include "edits/QKDoubleEdit.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "programs/QKPressureProgram166.h"
@@ -12,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace {
 const TPressureVariant& VariantOf(const TQKDevComp& C)
@@ -20,12 +18,6 @@ const TPressureVariant& VariantOf(const TQKDevComp& C)
     static const TPressureVariant Fallback{0, false, false, false, false, false, false};
     const TPressureVariant* V = PressureVariant(C.CompType);
     return V ? *V : Fallback;
-}
-
-int RowsOf(TQKDevComp& C)
-{
-    const TQKComponentDevice* X = ComponentDevice(C.Device);
-    return X ? X->TripPositionCount() : 0;
 }
 
 // Without a pressure channel the component's format falls back to "0.00".
@@ -66,7 +58,7 @@ TQKDoubleEdit* NewEdit(QWidget* Parent, const QString& Name, const QString& Form
 
 TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
     : TQKScheduleForm(Comp, HelpTitleOf(Comp)),
-      FRules(Comp, VariantOf(Comp), RowsOf(Comp), FormatOf(Comp), FullScaleOf(Comp))
+      FRules(Comp, VariantOf(Comp), TripRowsOf(Comp), FormatOf(Comp), FullScaleOf(Comp))
 {
     ConnectMessages(FRules);
     auto* Unlock = new QGridLayout;
@@ -76,26 +68,16 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
     Unlock->addWidget(edCal0, 0, 1);
     Unlock->addWidget(new QLabel(QStringLiteral("dbar"), this), 0, 2);
     LeftLayout()->addLayout(Unlock);
-    LeftLayout()->addWidget(new QLabel(QStringLiteral("No.            Pressure           State"), this));
-
-    auto* Scroll = new QScrollArea(this);
-    auto* Rows = new QWidget(Scroll);
-    auto* Grid = new QGridLayout(Rows);
-    Grid->setVerticalSpacing(2);
+    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.            Pressure           State"));
+    QWidget* Rows = Grid->parentWidget();
     for (int K = 1; K <= FRules.RowCount; ++K) {
         Grid->addWidget(new QLabel(FRules.Caption(K), Rows), K, 0);
         auto* E = NewEdit(Rows, QStringLiteral("ed%1").arg(K), FRules.Format);
         E->setText(QStringLiteral("0"));
         Grid->addWidget(E, K, 1);
         Edits.push_back(E);
-        auto* S = new QLabel(Rows);
-        S->setObjectName(QStringLiteral("la2_%1").arg(K));
-        Grid->addWidget(S, K, 2);
-        States.push_back(S);
+        States.push_back(AddStateLabel(*Grid, K, 2, QStringLiteral("la2_%1").arg(K)));
     }
-    Scroll->setWidget(Rows);
-    Scroll->setWidgetResizable(true);
-    LeftLayout()->addWidget(Scroll, 1);
 
     if (FRules.Variant.PressureStep || FRules.Variant.ProgramSwitch) {
         auto* Mech = new QGridLayout;
@@ -120,10 +102,7 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
         Mech->addWidget(buProgOnOff, Row, 1, 1, 2);
         LeftLayout()->addLayout(Mech);
     }
-    LeftLayout()->addWidget(buSendIt);
-    connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
-    LeftLayout()->addWidget(buPrintSchedule);
-    LeftLayout()->addWidget(buExportSchedule);
+    AddScheduleButtons([this] { buSendItClick(); });
     buLoadSchedule = new QPushButton(QStringLiteral("Load Schedule"), this);
     buSaveSchedule = new QPushButton(QStringLiteral("Save Schedule"), this);
     connect(buLoadSchedule, &QPushButton::clicked, this, [this] { buLoadScheduleClick(); });

@@ -1,7 +1,6 @@
 #include "schedules/QKfoRealTimeControlling.h"
 
 #include "base/QKCommandGuard.h"
-#include "comp/QKComponentDevice.h"
 #include "controls/QKDatePicker.h"
 #include "edits/QKClockEdit.h"
 #include "edits/QKHourMinuteEdit.h"
@@ -9,7 +8,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -19,25 +17,15 @@ const TRealTimeVariant& VariantOf(const TQKDevComp& C)
     const TRealTimeVariant* V = RealTimeVariant(C.CompType);
     return V ? *V : Fallback;
 }
-
-int RowsOf(TQKDevComp& C)
-{
-    const TQKComponentDevice* X = ComponentDevice(C.Device);
-    return X ? X->TripPositionCount() : 0;
-}
 } // namespace
 
 TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp)
     : TQKScheduleForm(Comp, QStringLiteral("REAL-TIME PROGRAMMING")),
-      FRules(Comp, VariantOf(Comp), RowsOf(Comp))
+      FRules(Comp, VariantOf(Comp), TripRowsOf(Comp))
 {
     ConnectMessages(FRules);
-    auto* Head = new QLabel(QStringLiteral("No.        Date              Time    Duration    State"), this);
-    LeftLayout()->addWidget(Head);
-    auto* Scroll = new QScrollArea(this);
-    auto* Rows = new QWidget(Scroll);
-    auto* Grid = new QGridLayout(Rows);
-    Grid->setVerticalSpacing(2);
+    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.        Date              Time    Duration    State"));
+    QWidget* Rows = Grid->parentWidget();
     for (int I = 0; I < FRules.RowCount; ++I) {
         Grid->addWidget(new QLabel(Caption(I), Rows), I, 0);
         auto* D = new TQKDatePicker(Rows);
@@ -61,27 +49,13 @@ TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp)
             connect(H, &TQKHourMinuteEdit::OnExit, this, [this, I] { EditHourMinuteChange(I); });
             Grid->addWidget(H, I, 3);
             Durations.push_back(H);
-            auto* A = new QToolButton(Rows);
-            A->setArrowType(Qt::DownArrow);
-            A->setFixedSize(18, 22);
-            A->setEnabled(false);
-            connect(A, &QToolButton::clicked, this, [this, I] { SpeedButtonClick(I); });
-            Grid->addWidget(A, I, 4);
-            Arrows.push_back(A);
+            Arrows.push_back(AddCopyArrow(*Grid, I, 4, [this, I] { SpeedButtonClick(I); }));
         }
-        auto* S = new QLabel(Rows);
-        S->setObjectName(QStringLiteral("la2_%1").arg(I + 1));
+        QLabel* S = AddStateLabel(*Grid, I, 5, QStringLiteral("la2_%1").arg(I + 1));
         S->setMinimumWidth(50);
-        Grid->addWidget(S, I, 5);
         States.push_back(S);
     }
-    Scroll->setWidget(Rows);
-    Scroll->setWidgetResizable(true);
-    LeftLayout()->addWidget(Scroll, 1);
-    LeftLayout()->addWidget(buSendIt);
-    LeftLayout()->addWidget(buPrintSchedule);
-    LeftLayout()->addWidget(buExportSchedule);
-    connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
+    AddScheduleButtons([this] { buSendItClick(); });
     Ready = true;
 }
 

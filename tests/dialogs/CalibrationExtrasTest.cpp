@@ -45,6 +45,8 @@ class CalibrationExtras : public DialogTest
     }
     ~CalibrationExtras() override
     {
+        // The message box again, for the tests that come after.
+        TQKfoControlling::MessageHook = FMessageBox;
         Drain();
         Device.Comps.clear();
         Channels.clear();
@@ -72,6 +74,9 @@ class CalibrationExtras : public DialogTest
 
     std::vector<std::unique_ptr<TQKDevCompMonitoring>> Channels;
     std::vector<QString> Messages;
+
+  private:
+    const std::function<void(QWidget*, const QString&)> FMessageBox = TQKfoControlling::MessageHook;
 };
 
 } // namespace

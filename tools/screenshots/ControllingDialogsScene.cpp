@@ -1,5 +1,6 @@
 // Controlling mode on a simulated recording CTD: the temperature sensor's
-// calibration dialog with a changed coefficient, then the real-time clock.
+// calibration dialog with a changed coefficient, then the real-time clock;
+// then the oxygen sensor's air-saturation calibration on the oxygen CTD.
 
 #include "ShotSupport.h"
 
@@ -37,18 +38,42 @@ QWidget* OpenDialog(TfoMain& M, quint16 Type)
     return dynamic_cast<QWidget*>(C->ControllingForm);
 }
 
-void RunControllingDialogs(TfoMain& M)
+void ShowOxygenCalibration(TfoMain& M)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith(QStringLiteral("WLM")))
-            Sim = A;
-    if (!Sim) {
-        Report << QStringLiteral("no recording CTD simulation: controlling dialogs skipped");
+    if (!StartSimulation(M, QStringLiteral("TRV 1101")))
+        return;
+    M.acControllingMode->trigger();
+    QTest::qWait(SettleMs);
+    QWidget* D = OpenDialog(M, 164);
+    if (!D) {
+        Report << QStringLiteral("no oxygen dialog");
         return;
     }
-    Sim->trigger();
-    QTest::qWait(3000);
+    if (auto* Take = D->findChild<QAbstractButton*>(QStringLiteral("buGetU2")))
+        Take->click();
+    QTest::qWait(SettleMs);
+    Shot(*D, QStringLiteral("24-oxygen-calibration"));
+    if (auto* Calibrate = D->findChild<QAbstractButton*>(QStringLiteral("buCalibrate")))
+        Calibrate->click();
+    QTest::qWait(3 * SettleMs);
+    Report << QStringLiteral("oxygen calibrated; log: ") + M.Device().LogFileName;
+    if (QWidget* F = OpenDialog(M, 116))
+        Shot(*F, QStringLiteral("26-fluorometer-ranges"));
+    M.acMonitoringModeView0->trigger();
+    QTest::qWait(SettleMs);
+    // The reports that follow print this session.
+    OnNextModal(QStringLiteral("27-stop-question"), [](QWidget& W) {
+        if (auto* B = qobject_cast<QMessageBox*>(&W))
+            B->button(QMessageBox::Yes)->click();
+    });
+    M.acStopSession->trigger();
+    QTest::qWait(SettleMs);
+}
+
+void RunControllingDialogs(TfoMain& M)
+{
+    if (!StartSimulation(M, QStringLiteral("WLM")))
+        return;
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
 
@@ -79,6 +104,7 @@ void RunControllingDialogs(TfoMain& M)
     });
     M.acStopSession->trigger();
     QTest::qWait(SettleMs);
+    ShowOxygenCalibration(M);
 }
 
 const bool Registered = RegisterScene({200, "controlling dialogs", RunControllingDialogs});

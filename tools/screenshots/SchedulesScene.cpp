@@ -8,6 +8,9 @@
 #include "comp/QKDevComp.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "report/QKReportPreview.h"
+#include "report/QKfoReportPreview.h"
+#include "schedules/QKfoIntervalControlling.h"
 #include "schedules/QKfoPressureControlling.h"
 #include "schedules/QKfoSchedules.h"
 
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -42,19 +46,19 @@ void AcceptMessages()
 
 void RunSchedules(TfoMain& M)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith(QStringLiteral("TRV XL")))
-            Sim = A;
-    if (!Sim) {
-        Report << QStringLiteral("no net sampler simulation: schedules skipped");
+    if (!StartSimulation(M, QStringLiteral("TRV XL")))
         return;
-    }
-    Sim->trigger();
-    QTest::qWait(3000);
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
     TQKDevice& D = M.Device();
+    // The simulated sampler starts with its first net released; a schedule
+    // changes only at the start, so the counter is reset first.
+    if (QWidget* Trip = OpenDialog(D, 104)) {
+        Shot(*Trip, QStringLiteral("39-net-release"));
+        if (auto* Reset = Trip->findChild<QAbstractButton*>(QStringLiteral("buResetCounter")))
+            Reset->click();
+    }
+    QTest::qWait(3 * SettleMs);
     const struct
     {
         quint16 Type;
@@ -80,6 +84,24 @@ void RunSchedules(TfoMain& M)
                 };
             };
             P->buSaveScheduleClick();
+        }
+        if (auto* I = dynamic_cast<TQKfoIntervalControlling*>(W)) {
+            QTimer::singleShot(2 * SettleMs, [] { AcceptMessages(); });
+            I->buSendIt->click();
+            QTest::qWait(4 * SettleMs);
+            Report << QStringLiteral("interval schedule sent; log: ") + D.LogFileName;
+            // The changed configuration may have brought a dialog of its own.
+            I = dynamic_cast<TQKfoIntervalControlling*>(D.FindComponent(149)->ControllingForm);
+            if (!I)
+                continue;
+            M.ReportPreview().OnShown = [](TQKfoReportPreview& Preview) {
+                QTest::qWait(SettleMs);
+                Shot(Preview, QStringLiteral("45-schedule-preview"));
+                Report << QStringLiteral("schedule preview: %1 pages").arg(Preview.PageCount());
+                Preview.reject();
+            };
+            I->buPrintSchedule->click();
+            M.ReportPreview().OnShown = nullptr;
         }
     }
     M.acMonitoringModeView0->trigger();

@@ -81,6 +81,29 @@ void OnNextModal(const QString& Name, std::function<void(QWidget&)> Answer)
     });
 }
 
+bool StartSimulation(TfoMain& M, const QString& Caption)
+{
+    if (M.acStopSession->isEnabled()) {
+        const auto Saved = M.Confirm;
+        M.Confirm = [](const QString&) { return true; };
+        M.acStopSession->trigger();
+        M.Confirm = Saved;
+    }
+    if (M.acCloseFile->isEnabled())
+        M.acCloseFile->trigger();
+    QAction* Sim = nullptr;
+    for (QAction* A : M.mmSimulations->actions())
+        if (A->text().startsWith(Caption))
+            Sim = A;
+    if (!Sim || !Sim->isEnabled()) {
+        Report << QStringLiteral("no simulation \"%1\" to start").arg(Caption);
+        return false;
+    }
+    Sim->trigger();
+    QTest::qWait(3000);
+    return true;
+}
+
 void ReportActions(TfoMain& M, const QString& When)
 {
     QStringList On;

@@ -21,6 +21,10 @@ void ShotMenu(QMenu& M, const QString& Name);
 // Answers the next modal window: its picture, then Answer.
 void OnNextModal(const QString& Name, std::function<void(QWidget&)> Answer);
 void ReportActions(TfoMain& M, const QString& When);
+// Ends what an earlier scene left (a running session, an opened file), then
+// starts the simulation whose menu entry begins with Caption and waits for
+// its first samples; false (and a report line) when there is none.
+bool StartSimulation(TfoMain& M, const QString& Caption);
 void ShotToolWindows(TfoMain& M, const QString& Prefix);
 
 // A scene is one walk through the main window. Scenes run in the order of

@@ -1,0 +1,220 @@
+// The interval programming of the demo net sampler as an operator reaches it:
+// the real main window runs the simulation, controlling mode is entered, a
+// row click opens the dialog, a changed schedule is sent and the operator is
+// told that the programming succeeded; the read-back shows it, and the print
+// button opens the schedule's report in the preview.
+
+#include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevComp.h"
+#include "edits/QKHourMinuteEdit.h"
+#include "link/QKDeviceMessages.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+#include "report/QKReport.h"
+#include "report/QKReportPreview.h"
+#include "report/QKdmPrint.h"
+#include "report/QKfoReportPreview.h"
+#include "schedules/QKfoIntervalControlling.h"
+#include "windows/QKRowPanel.h"
+#include "windows/QKfoComponents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+void CopyFolder(const QString& From, const QString& To)
+{
+    for (QDirIterator It(From, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         It.hasNext();) {
+        const QString F = It.next();
+        const QString Target = To + F.mid(From.size());
+        QDir().mkpath(QFileInfo(Target).path());
+        QFile::copy(F, Target);
+    }
+}
+
+// Notes the text of every message box that appears and closes it, as the
+// operator reads and confirms it.
+class TMessageBoxReader
+{
+  public:
+    TMessageBoxReader()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            for (QWidget* W : QApplication::topLevelWidgets())
+                if (auto* B = qobject_cast<QMessageBox*>(W); B && B->isVisible() && B != FLast) {
+                    FLast = B;
+                    Texts << B->text();
+                    B->accept();
+                }
+        });
+        FTimer.start(20);
+    }
+    QStringList Texts;
+
+  private:
+    QTimer FTimer;
+    QPointer<QMessageBox> FLast;
+};
+
+class SchedulesMainWindow : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Data = Dir.filePath("data");
+        CopyFolder(VELMORA_SOURCE_DATA, Data);
+        QKComponentRegistry::Clear();
+        RegisterAllComponentTypes();
+        RegisterControllingDialogs();
+        Main = std::make_unique<TfoMain>(Dir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+        Main->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (Main) {
+            Main->acStopSession->trigger();
+            Main->acCloseFile->trigger();
+        }
+        Main.reset();
+        QKComponentRegistry::Clear();
+    }
+
+    TQKMainDevice& Device() { return Main->Device(); }
+    TQKDevComp* Component(quint16 Type)
+    {
+        for (TQKDevComp* C : Device().Components)
+            if (C->CompType == Type)
+                return C;
+        return nullptr;
+    }
+    // A left click on the row's name button, as the operator opens a dialog.
+    void ClickRow(TQKDevComp& C)
+    {
+        QWidget* Rows = Main->ComponentsWindow->RowPanel();
+        const QPoint At = C.BoundsRect().topLeft() + C.NameRect.center();
+        QTest::mouseClick(Rows, Qt::LeftButton, {}, At);
+    }
+    // The interval dialog once it has read the schedule from the instrument.
+    TQKfoIntervalControlling* OpenIntervals()
+    {
+        TQKDevComp* C = Component(149);
+        if (!C)
+            return nullptr;
+        ClickRow(*C);
+        TQKfoIntervalControlling* D = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<TQKfoIntervalControlling*>(C->ControllingForm);
+                return D && D->isVisible() && D->buSendIt->isEnabled();
+            },
+            10000);
+        return D;
+    }
+
+    QTemporaryDir Dir;
+    QString Data;
+    std::unique_ptr<TfoMain> Main;
+    QStringList Messages;
+};
+
+} // namespace
+
+TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
+{
+    QAction* Sim = nullptr;
+    for (QAction* A : Main->mmSimulations->actions())
+        if (A->text().startsWith("TRV XL"))
+            Sim = A;
+    ASSERT_NE(Sim, nullptr);
+    Sim->trigger();
+    ASSERT_TRUE(Device().DeviceConnected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
+    Main->acControllingMode->trigger();
+    QCoreApplication::processEvents();
+
+    // The simulated sampler has released its first net: a schedule is
+    // programmed only at the start, so the counter is reset first.
+    TQKDevComp* Trip = Component(104);
+    ASSERT_NE(Trip, nullptr);
+    ClickRow(*Trip);
+    QPushButton* Reset = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* W = dynamic_cast<QWidget*>(Trip->ControllingForm);
+            Reset = W ? W->findChild<QPushButton*>("buResetCounter") : nullptr;
+            return Reset && Reset->isEnabled();
+        },
+        5000));
+    QTest::mouseClick(Reset, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().TripPosition == 0; }, 5000));
+
+    TQKfoIntervalControlling* D = OpenIntervals();
+    ASSERT_NE(D, nullptr);
+    ASSERT_TRUE(D->buSendIt->isEnabled()) << "the row click opens the read interval dialog";
+    ASSERT_GE(D->Edits.size(), 2u);
+    const QString LogBefore = Device().LogFileName;
+    D->EditOf(0)->setText("0002:10");
+    D->EditOf(1)->setText("0012:45");
+    {
+        TMessageBoxReader Reader;
+        QTest::mouseClick(D->buSendIt, Qt::LeftButton);
+        (void)QTest::qWaitFor([&] { return !Reader.Texts.isEmpty(); }, 5000);
+        EXPECT_EQ(Reader.Texts, QStringList{"Programming succeeded"});
+    }
+    EXPECT_FALSE(Device().Busy);
+    // The changed configuration starts a new log; the dialog of the new
+    // configuration reads the schedule anew.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().LogFileName != LogBefore; }, 10000));
+    QTest::qWait(300);
+
+    TQKDevComp* Pressure = Component(106);
+    ASSERT_NE(Pressure, nullptr);
+    ClickRow(*Pressure);
+    QTest::qWait(200);
+    D = OpenIntervals();
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(D->EditOf(0)->text(), "0002:10");
+    EXPECT_EQ(D->EditOf(1)->text(), "0012:45");
+
+    // "Print Schedule": the schedule's report in the preview.
+    int Pages = 0;
+    QStringList Texts;
+    Main->ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
+        TQKReport& R = Device().PrintModule->Report;
+        while (!R.Prepared() && !R.Terminated())
+            R.PrepareStep(TQKfoReportPreview::PagesPerStep);
+        Pages = P.PageCount();
+        for (int I = 0; I < Pages; ++I)
+            Texts += R.Page(I).Texts();
+        P.reject();
+    };
+    ASSERT_EQ(Device().PrintModule, nullptr) << "no report runs before the click";
+    QTest::mouseClick(D->buPrintSchedule, Qt::LeftButton);
+    EXPECT_EQ(Pages, 1);
+    const QString All = Texts.join('\n');
+    for (const char* T :
+         {"Interval Programming", "Duration (hhhh:mm)", "Start interval:", "0002:10", "0012:45"})
+        EXPECT_TRUE(All.contains(T)) << T << " in\n" << All.toStdString();
+    EXPECT_EQ(Device().PrintModule, nullptr) << "the report's module ends with the preview";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
