@@ -60,6 +60,8 @@ class TSimMemoryDevice : public TTypesDevice, public TQKOfflineLogHostIntf, publ
     int CountCoefficients() const override { return 0; }
     bool WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime) override
     {
+        if (WriteFails)
+            return false;
         const TQKFileResult R =
             TQKLogWriter::WriteOfflineLog(Identity(), Config, MemoryData, RecordSize(), StartTime);
         if (R.Ok)
@@ -115,6 +117,7 @@ class TSimMemoryDevice : public TTypesDevice, public TQKOfflineLogHostIntf, publ
     std::function<QByteArray(const QByteArray& Payload, const QByteArray& Reply)> Transform;
     std::vector<bool> BusyAtCommand;
     QStringList Written;
+    bool WriteFails = false;
 
   private:
     QByteArray FReply;
@@ -391,6 +394,64 @@ TEST_F(MemoryDialogs, ABlockReplyForAnotherAddressOrAGoneConnectionEndsTheReadWi
     EXPECT_TRUE(Device.Written.isEmpty());
     EXPECT_EQ(D->buReadData->text(), "Read complete Memory");
     EXPECT_FALSE(D->buReadData->isEnabled());
+}
+
+TEST_F(MemoryDialogs, AFileWhoseLogCouldNotBeWrittenStaysUnsaved)
+{
+    Load(118);
+    auto* D = Open<TQK118, TQKfoDataMemory>();
+    ASSERT_NE(D, nullptr);
+    Device.WriteFails = true;
+    D->buReadChecked->click();
+    EXPECT_EQ(D->lvDir->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(D->Readout().HasUnsavedFiles());
+    EXPECT_EQ(D->buReadChecked->text(), "Read Selected Files");
+    EXPECT_FALSE(Device.IsBusy);
+}
+
+TEST_F(MemoryDialogs, SizesOfZeroAreRefusedWithAMessageAndNothingIsRead)
+{
+    // The information reply of the memory says: blocks of 0 bytes.
+    auto ZeroBlocks = [](const QByteArray& P, const QByteArray& Reply) {
+        if (quint8(P[2]) != cmdGetInfo)
+            return Reply;
+        QByteArray X = Reply;
+        X.replace(7, 2, WordToBE(0));
+        return X;
+    };
+    Load(118);
+    Device.Transform = ZeroBlocks;
+    auto* D = Open<TQK118, TQKfoDataMemory>();
+    ASSERT_NE(D, nullptr);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("block size of 0")) << Messages[0].toStdString();
+    EXPECT_EQ(Device.CommandsWithCode(cmdReadMemoryBlock), 0);
+    D->buReadData->click();
+    EXPECT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Device.CommandsWithCode(cmdReadMemoryBlock), 0);
+    EXPECT_TRUE(Device.Written.isEmpty());
+
+    // A velocity memory with files of 0 bytes.
+    Device.Comps.clear();
+    Comps.clear();
+    DialogTest_Drain();
+    Messages.clear();
+    Load(139);
+    Device.Transform = [](const QByteArray& P, const QByteArray& Reply) {
+        if (quint8(P[2]) != cmdGetInfo)
+            return Reply;
+        QByteArray X = Reply;
+        X.replace(5, 2, WordToBE(0));
+        return X;
+    };
+    auto* V = Open<TQK139, TQKfo139Controlling>();
+    ASSERT_NE(V, nullptr);
+    EXPECT_EQ(Label(V, 2), "0");
+    V->cbFiles->setCurrentIndex(0);
+    V->cbFilesChange();
+    EXPECT_FALSE(Messages.isEmpty());
+    EXPECT_EQ(Device.CommandsWithCode(cmdReadFileBlock), 0);
+    EXPECT_FALSE(Device.IsBusy);
 }
 
 TEST_F(MemoryDialogs, RecordingMemoryReadsNoDirectoryWhileRecordingAndRereadsItWhenSwitchedOff)
