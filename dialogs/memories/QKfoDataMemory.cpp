@@ -90,6 +90,7 @@ TQKfoDataMemory::TQKfoDataMemory(TQKDataMemory& AComp, const TQKMemoryVariant& V
         lvDir->setColumnCount(2);
         lvDir->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Size")});
         lvDir->setRootIsDecorated(false);
+        lvDir->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lvDir->setSelectionBehavior(QAbstractItemView::SelectRows);
         lvDir->setEditTriggers(QAbstractItemView::NoEditTriggers);
         QFont F(QStringLiteral("Arial"));

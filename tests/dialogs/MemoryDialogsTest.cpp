@@ -503,6 +503,26 @@ TEST_F(MemoryDialogs, Memory133AsksForTheBytesUsedOncePerChangeOfItsStatusBit)
 
 // --- velocity files ---
 
+TEST_F(MemoryDialogs, TheSimulatedVelocityFilesShowAsWholeRecordsInTimeOrder)
+{
+    Load(139);
+    auto* D = Open<TQK139, TQKfo139Controlling>();
+    ASSERT_NE(D, nullptr);
+    D->cbFiles->setCurrentIndex(0);
+    D->cbFilesChange();
+    // 800 bytes a file, 8 bytes a record: the simulator fills the first files completely.
+    ASSERT_EQ(D->lvFile->topLevelItemCount(), 100);
+    const QList<VelocityRecord>& R = D->Memory()->Files[0];
+    for (int K = 0; K < R.size(); ++K) {
+        EXPECT_GT(R[K].Time, Device.Now - 200) << K;
+        EXPECT_LT(R[K].Time, Device.Now) << K;
+        EXPECT_TRUE(R[K].Velocity >= 0 && R[K].Velocity < 2) << K << " " << R[K].Velocity;
+        if (K > 0)
+            EXPECT_LT(R[K].Time, R[K - 1].Time) << "each entry is older than the one before: " << K;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
 QByteArray VelocityRecordBytes(std::initializer_list<int> Bcd, int MmPerS)
 {
     QByteArray Rec;

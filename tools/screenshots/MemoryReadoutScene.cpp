@@ -66,7 +66,8 @@ void RunMemoryReadout(TfoMain& M)
     QTimer During;
     bool Taken = false;
     QObject::connect(&During, &QTimer::timeout, [&] {
-        if (Taken || !D || Read->text() != QStringLiteral("Cancel") ||
+        // Only once the bar shows the read's own range.
+        if (Taken || !D || Read->text() != QStringLiteral("Cancel") || Progress->maximum() <= 1 ||
             Progress->value() < Progress->maximum() / 3)
             return;
         Taken = true;
@@ -83,9 +84,14 @@ void RunMemoryReadout(TfoMain& M)
     Report << (Taken ? QStringLiteral("memory read cancelled; button: ") + Read->text()
                      : QStringLiteral("memory read ended before its picture"));
 
+    if (auto* ReadChecked = D->findChild<QPushButton*>(QStringLiteral("buReadChecked"))) {
+        ReadChecked->click();
+        Shot(*D, QStringLiteral("49-memory-files-saved"));
+    }
+
     M.acMonitoringModeView0->trigger();
     QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("49-stop-question"), [](QWidget& W) {
+    OnNextModal(QStringLiteral("50-stop-question"), [](QWidget& W) {
         if (auto* B = qobject_cast<QMessageBox*>(&W))
             B->button(QMessageBox::Yes)->click();
     });
