@@ -7,6 +7,7 @@
 #include "comp/QKDeviceContext.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKDeviceClockIntf.h"
+#include "interfaces/QKOfflineLogHostIntf.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "interfaces/QKStatusFlagsIntf.h"
 
@@ -18,7 +19,8 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
                                 public TQKComponentDevice,
                                 public TQKDeviceClockIntf,
                                 public TQKStatusFlagsIntf,
-                                public TQKScheduleHostIntf
+                                public TQKScheduleHostIntf,
+                                public TQKOfflineLogHostIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -104,6 +106,14 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     void PrintSchedule(int RowCount) override;
     QString ListFileProposal() const override;
     bool SaveListToFile(const QStringList& Lines, const QString& FileName) override;
+
+    // --- TQKOfflineLogHostIntf (the memory dialogs; QKDeviceContextOfflineLogs.cpp) ---
+    int RecordSize() const override;
+    int CountCoefficients() const override;
+    bool WriteOfflineLog(const QByteArray& MemoryData, TDateTime StartTime) override;
+    bool WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
+                                   TDateTime StartTime) override;
+    bool OfflineLogExists(const QString& TimeText) const override;
 
   private:
     TQKDevice& D;
