@@ -7,6 +7,7 @@
 #include "comp/QKDeviceContext.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKDeviceClockIntf.h"
+#include "interfaces/QKProtocolHostIntf.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "interfaces/QKStatusFlagsIntf.h"
 
@@ -18,7 +19,8 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
                                 public TQKComponentDevice,
                                 public TQKDeviceClockIntf,
                                 public TQKStatusFlagsIntf,
-                                public TQKScheduleHostIntf
+                                public TQKScheduleHostIntf,
+                                public TQKProtocolHostIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -104,6 +106,12 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     void PrintSchedule(int RowCount) override;
     QString ListFileProposal() const override;
     bool SaveListToFile(const QStringList& Lines, const QString& FileName) override;
+
+    // --- TQKProtocolHostIntf (the protocol memory dialogs; QKDeviceContextProtocols.cpp) ---
+    // LogFolder and DeviceName are the schedule host's.
+    QByteArray ConfigRecords() const override;
+    bool SimulatorActive() const override;
+    void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup) override;
 
   private:
     TQKDevice& D;

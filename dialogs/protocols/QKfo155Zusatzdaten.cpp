@@ -1,0 +1,26 @@
+#include "protocols/QKfo155Zusatzdaten.h"
+
+#include "interfaces/QKProtocolHostIntf.h"
+#include "protocols/QKProtocolDetail.h"
+#include "report/QKdmPrint.h"
+
+TQKfo155Zusatzdaten::TQKfo155Zusatzdaten(QWidget* Owner, P155Row& Row, TQKDeviceContext& Device, float Volume)
+    : TQKfoZusatzdaten(Owner, Row, Device, Volume), Row(Row),
+      GermanFlag(QKProtocolDetail::IsGerman(Row.Mode)), ProgramKind(QKProtocolDetail::ProgramKind(Row.Mode))
+{
+}
+
+void TQKfo155Zusatzdaten::Print()
+{
+    TQKProtocolHostIntf* H = Host();
+    if (!H)
+        return;
+    H->PrintProtocol(QStringLiteral("155.fr3"), [this](TdmPrint& M) {
+        M.Row155 = Row;
+        M.Volume155 = Volume;
+        M.MaxOD155 = float(MaxOperationalDepth());
+        M.German = GermanFlag;
+        M.SamplingMode = ProgramKind;
+        M.DoBeforePrint155();
+    });
+}
