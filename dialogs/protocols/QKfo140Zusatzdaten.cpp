@@ -1,6 +1,5 @@
 #include "protocols/QKfo140Zusatzdaten.h"
 
-#include "interfaces/QKProtocolHostIntf.h"
 #include "protocols/QKProtocolDetail.h"
 #include "report/QKdmPrint.h"
 
@@ -9,16 +8,11 @@ TQKfo140Zusatzdaten::TQKfo140Zusatzdaten(QWidget* Owner, P140Row& Row, TQKDevice
 {
 }
 
-void TQKfo140Zusatzdaten::Print()
+void TQKfo140Zusatzdaten::SetUpPrint(TdmPrint& M) const
 {
-    TQKProtocolHostIntf* H = Host();
-    if (!H)
-        return;
-    H->PrintProtocol(QStringLiteral("140.fr3"), [this](TdmPrint& M) {
-        M.Row140 = Row;
-        M.Volume140 = Volume;
-        M.MaxOD140 = float(MaxOperationalDepth());
-        M.German = GermanFlag;
-        M.DoBeforePrint140();
-    });
+    M.Row140 = Row;
+    M.Volume140 = Volume;
+    M.MaxOD140 = float(MaxOperationalDepth());
+    M.German = GermanFlag;
+    M.DoBeforePrint140();
 }

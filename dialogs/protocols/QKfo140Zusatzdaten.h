@@ -16,5 +16,6 @@ class TQKfo140Zusatzdaten : public TQKfoZusatzdaten
 
   protected:
     bool GermanCaptions() const override { return GermanFlag; }
-    void Print() override;
+    QString TemplateName() const override { return QStringLiteral("140.fr3"); }
+    void SetUpPrint(TdmPrint& M) const override;
 };

@@ -8,12 +8,7 @@
 TQKfo155Controlling::TQKfo155Controlling(TQK155& AComp)
     : TQKfoZovProtocolRows<P155Row>(AComp, QStringLiteral("TQKfo155Controlling")), QK155(&AComp)
 {
-    auto* Heading = new QLabel(paLeft);
-    Heading->setObjectName(QStringLiteral("laUeberschr"));
-    QFont F = Heading->font();
-    F.setBold(true);
-    Heading->setFont(F);
-    LeftLayout()->addWidget(Heading);
+    AddHeading();
     auto* Grid = new QGridLayout;
     int Line = 0;
     AddDetailRow(Grid, Line++, QStringLiteral("caProgStartT"), {}, {QStringLiteral("laProgStartT")});

@@ -1,6 +1,5 @@
 #include "protocols/QKfo155Zusatzdaten.h"
 
-#include "interfaces/QKProtocolHostIntf.h"
 #include "protocols/QKProtocolDetail.h"
 #include "report/QKdmPrint.h"
 
@@ -10,17 +9,12 @@ TQKfo155Zusatzdaten::TQKfo155Zusatzdaten(QWidget* Owner, P155Row& Row, TQKDevice
 {
 }
 
-void TQKfo155Zusatzdaten::Print()
+void TQKfo155Zusatzdaten::SetUpPrint(TdmPrint& M) const
 {
-    TQKProtocolHostIntf* H = Host();
-    if (!H)
-        return;
-    H->PrintProtocol(QStringLiteral("155.fr3"), [this](TdmPrint& M) {
-        M.Row155 = Row;
-        M.Volume155 = Volume;
-        M.MaxOD155 = float(MaxOperationalDepth());
-        M.German = GermanFlag;
-        M.SamplingMode = ProgramKind;
-        M.DoBeforePrint155();
-    });
+    M.Row155 = Row;
+    M.Volume155 = Volume;
+    M.MaxOD155 = float(MaxOperationalDepth());
+    M.German = GermanFlag;
+    M.SamplingMode = ProgramKind;
+    M.DoBeforePrint155();
 }

@@ -17,5 +17,6 @@ class TQKfo155Zusatzdaten : public TQKfoZusatzdaten
 
   protected:
     bool GermanCaptions() const override { return GermanFlag; }
-    void Print() override;
+    QString TemplateName() const override { return QStringLiteral("155.fr3"); }
+    void SetUpPrint(TdmPrint& M) const override;
 };

@@ -37,11 +37,7 @@ TQKfo156Controlling::TQKfo156Controlling(TQK156& AComp)
                                  QStringLiteral("MEMORY (TOVR)")),
       QK156(&AComp)
 {
-    auto* Heading = NamedLabel(paLeft, QStringLiteral("laUeberschr"));
-    QFont F = Heading->font();
-    F.setBold(true);
-    Heading->setFont(F);
-    LeftLayout()->addWidget(Heading);
+    AddHeading();
     auto* Grid = new QGridLayout;
     int Line = 0;
     AddDetailRow(Grid, Line++, QStringLiteral("caDateOfOperation"), QStringLiteral("Date of Operation:"),

@@ -1,6 +1,5 @@
 #include "protocols/QKfo156Zusatzdaten.h"
 
-#include "interfaces/QKProtocolHostIntf.h"
 #include "protocols/QKProtocolDetail.h"
 #include "report/QKdmPrint.h"
 
@@ -10,15 +9,10 @@ TQKfo156Zusatzdaten::TQKfo156Zusatzdaten(QWidget* Owner, P156Row& Row, TQKDevice
 {
 }
 
-void TQKfo156Zusatzdaten::Print()
+void TQKfo156Zusatzdaten::SetUpPrint(TdmPrint& M) const
 {
-    TQKProtocolHostIntf* H = Host();
-    if (!H)
-        return;
-    H->PrintProtocol(QStringLiteral("156.fr3"), [this](TdmPrint& M) {
-        M.Row156 = Row;
-        M.Volume156 = Volume;
-        M.MaxOD156 = float(MaxOperationalDepth());
-        M.SamplingMode = ProgramKind;
-    });
+    M.Row156 = Row;
+    M.Volume156 = Volume;
+    M.MaxOD156 = float(MaxOperationalDepth());
+    M.SamplingMode = ProgramKind;
 }

@@ -16,5 +16,6 @@ class TQKfo156Zusatzdaten : public TQKfoZusatzdaten
 
   protected:
     bool GermanCaptions() const override { return false; }
-    void Print() override;
+    QString TemplateName() const override { return QStringLiteral("156.fr3"); }
+    void SetUpPrint(TdmPrint& M) const override;
 };

@@ -249,6 +249,17 @@ void TQKfoProtocolControlling::ApplyCaptions(const QList<TQKDetailLabel>& Captio
             W->setText(L.Text);
 }
 
+QLabel* TQKfoProtocolControlling::AddHeading()
+{
+    auto* Heading = new QLabel(paLeft);
+    Heading->setObjectName(QStringLiteral("laUeberschr"));
+    QFont F = Heading->font();
+    F.setBold(true);
+    Heading->setFont(F);
+    LeftLayout()->addWidget(Heading);
+    return Heading;
+}
+
 QLabel* TQKfoProtocolControlling::AddDetailRow(QGridLayout* Grid, int Row, const QString& CaptionName,
                                                const QString& Caption, const QStringList& ValueNames)
 {

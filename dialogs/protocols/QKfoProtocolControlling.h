@@ -74,6 +74,8 @@ class TQKfoProtocolControlling : public TQKfoControlling, public TQKProtocolMemo
     // The detail's labels, colours and panels on the dialog.
     void ApplyDetail(const TQKProtocolDetail& Detail);
     void ApplyCaptions(const QList<TQKDetailLabel>& Captions);
+    // The bold heading of the detail (laUeberschr).
+    QLabel* AddHeading();
     // A value label in the detail grid, with the caption label CaptionName beside it.
     QLabel* AddDetailRow(QGridLayout* Grid, int Row, const QString& CaptionName, const QString& Caption,
                          const QStringList& ValueNames);

@@ -124,6 +124,12 @@ void TQKfoZusatzdaten::Button3Click()
     accept();
 }
 
+void TQKfoZusatzdaten::Print()
+{
+    if (TQKProtocolHostIntf* H = Host())
+        H->PrintProtocol(TemplateName(), [this](TdmPrint& M) { SetUpPrint(M); });
+}
+
 TQKProtocolHostIntf* TQKfoZusatzdaten::Host() const
 {
     return dynamic_cast<TQKProtocolHostIntf*>(&FDevice);

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TQKDeviceContext;
 class TQKProtocolHostIntf;
+class TdmPrint;
 struct TQKProtocolText;
 
 class TQKfoZusatzdaten : public QDialog
@@ -46,7 +47,11 @@ class TQKfoZusatzdaten : public QDialog
 
   protected:
     virtual bool GermanCaptions() const = 0;
-    virtual void Print() = 0;
+    // The record's report template and what the print module needs of the record.
+    virtual QString TemplateName() const = 0;
+    virtual void SetUpPrint(TdmPrint& M) const = 0;
+    // The report with the row as edited; nothing without the template.
+    void Print();
 
     TQKProtocolHostIntf* Host() const;
     // The full scale of the device's pressure channel, 0 without one.

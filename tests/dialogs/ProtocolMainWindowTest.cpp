@@ -4,6 +4,8 @@
 // file, a record gets Addon Data and is printed into the preview, and the
 // next session's dialog shows the Addon Data from the file.
 
+#include "../ui/ReportFilesSupport.h"
+
 #include "QKComponentTypes.h"
 #include "QKDialogRegistrations.h"
 #include "comp/QKDevComp.h"
@@ -34,26 +36,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void CopyFolder(const QString& From, const QString& To)
-{
-    QDir().mkpath(To);
-    for (QDirIterator It(From, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         It.hasNext();) {
-        const QString F = It.next();
-        const QString Target = To + F.mid(From.size());
-        QDir().mkpath(QFileInfo(Target).path());
-        QFile::copy(F, Target);
-    }
-}
-
-QString PdfText(const QString& Pdf)
-{
-    QProcess P;
-    P.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", Pdf, "-"});
-    P.waitForFinished(30000);
-    return QString::fromUtf8(P.readAllStandardOutput());
-}
 
 TQKDevComp* ComponentOfType(TfoMain& M, quint16 Type)
 {
