@@ -6,6 +6,7 @@
 
 #include "QKDevice.h"
 #include "comp/QKDevComp.h"
+#include "interfaces/QKForm.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
 #include "protocols/QKfoZusatzdaten.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
