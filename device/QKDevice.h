@@ -556,6 +556,8 @@ class TQKDevice
     void PrintMeasuredData();
     void PrintMeasuredRawData();
     void PrintSchedule(int RowCount);
+    // A protocol report: Setup fills the module before the preview.
+    void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup);
     // The data folder's template, or empty when it does not exist (the status area says so).
     QString ReportTemplate(const QString& Name);
     // A print module with the data folder's template loaded; null when it is missing or unreadable.

@@ -8,6 +8,7 @@
 #include "core/QKIniFile.h"
 #include "interfaces/QKDeviceClockIntf.h"
 #include "interfaces/QKOfflineLogHostIntf.h"
+#include "interfaces/QKProtocolHostIntf.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "interfaces/QKStatusFlagsIntf.h"
 
@@ -20,7 +21,8 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
                                 public TQKDeviceClockIntf,
                                 public TQKStatusFlagsIntf,
                                 public TQKScheduleHostIntf,
-                                public TQKOfflineLogHostIntf
+                                public TQKOfflineLogHostIntf,
+                                public TQKProtocolHostIntf
 {
   public:
     explicit TQKDeviceContextAdapter(TQKDevice& Device);
@@ -114,6 +116,11 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     bool WriteOfflineLogWithConfig(const QByteArray& CoefficientBytes, const QByteArray& MemoryData,
                                    TDateTime StartTime) override;
     bool OfflineLogExists(const QString& TimeText) const override;
+    // --- TQKProtocolHostIntf (the protocol memory dialogs; QKDeviceContextProtocols.cpp) ---
+    // LogFolder and DeviceName are the schedule host's.
+    QByteArray ConfigRecords() const override;
+    bool SimulatorActive() const override;
+    void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup) override;
 
   private:
     TQKDevice& D;

@@ -114,6 +114,16 @@ void TQKDevice::PrintSchedule(int RowCount)
     M->PrintData();
 }
 
+void TQKDevice::PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup)
+{
+    const auto M = CreatePrintModule(TemplateName);
+    if (!M)
+        return;
+    Setup(*M);
+    TModuleInUse InUse(*this, *M);
+    M->PrintData();
+}
+
 void TQKDevice::StopReports()
 {
     if (!PrintModule)

@@ -5,6 +5,7 @@
 #include "comp/QKControllingFormFactory.h"
 #include "manual/QKManualDialogsRegistration.h"
 #include "memories/QKMemoryDialogsRegistration.h"
+#include "protocols/QKProtocolDialogsRegistration.h"
 #include "schedules/QKScheduleDialogs.h"
 
 void RegisterControllingDialogs()
@@ -15,4 +16,5 @@ void RegisterControllingDialogs()
     RegisterCalibrationDialogs(F);
     RegisterScheduleDialogs(F);
     RegisterMemoryDialogs(F);
+    RegisterProtocolDialogs(F);
 }

@@ -34,7 +34,7 @@ template <class Row> class TQKProtocolBook
         Writable = C.Sound;
         Merge.Rows.clear();
         for (const QByteArray& B : C.Rows)
-            Merge.Rows.append(DecodeRow(B));
+            Merge.Rows.append(DecodeStoredRow<Row>(B));
         return C.Message;
     }
 
@@ -83,16 +83,6 @@ template <class Row> class TQKProtocolBook
     const QString FileName;
 
   private:
-    static Row DecodeRow(const QByteArray& B)
-    {
-        if constexpr (std::is_same_v<Row, P140Row>)
-            return DecodeP140Row(B);
-        else if constexpr (std::is_same_v<Row, P155Row>)
-            return DecodeP155Row(B);
-        else
-            return DecodeP156Row(B);
-    }
-
     TProtocolFileIdentity Id;
     QByteArray CurrentConfig;
     QByteArray Head;

@@ -1,6 +1,8 @@
 #include "protocols/QKProtocolFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -111,6 +113,8 @@ QByteArray QKProtocolFile::Compose(const QByteArray& Head, const QList<QByteArra
 
 QString QKProtocolFile::Save(const QString& FileName, const QByteArray& Data)
 {
+    // The log folder of a connection is made with its first log.
+    QDir().mkpath(QFileInfo(FileName).path());
     QSaveFile F(FileName);
     if (!F.open(QIODevice::WriteOnly) || F.write(Data) != Data.size() || !F.commit())
         return "Cannot write the protocol file " + FileName + ": " + F.errorString();

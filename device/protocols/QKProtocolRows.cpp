@@ -93,6 +93,27 @@ TDateTime EndAfter(TDateTime Date, TDateTime Start, TDateTime End)
     return End < Start ? E + 1 : E;
 }
 
+// The numbers both water-sampler rows begin with (the 155 row extends the 140 row).
+void WriteZovFields(TRowWriter& W, const P140Row& R)
+{
+    W.Double(R.StartTime);
+    W.Double(R.EndTime);
+    for (float V : {R.AirPressure, R.ZeroOffset, R.StartDepth, R.EndDepth, R.MaxDepth})
+        W.Single(V);
+    W.Byte(R.Flags);
+    W.Byte(R.Mode);
+}
+
+void ReadZovFields(TRowReader& In, P140Row& R)
+{
+    R.StartTime = In.Double();
+    R.EndTime = In.Double();
+    for (float* V : {&R.AirPressure, &R.ZeroOffset, &R.StartDepth, &R.EndDepth, &R.MaxDepth})
+        *V = In.Single();
+    R.Flags = In.Byte();
+    R.Mode = In.Byte();
+}
+
 } // namespace
 
 bool QKProtocolText::IsEmpty(const TQKProtocolText& T)
@@ -196,12 +217,7 @@ std::optional<P156Row> StringToP156Row(const QByteArray& R)
 QByteArray EncodeRow(const P140Row& R)
 {
     TRowWriter W;
-    W.Double(R.StartTime);
-    W.Double(R.EndTime);
-    for (float V : {R.AirPressure, R.ZeroOffset, R.StartDepth, R.EndDepth, R.MaxDepth})
-        W.Single(V);
-    W.Byte(R.Flags);
-    W.Byte(R.Mode);
+    WriteZovFields(W, R);
     W.Texts(R);
     return W.B;
 }
@@ -209,12 +225,7 @@ QByteArray EncodeRow(const P140Row& R)
 QByteArray EncodeRow(const P155Row& R)
 {
     TRowWriter W;
-    W.Double(R.StartTime);
-    W.Double(R.EndTime);
-    for (float V : {R.AirPressure, R.ZeroOffset, R.StartDepth, R.EndDepth, R.MaxDepth})
-        W.Single(V);
-    W.Byte(R.Flags);
-    W.Byte(R.Mode);
+    WriteZovFields(W, R);
     W.Single(R.StartDepthActual);
     W.Single(R.EndDepthActual);
     for (double V : {R.StartTimeNominal, R.StartTimeActual, R.RuntimeNominal, R.RuntimeActual})
@@ -250,12 +261,7 @@ P140Row DecodeP140Row(const QByteArray& B)
 {
     TRowReader In(B);
     P140Row R;
-    R.StartTime = In.Double();
-    R.EndTime = In.Double();
-    for (float* V : {&R.AirPressure, &R.ZeroOffset, &R.StartDepth, &R.EndDepth, &R.MaxDepth})
-        *V = In.Single();
-    R.Flags = In.Byte();
-    R.Mode = In.Byte();
+    ReadZovFields(In, R);
     In.Texts(R);
     return R;
 }
@@ -264,12 +270,7 @@ P155Row DecodeP155Row(const QByteArray& B)
 {
     TRowReader In(B);
     P155Row R;
-    R.StartTime = In.Double();
-    R.EndTime = In.Double();
-    for (float* V : {&R.AirPressure, &R.ZeroOffset, &R.StartDepth, &R.EndDepth, &R.MaxDepth})
-        *V = In.Single();
-    R.Flags = In.Byte();
-    R.Mode = In.Byte();
+    ReadZovFields(In, R);
     R.StartDepthActual = In.Single();
     R.EndDepthActual = In.Single();
     for (double* V : {&R.StartTimeNominal, &R.StartTimeActual, &R.RuntimeNominal, &R.RuntimeActual})

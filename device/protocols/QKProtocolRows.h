@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <type_traits>
 
 // The rows themselves are the ones the protocol reports print.
 #include "report/QKProtocolRows.h"
@@ -60,6 +61,16 @@ QByteArray EncodeRow(const P156Row& R);
 P140Row DecodeP140Row(const QByteArray& B);
 P155Row DecodeP155Row(const QByteArray& B);
 P156Row DecodeP156Row(const QByteArray& B);
+// The decoder of the stored row of type Row.
+template <class Row> Row DecodeStoredRow(const QByteArray& B)
+{
+    if constexpr (std::is_same_v<Row, P140Row>)
+        return DecodeP140Row(B);
+    else if constexpr (std::is_same_v<Row, P155Row>)
+        return DecodeP155Row(B);
+    else
+        return DecodeP156Row(B);
+}
 
 // The fields the merge compares: every number and byte, never the texts
 // (bit for bit, so a NaN still matches itself).

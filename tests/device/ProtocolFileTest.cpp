@@ -102,6 +102,25 @@ TEST(ProtocolMerge, ReadingStopsAfterTheLastOffsetAndOnShortReplies)
     EXPECT_FALSE(Short.Complete);
 }
 
+TEST(ProtocolMerge, OffsetsBeyondSixteenBitsAreAskedAsTheyAre)
+{
+    // A file of 1100 rows whose oldest is the instrument's first record: the
+    // reading goes on after them, at 1100 x 32 bytes.
+    std::vector<quint32> Offsets;
+    TProtocolMerge<P140Row> M([&](quint32 Offset, QByteArray& B) {
+        Offsets.push_back(Offset);
+        B = Offset == 0 ? Memory({1}) : QByteArray();
+        B.append(QByteArray(128 - B.size(), '\0'));
+        return true;
+    });
+    for (int K = 0; K < 1100; ++K)
+        M.Rows.append(StringToP140Row(Record(K == 0 ? 1 : 2)));
+    M.GetAllFilesFromMem();
+    EXPECT_EQ(Offsets, (std::vector<quint32>{0, 1100 * 32}));
+    EXPECT_EQ(M.MemRecords, 1100);
+    EXPECT_EQ(M.Rows.size(), 1100);
+}
+
 class ProtocolFile : public ::testing::Test
 {
   protected:

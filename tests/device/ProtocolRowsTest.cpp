@@ -93,15 +93,7 @@ template <class Row> void ExpectStoredFormKeepsTheRow(const Row& In)
 {
     const QByteArray B = EncodeRow(In);
     ASSERT_EQ(B.size(), TProtocolRowSize<Row>::Row);
-    const QByteArray Again = EncodeRow([&] {
-        if constexpr (std::is_same_v<Row, P140Row>)
-            return DecodeP140Row(B);
-        else if constexpr (std::is_same_v<Row, P155Row>)
-            return DecodeP155Row(B);
-        else
-            return DecodeP156Row(B);
-    }());
-    EXPECT_EQ(Again, B);
+    EXPECT_EQ(EncodeRow(DecodeStoredRow<Row>(B)), B);
 }
 
 TEST(ProtocolRows, StoredRowsHaveTheirFixedSizesAndReadBackUnchanged)

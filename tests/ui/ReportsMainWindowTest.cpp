@@ -3,6 +3,8 @@
 // the preview saves a PDF whose text holds the channels and their values, and
 // the export entries write tab-separated text files.
 
+#include "ReportFilesSupport.h"
+
 #include "QKComponentTypes.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "link/QKDeviceMessages.h"
@@ -22,26 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void CopyFolder(const QString& From, const QString& To)
-{
-    QDir().mkpath(To);
-    for (QDirIterator It(From, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         It.hasNext();) {
-        const QString F = It.next();
-        const QString Target = To + F.mid(From.size());
-        QDir().mkpath(QFileInfo(Target).path());
-        QFile::copy(F, Target);
-    }
-}
-
-QString PdfText(const QString& Pdf)
-{
-    QProcess P;
-    P.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", Pdf, "-"});
-    P.waitForFinished(30000);
-    return QString::fromUtf8(P.readAllStandardOutput());
-}
 
 struct TShownReport
 {

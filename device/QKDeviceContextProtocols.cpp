@@ -1,0 +1,20 @@
+// What the protocol memory dialogs ask of the device object.
+
+#include "QKDevice.h"
+#include "QKDeviceContextAdapter.h"
+
+QByteArray TQKDeviceContextAdapter::ConfigRecords() const
+{
+    return D.ConfigRecords;
+}
+
+bool TQKDeviceContextAdapter::SimulatorActive() const
+{
+    return D.SimulatorActive();
+}
+
+void TQKDeviceContextAdapter::PrintProtocol(const QString& TemplateName,
+                                            const std::function<void(TdmPrint&)>& Setup)
+{
+    D.PrintProtocol(TemplateName, Setup);
+}
