@@ -4,6 +4,7 @@
 #include "calibration/QKCalibrationDialogsRegistration.h"
 #include "comp/QKControllingFormFactory.h"
 #include "manual/QKManualDialogsRegistration.h"
+#include "samplers/QKSamplerDialogsRegistration.h"
 #include "schedules/QKScheduleDialogs.h"
 
 void RegisterControllingDialogs()
@@ -13,4 +14,5 @@ void RegisterControllingDialogs()
     RegisterManualDialogs(F);
     RegisterCalibrationDialogs(F);
     RegisterScheduleDialogs(F);
+    RegisterSamplerDialogs(F);
 }
