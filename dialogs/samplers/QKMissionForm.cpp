@@ -114,9 +114,11 @@ QLabel* TQKMissionForm::AddEditRow(const QString& Caption, QWidget* Edit, const 
 void TQKMissionForm::AddUnitTime(std::function<TQKDevComp*()> Clock)
 {
     FClock = std::move(Clock);
-    AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("Unit Time"))
-        ->setFixedWidth(LeftPanelWidth / 2 + 40);
-    AddCaption(QStringLiteral("    M     D      Y               H       M      S"));
+    QLabel* Time = AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("Unit Time"));
+    Time->setFixedWidth(LeftPanelWidth / 2 + 40);
+    Time->clear();
+    FUnitTimeLine = {Time, findChild<QLabel*>(QStringLiteral("laRaw1Caption")),
+                     AddCaption(QStringLiteral("    M     D      Y               H       M      S"))};
     Timer1 = new QTimer(this);
     Timer1->setInterval(TickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -128,7 +130,12 @@ void TQKMissionForm::Timer1Timer()
 {
     if (!Comp || !FClock)
         return;
-    if (auto* Clock = dynamic_cast<TQK105*>(FClock()))
+    auto* Clock = dynamic_cast<TQK105*>(FClock());
+    // Without a clock the instrument's time is unknown: the line is not shown.
+    for (QLabel* L : FUnitTimeLine)
+        if (L)
+            L->setVisible(Clock != nullptr);
+    if (Clock)
         SetLabel(QStringLiteral("laRaw1"),
                  QKMissionRules::UnitTimeText(TQK105::Now(), Clock->DeviceClockOffset()));
 }

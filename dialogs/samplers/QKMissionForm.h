@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,7 @@ class TQKMissionForm : public TQKfoControlling, public TQKScheduleDataIntf
   private:
     QString FHelpTitle;
     std::function<TQKDevComp*()> FClock;
+    std::array<QLabel*, 3> FUnitTimeLine{};
 };
 
 // A label's text colour.

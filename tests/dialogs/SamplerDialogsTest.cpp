@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 
 #include "base/QKExpertKeySequence.h"
+#include "controlling/QKClock105.h"
 #include "edits/QKClockEdit.h"
 #include "edits/QKTovrEdit.h"
 #include "manual/QKfo157Controlling.h"
@@ -305,6 +306,16 @@ TEST_F(SamplerDialogs, OfflineTimeProgrammeKeepsItsEditsButNoButton)
     EXPECT_FALSE(D->buSendIt->isEnabled());
     EXPECT_FALSE(D->buProgOnOff->isEnabled());
     EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(D->findChild<QLabel*>("laRaw1")->isHidden()) << "no clock, no unit time";
+
+    // Once a clock is linked the unit time ticks, offline too.
+    TQK105::SetNowSource([] { return EncodeDate(2026, 12, 16) + EncodeTime(9, 30, 5, 0); });
+    TQK105& Clock = Add<TQK105>();
+    Time.SetLink(TCompLink::Clock, &Clock);
+    D->Timer1Timer();
+    EXPECT_FALSE(D->findChild<QLabel*>("laRaw1")->isHidden());
+    EXPECT_EQ(Text(D, "laRaw1"), "12-16-2026      09 : 30 : 05");
+    TQK105::SetNowSource({});
 }
 
 TEST_F(SamplerDialogs, InjectionProgrammesFollowTheStatusFlagsAndTheSamplerMode)
