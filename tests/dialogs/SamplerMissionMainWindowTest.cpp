@@ -102,6 +102,16 @@ TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerD
     EXPECT_EQ(Time->StartTime2, EncodeTime(14, 30, 0, 0)) << "as the simulator echoed it";
     EXPECT_FALSE(Device().Busy);
 
+    // The schedule exported through the device's list writer.
+    const QString Export = Dir.filePath("mission");
+    D->ChooseExportFile = [&](const QString&, const QString&) { return Export; };
+    D->buExportSchedule->click();
+    QFile F(Export + ".txt");
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(F.readAll()).split("\r\n"),
+              (QStringList{"Tovrindal SIM_TOVR IdentNo.: 1503 TIME PROGRAMMING FOR TOVR", "",
+                           "Start Time Flushing \t00:00", "Time Injection \t14:30", ""}));
+
     ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
     D->buProgOnOff->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));

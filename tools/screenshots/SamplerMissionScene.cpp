@@ -6,6 +6,7 @@
 
 #include "QKDevice.h"
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompControllingGroup.h"
 #include "edits/QKClockEdit.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
@@ -27,7 +28,10 @@ QWidget* OpenDialog(TQKDevice& D, quint16 Type)
     TQKDevComp* C = D.FindComponent(Type);
     if (!C)
         return nullptr;
-    C->NameButtonClick();
+    if (auto* G = dynamic_cast<TQKDevCompControllingGroup*>(C))
+        G->NameButtonClick();
+    else
+        C->OpenControllingForm();
     QTest::qWait(2 * SettleMs);
     return dynamic_cast<QWidget*>(C->ControllingForm);
 }
