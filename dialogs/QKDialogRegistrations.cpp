@@ -6,6 +6,7 @@
 #include "manual/QKManualDialogsRegistration.h"
 #include "memories/QKMemoryDialogsRegistration.h"
 #include "protocols/QKProtocolDialogsRegistration.h"
+#include "samplers/QKSamplerDialogsRegistration.h"
 #include "schedules/QKScheduleDialogs.h"
 
 void RegisterControllingDialogs()
@@ -17,4 +18,5 @@ void RegisterControllingDialogs()
     RegisterScheduleDialogs(F);
     RegisterMemoryDialogs(F);
     RegisterProtocolDialogs(F);
+    RegisterSamplerDialogs(F);
 }

@@ -94,13 +94,17 @@ std::vector<TDemoInstrument> DemoInstruments()
           {106, true, Pressure106(P)},
           {110, true, Temperature110(P + 4)},
           {111, true, Conductivity111(P + 6)}}},
-        // the injection sampler: protocol memory, motors, valve, sampler settings
+        // the injection sampler: protocol memory, motors, valve, sampler
+        // settings and its depth, time and motion programmes
         {15,
          1503,
          {{156, true, {}},
           {157, true, Byte(P) + Byte(P + 2)},
           {158, false, {}},
-          {SamplerSettingsType, false, {}}}},
+          {SamplerSettingsType, false, {}},
+          {159, false, {}},
+          {160, false, {}},
+          {161, false, {}}}},
         // a multiple net sampler programmed by real time, pressure and intervals
         {2,
          2201,

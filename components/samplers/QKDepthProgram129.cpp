@@ -114,19 +114,35 @@ void TQK129::FetchProtocolRecords()
     }
 }
 
+bool TQK129::QueryState(quint8& State)
+{
+    // Without an answer the errors of this mission are unknown: neither the
+    // last mission's nor "operation ok".
+    ErrorsKnown = Device.SendCommand(CommandPayload(cmdGetState)) == 1;
+    State = ErrorsKnown ? GetByte(Device.LastReply(), ReplyBytePos) : 0;
+    VMaxExceeded = (State & VMaxExceededBit) != 0;
+    EndPressureMissing = (State & EndPressureMissingBit) != 0;
+    BatteryDischarged = (State & BatteryDischargedBit) != 0;
+    return ErrorsKnown;
+}
+
 void TQK129::ReadErrors()
 {
     if (!DialogWanted(*this))
         return;
-    // Without an answer the errors of this mission are unknown: neither the
-    // last mission's nor "operation ok".
-    ErrorsKnown = Device.SendCommand(CommandPayload(cmdGetState)) == 1;
-    const quint8 E = ErrorsKnown ? GetByte(Device.LastReply(), ReplyBytePos) : 0;
-    VMaxExceeded = (E & VMaxExceededBit) != 0;
-    EndPressureMissing = (E & EndPressureMissingBit) != 0;
-    BatteryDischarged = (E & BatteryDischargedBit) != 0;
+    quint8 State = 0;
+    QueryState(State);
     if (auto* F = dynamic_cast<TQKDepthProgramForm*>(ControllingForm))
         F->ShowErrors();
+}
+
+bool TQK129::ReadState()
+{
+    quint8 State = 0;
+    if (!QueryState(State))
+        return false;
+    FProgramActive = (State & ProgramActiveBit) != 0;
+    return true;
 }
 
 void TQK129::RefreshControllingForm()

@@ -15,7 +15,8 @@ class TQK148;
 class TQK129 : public TQKDevCompControllingGroup, public TQKLinkSet, public TQKProgramTarget
 {
   public:
-    // Error bits of the state reply.
+    // Bits of the state reply.
+    static constexpr quint8 ProgramActiveBit = 0x01;
     static constexpr quint8 VMaxExceededBit = 0x02;
     static constexpr quint8 EndPressureMissingBit = 0x04;
     static constexpr quint8 BatteryDischargedBit = 0x08;
@@ -28,6 +29,9 @@ class TQK129 : public TQKDevCompControllingGroup, public TQKLinkSet, public TQKP
     // button 32785). Not the group's toggle: the selector leaves 129 alone.
     void ToggleProgram() override;
     void ReadErrors();
+    // cmdGetState when the dialog opens: the program's state and the error
+    // bits; false when unanswered (the errors are then unknown).
+    bool ReadState();
     void UpdateProgramButtons();
 
     bool ProgramActive() const override { return FProgramActive; }
@@ -62,6 +66,7 @@ class TQK129 : public TQKDevCompControllingGroup, public TQKLinkSet, public TQKP
     bool ErrorsKnown = false;
 
   private:
+    bool QueryState(quint8& State);
     // Steps shared by the toggle and the frames: the filling and the
     // selector follow the program's state.
     void PassProgramState();

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the dialog class D for components of class C under a type
-// number; a component of another class gets no dialog.
+// Registers the dialog class D for the components of class C with the
+// controlling-form factory; a component of another class gets none.
 
 #include "comp/QKControllingFormFactory.h"
 #include "comp/QKDevComp.h"

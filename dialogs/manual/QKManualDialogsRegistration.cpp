@@ -1,6 +1,6 @@
 #include "manual/QKManualDialogsRegistration.h"
 
-#include "base/QKTypedDialogs.h"
+#include "base/QKTypedDialogRegistration.h"
 #include "channels/QKStateChannels.h"
 #include "controlling/QKClock105.h"
 #include "manual/QKfo104Controlling.h"

@@ -1,6 +1,6 @@
 #include "memories/QKMemoryDialogsRegistration.h"
 
-#include "base/QKTypedDialogs.h"
+#include "base/QKTypedDialogRegistration.h"
 #include "memories/QKFileMemory139.h"
 #include "memories/QKfo139Controlling.h"
 #include "memories/QKfoMemoryDialogs.h"

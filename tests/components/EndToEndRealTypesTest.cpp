@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TDemoCase{"SIM_TRV 1001.qks", 1, {32767, 106, 110, 111, 32768, 32769, 32770, 32799}},
         TDemoCase{"SIM_WLM 2002.qks", 7, {32767, 105, 118, 106, 110, 111, 32768, 32769, 32770, 32799}},
-        TDemoCase{"SIM_TOVR 1503.qks", 15, {32767, 156, 157, 158, 162}}),
+        TDemoCase{"SIM_TOVR 1503.qks", 15, {32767, 156, 157, 158, 162, 32795, 159, 160, 161}}),
     [](const ::testing::TestParamInfo<TDemoCase>& I) { return "Type" + std::to_string(I.param.DeviceType); });
 
 TEST_F(EndToEndRealTypes, ASimulatedCtdSessionReplaysValueForValue)

@@ -71,7 +71,7 @@ TEST(DeviceFilesDemoSimulations, EveryRecordIsTheSimulatorsAnswerInQueryOrder)
     const TDemo Demos[] = {
         {"SIM_TRV 1001.qks", 1, {106, 110, 111}, 8},
         {"SIM_WLM 2002.qks", 7, {105, 118, 106, 110, 111}, 8},
-        {"SIM_TOVR 1503.qks", 15, {156, 157, 158, 162}, 4},
+        {"SIM_TOVR 1503.qks", 15, {156, 157, 158, 162, 159, 160, 161}, 4},
         {"SIM_TRV XL 2201.qks", 2, {106, 104, 119, 125, 149, 163}, 5},
         {"SIM_TRV 1101.qks", 1, {106, 110, 111, 113, 116, 164}, 17},
     };

@@ -1,0 +1,91 @@
+#include "samplers/QKfoTovrPressureProgram.h"
+
+#include "base/QKCommandGuard.h"
+#include "edits/QKDoubleEdit.h"
+#include "samplers/QKMissionRules.h"
+#include "samplers/QKSamplerSupport.h"
+#include "samplers/QKTovrPrograms.h"
+
+#include <QPushButton>
+
+namespace {
+const QString DbarCaption = QStringLiteral("[dbar]");
+} // namespace
+
+const TTovrPressureVariant TQKfoTovrPressureProgram::Depth159 = {
+    "DEPTH PROGRAMMING FOR TOVR", "Pressure  Injection:", "Pressure  Injection",
+    "The sampler injects its fluid when it reaches the injection pressure."};
+const TTovrPressureVariant TQKfoTovrPressureProgram::Motion161 = {
+    "MOTION DEPENDENT PROGRAMMING FOR TOVR", "Pressure Interval:", "Pressure Interval",
+    "The sampler injects its fluid each time the pressure has changed by the interval while it moves."};
+
+TQKfoTovrPressureProgram::TQKfoTovrPressureProgram(TQKTovrProgram& AComp, const TTovrPressureVariant& Variant,
+                                                   float& Value)
+    : TQKfoTovrProgram(AComp, QString::fromLatin1(Variant.Title)), FVariant(Variant), FValue(Value)
+{
+    SetHelpText(HelpTitle(), QString::fromLatin1(Variant.Help));
+    MaxPressure = PressureFullScaleOf(Device().PressureComponent());
+    edCal0 = new TQKDoubleEdit;
+    edCal0->setObjectName(QStringLiteral("edCal0"));
+    edCal0->SetFormat(QStringLiteral("0.0"));
+    edCal0->SetAsDouble(FValue);
+    AddEditRow(QString::fromLatin1(Variant.EditCaption), edCal0, DbarCaption);
+    Edits = {edCal0};
+    AddSamplerControls();
+    connect(edCal0, &TQKDoubleEdit::OnExit, this, [this] { edCal0Exit(); });
+    connect(buSendIt, &QPushButton::clicked, this, [this] { buSendItClick(); });
+    ShowInitialState();
+}
+
+void TQKfoTovrPressureProgram::edCal0Exit()
+{
+    if (edCal0->AsDouble() > MaxPressure)
+        SetKeepingColor(*edCal0, MaxPressure);
+}
+
+void TQKfoTovrPressureProgram::buSendItClick()
+{
+    if (!Comp || !buSendIt->isEnabled() || edCal0->AsDouble() == double(FValue))
+        return;
+    bool Ok = false;
+    {
+        TQKCommandGuard Guard(*this);
+        Ok = ChangePressure();
+    }
+    if (Ok)
+        ShowProgrammingSucceeded();
+}
+
+bool TQKfoTovrPressureProgram::ChangePressure()
+{
+    if (!DeviceConnected())
+        return false;
+    if (SendCommand(QKMissionRules::PressurePayload(Program->CompType, 0, float(edCal0->AsDouble()))) != 1 ||
+        LastReply().size() < ReplyValuePos + 3)
+        return false;
+    FValue = GetSingleBE(LastReply(), ReplyValuePos);
+    edCal0->SetAsDouble(FValue);
+    return true;
+}
+
+TMissionSchedule TQKfoTovrPressureProgram::Schedule() const
+{
+    const QString Row = QString::fromLatin1(FVariant.RowCaption);
+    TMissionSchedule S;
+    S.Head1 = QStringLiteral("No.");
+    S.Head2 = DbarCaption;
+    S.CompName = HelpTitle();
+    S.Rows = {{Row, edCal0->text()}};
+    S.ExportLines = {QStringLiteral("No.\t") + DbarCaption, Row + QLatin1Char('\t') + edCal0->text()};
+    return S;
+}
+
+TQKfo159Controlling::TQKfo159Controlling(TQK159& AComp)
+    : TQKfoTovrPressureProgram(AComp, Depth159, AComp.InjectionPressure)
+{
+}
+
+TQKfo161Controlling::TQKfo161Controlling(TQK161& AComp)
+    : TQKfoTovrPressureProgram(AComp, Motion161, AComp.PressureInterval)
+{
+}
