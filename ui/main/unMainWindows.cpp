@@ -78,10 +78,16 @@ void TfoMain::CreateDeviceWindows()
 
     ComponentsWindow = new TQKfoComponents(this);
     ComponentsWindow->KeyPreview()->OnKeyDown = HandleKey;
-    ComponentsWindow->OnBatteryOptions = [this] { QKDevice->ShowBatteryOptions(); };
-    ComponentsWindow->OnWidthChanged = [this](int Width) { QKDevice->SetComponentsWidth(Width); };
     // The device goes first when the window is destroyed, and its last
-    // waits still paint: no rows then.
+    // waits still paint and resize: no rows and no device calls then.
+    ComponentsWindow->OnBatteryOptions = [this] {
+        if (QKDevice)
+            QKDevice->ShowBatteryOptions();
+    };
+    ComponentsWindow->OnWidthChanged = [this](int Width) {
+        if (QKDevice)
+            QKDevice->SetComponentsWidth(Width);
+    };
     ComponentsWindow->SetRowSource(
         [this] { return QKDevice ? QKDevice->Components : std::vector<TQKDevComp*>{}; });
     D.ComponentsWindow = ComponentsWindow;
