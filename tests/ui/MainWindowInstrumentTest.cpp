@@ -21,6 +21,8 @@
 #include "sim/QKSimFileReader.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -254,7 +256,17 @@ TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWith
     TfoMain& M = Create();
     ASSERT_EQ(M.Device().ComPort, Port);
 
+    // A search that does not find the instrument is cancelled, so that the
+    // test fails instead of searching on.
+    QTimer Cancel;
+    Cancel.setSingleShot(true);
+    QObject::connect(&Cancel, &QTimer::timeout, [] {
+        if (auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            D->reject();
+    });
+    Cancel.start(20000);
     M.acConnect->trigger();
+    Cancel.stop();
     ASSERT_TRUE(M.Device().DeviceConnected) << "found on the configured device path";
     ASSERT_TRUE(M.Device().Measuring);
     const QString Log = LogOf(M);

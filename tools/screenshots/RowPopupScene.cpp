@@ -84,15 +84,15 @@ void RunRowPopup(TfoMain& M)
     }
     Shot(*Popup, QStringLiteral("15-row-popup"));
 
-    // Limits half a step either side of the last value: the next sample
-    // moving as the last one did crosses one of them.
-    const int N = C->Values.Count();
-    const double V = C->Values[N - 1].Value;
-    const double Step = std::max(std::abs(V - C->Values[N - 2].Value) / 2, std::pow(10.0, -C->Decimals));
-    OnNextModal(QStringLiteral("16-channel-options"), [V, Step](QWidget& W) {
+    // Limits half a step either side of the last value when OK is pressed:
+    // the next sample moving as the last one did crosses one of them.
+    OnNextModal(QStringLiteral("16-channel-options"), [C](QWidget& W) {
         auto* O = qobject_cast<TQKfoOptions*>(&W);
         if (!O)
             return;
+        const int N = C->Values.Count();
+        const double V = C->Values[N - 1].Value;
+        const double Step = std::max(std::abs(V - C->Values[N - 2].Value) / 2, std::pow(10.0, -C->Decimals));
         O->cbDoAlarmMax->setChecked(true);
         O->edAlarmMax->SetAsDouble(V + Step);
         O->cbDoAlarmMin->setChecked(true);
