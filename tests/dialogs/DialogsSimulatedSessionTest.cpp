@@ -88,6 +88,15 @@ class DialogsSimulatedSession : public ::testing::Test
         Device.SetSimFile(Sim);
         return Device.StartSimulation();
     }
+    // The demo File runs for three seconds, then controlling mode.
+    bool ControllingOn(const QString& File)
+    {
+        if (!StartDemo(File))
+            return false;
+        RunSeconds(3);
+        Device.EnterControllingMode();
+        return true;
+    }
     void TearDown() override
     {
         Device.Simulator().SetActive(false);
@@ -138,9 +147,7 @@ class DialogsSimulatedSession : public ::testing::Test
 
 TEST_F(DialogsSimulatedSession, ACalibrationSendsItsFrameOnceAndStartsANewLog)
 {
-    ASSERT_TRUE(StartDemo("SIM_TRV 1001.qks"));
-    RunSeconds(3);
-    Device.EnterControllingMode();
+    ASSERT_TRUE(ControllingOn("SIM_TRV 1001.qks"));
     TQKfoCalibration* D = OpenDialog(110);
     ASSERT_NE(D, nullptr);
     const QString LogBefore = Device.LogFileName;
@@ -177,9 +184,7 @@ TEST_F(DialogsSimulatedSession, ACalibrationSendsItsFrameOnceAndStartsANewLog)
 
 TEST_F(DialogsSimulatedSession, TheAirSaturationOnePointCalibrationUsesOnlyTheTakenPoint)
 {
-    ASSERT_TRUE(StartDemo("SIM_TRV 1101.qks"));
-    RunSeconds(3);
-    Device.EnterControllingMode();
+    ASSERT_TRUE(ControllingOn("SIM_TRV 1101.qks"));
     TQKDevCompMonitoring* O = Monitoring(164);
     ASSERT_NE(O, nullptr);
     // The nominal values in order, and the first above the second: the empty
@@ -232,9 +237,7 @@ TEST_F(DialogsSimulatedSession, TheAirSaturationOnePointCalibrationUsesOnlyTheTa
 
 TEST_F(DialogsSimulatedSession, TheOxygenConcentrationDialogEditsItsSensorAndIsRefreshedByARestart)
 {
-    ASSERT_TRUE(StartDemo("SIM_TRV 1101.qks"));
-    RunSeconds(3);
-    Device.EnterControllingMode();
+    ASSERT_TRUE(ControllingOn("SIM_TRV 1101.qks"));
     TQKDevCompMonitoring* Sensor = Monitoring(113);
     ASSERT_NE(Sensor, nullptr);
     TQKfoCalibration* D = OpenDialog(32775);

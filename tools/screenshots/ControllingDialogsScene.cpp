@@ -80,7 +80,7 @@ void RunControllingDialogs(TfoMain& M)
     if (QWidget* D = OpenDialog(M, 110)) {
         if (auto* Edit = D->findChild<QLineEdit*>(QStringLiteral("edCal1"))) {
             Edit->selectAll();
-            QTest::keyClicks(Edit, QStringLiteral("1.0001"));
+            QTest::keyClicks(Edit, QStringLiteral("1.0001E-7"));
         }
         Shot(*D, QStringLiteral("20-calibration-dialog"));
         if (auto* Send = D->findChild<QAbstractButton*>(QStringLiteral("buSendIt")))
