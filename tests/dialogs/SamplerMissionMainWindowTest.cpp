@@ -4,16 +4,22 @@
 // simulated instrument and the programme is started and stopped again, the
 // dialog following the instrument's status flags.
 
+#include "../device/SimTestFiles.h"
+
 #include "QKComponentTypes.h"
 #include "QKDialogRegistrations.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompControllingGroup.h"
 #include "edits/QKClockEdit.h"
+#include "edits/QKDoubleEdit.h"
 #include "link/QKDeviceMessages.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "samplers/QKDepthProgram129.h"
 #include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrPrograms.h"
+#include "samplers/QKfo129Controlling.h"
 #include "samplers/QKfo160Controlling.h"
 
 #include <QAction>
@@ -54,11 +60,31 @@ class SamplerMissionMainWindow : public ::testing::Test
     }
     void TearDown() override
     {
+        // The session ends as an operator ends it before the window goes.
+        if (Main) {
+            Main->acStopSession->trigger();
+            Main->acCloseFile->trigger();
+        }
         Main.reset();
         TQKfoControlling::MessageHook = [](QWidget*, const QString&) {};
         QKComponentRegistry::Clear();
     }
     TQKMainDevice& Device() { return Main->Device(); }
+    // A simulation of the Simulations menu, until it streams in controlling mode.
+    void StartInControllingMode(const QString& Name)
+    {
+        QAction* Sim = nullptr;
+        for (QAction* A : Main->mmSimulations->actions())
+            if (A->text() == Name)
+                Sim = A;
+        ASSERT_NE(Sim, nullptr) << Name.toStdString();
+        Sim->trigger();
+        ASSERT_TRUE(Device().DeviceConnected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
+        if (!Device().ControllingMode)
+            Main->acControllingMode->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
+    }
     TQKDevComp* Component(quint16 Type)
     {
         for (TQKDevComp* C : Device().Components)
@@ -74,13 +100,7 @@ class SamplerMissionMainWindow : public ::testing::Test
 
 TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerDemo)
 {
-    ASSERT_FALSE(Main->mmSimulations->actions().isEmpty());
-    Main->mmSimulations->actions().first()->trigger();
-    ASSERT_TRUE(Device().DeviceConnected);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
-    ASSERT_TRUE(Main->acControllingMode->isEnabled());
-    Main->acControllingMode->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
+    StartInControllingMode("TOVR 1503");
 
     auto* Time = dynamic_cast<TQK160*>(Component(160));
     ASSERT_NE(Time, nullptr) << "the demo has the time programme";
@@ -122,6 +142,64 @@ TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerD
     D->buProgOnOff->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "INACTIVE"; }, 5000));
     EXPECT_TRUE(D->buSendIt->isEnabled());
+    Main->acStopSession->trigger();
+    Main->acCloseFile->trigger();
+}
+
+TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulatedWaterSampler)
+{
+    // A water sampler: pressure, filling, the depth programme and its selector.
+    const QByteArray Pressure = QByteArray::fromHex("0608") + SingleToBE(500.0f);
+    const QByteArray File = TSimFileBuilder(10, 42)
+                                .Comp(106, Pressure)
+                                .Comp(130, QByteArray::fromHex("0a") + WordToBE(100) + QByteArray(1, 5))
+                                .Listed(129)
+                                .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
+                                .Listed(152)
+                                .Listed(153)
+                                .Bytes();
+    QFile F(Dir.path() + "/data/Simulations/SIM_ZOV 42.qks");
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(File);
+    F.close();
+    Main.reset();
+    Main = std::make_unique<TfoMain>(Dir.path(), Dir.path() + "/data");
+    Main->Confirm = [](const QString&) { return true; };
+    Main->ShowMessage = [this](const QString& T) { Messages << T; };
+    QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+    Main->show();
+    StartInControllingMode("ZOV 42");
+
+    auto* Hub = dynamic_cast<TQK129*>(Component(129));
+    QStringList Types;
+    for (TQKDevComp* C : Device().Components)
+        Types << QString::number(C->CompType);
+    ASSERT_NE(Hub, nullptr) << Types.join(' ').toStdString() << Messages.join('|').toStdString();
+    Hub->NameButtonClick();
+    QTest::qWait(200);
+    auto* D = dynamic_cast<TQKfo129Controlling*>(Hub->ControllingForm);
+    ASSERT_NE(D, nullptr);
+    ASSERT_TRUE(D->isVisible());
+    EXPECT_EQ(D->MaxDepth, 500.0);
+    ASSERT_TRUE(D->buSendIt->isEnabled());
+    D->edCal0->setFocus();
+    D->edCal0->selectAll();
+    QTest::keyClicks(D->edCal0, "10");
+    D->edCal1->setFocus();
+    D->edCal1->selectAll();
+    QTest::keyClicks(D->edCal1, "110");
+    D->buSendIt->setFocus();
+    D->buSendIt->click();
+    EXPECT_TRUE(Messages.contains("Programming succeeded")) << Messages.join("|").toStdString();
+    EXPECT_EQ(Hub->StartPressure, 10.0f);
+    EXPECT_EQ(Hub->EndPressure, 110.0f);
+    EXPECT_EQ(D->findChild<QLabel*>("laRaw1")->text(), "1.02") << "100 dbar over the simulated 100 s";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
+    D->buProgOnOff->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));
+    EXPECT_EQ(D->buProgOnOff->text(), "Deactivate");
+    EXPECT_FALSE(Device().Busy);
     Main->acStopSession->trigger();
     Main->acCloseFile->trigger();
 }
