@@ -5,11 +5,11 @@
 #include "files/QKLogReader.h"
 #include "files/QKLogWriter.h"
 
+#include "BenchPeakMemory.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,24 +78,6 @@ TLogFixture& Fixture()
     return f;
 }
 
-long StatusKb(const char* Key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(Key, 0) == 0)
-            return std::stol(line.substr(std::string(Key).size()));
-    return 0;
-}
-
-// Returns freed heap to the system and resets the peak resident size to the
-// current one, so a run's peak counts only what it allocates itself.
-void ResetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 quint32 Word(QByteArrayView P, const TChannelWord& W)
 {
     quint32 v = 0;
@@ -106,7 +88,7 @@ quint32 Word(QByteArrayView P, const TChannelWord& W)
 
 void ReportPeak(benchmark::State& State, long BaseKb, double StorageBytes)
 {
-    const double peak = double(StatusKb("VmHWM:") - BaseKb) * 1024;
+    const double peak = PeakBytesAbove(BaseKb);
     State.counters["peak_MB"] = peak / 1e6;
     State.counters["storage_MB"] = StorageBytes / 1e6;
     State.counters["peak_ratio"] = StorageBytes > 0 ? peak / StorageBytes : 0;

@@ -11,6 +11,8 @@
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
 
+#include "BenchPeakMemory.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -19,30 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <malloc.h>
 #include <memory>
 #include <string>
 
 namespace {
 constexpr int Samples = 7 * 86400;
 constexpr char DataKind = 2;
-
-long StatusKb(const char* Key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(Key, 0) == 0)
-            return std::stol(line.substr(std::string(Key).size()));
-    return 0;
-}
-
-void ResetPeak()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // The session's records up to its first data record, then that record again
 // and again: seven days of samples with the session's configuration.
@@ -109,9 +93,11 @@ TMainFixture& Fixture()
 
 void ReportPeak(benchmark::State& State, long BaseKb)
 {
-    const double Peak = double(StatusKb("VmHWM:") - BaseKb) * 1024;
+    const double Peak = PeakBytesAbove(BaseKb);
     State.counters["peak_MB"] = Peak / 1e6;
     State.counters["bytes_per_sample"] = Peak / Samples;
+    // The time stamps and every channel: 24 bytes a point is what the lists hold.
+    State.counters["bytes_per_point"] = Peak / (double(Samples) * (Fixture().Channels + 1));
     State.counters["channels"] = Fixture().Channels;
 }
 

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -607,7 +608,6 @@ class TQKDevice
     void SelectFirstChannel(bool SkipPressure);
     std::shared_ptr<TQKCommentChart> FViewCommentChart;
 
-
   protected:
     // One frame at the head of the receive buffer.
     void DispatchFrame(const char* Frame, int Length);
@@ -675,6 +675,10 @@ class TQKDevice
     bool FInSearch = false;
     bool FInReset = false;
     bool FFirstBatterySample = true;
+    // While a file's frames are replayed the battery shows only the last
+    // frame's state: one display for the whole file, not one per frame.
+    bool FReplayingFrames = false;
+    std::optional<TQKBatteryDisplay> FReplayBattery;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

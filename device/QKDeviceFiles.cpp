@@ -15,6 +15,7 @@
 #include "sim/QKSimulator.h"
 
 #include <QDir>
+#include <cstring>
 
 namespace {
 constexpr double SecondsPerDay = 86400.0;
@@ -265,14 +266,32 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
 
 void TQKDevice::ReplayOpenedFile()
 {
+    struct TFlagGuard
+    {
+        bool& Flag;
+        ~TFlagGuard() { Flag = false; }
+    } Guard{FReplayingFrames};
+    FReplayingFrames = true;
+    FReplayBattery.reset();
+    // One buffer for every frame: a copy of its own per frame was a
+    // noticeable part of a long replay.
+    QByteArray Frame;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this](QByteArrayView Payload, qint64 Offset) {
-            const QByteArray Bytes = Payload.toByteArray();
+        [this, &Frame](QByteArrayView Payload, qint64 Offset) {
+            Frame.resize(Payload.size());
+            if (!Payload.isEmpty())
+                std::memcpy(Frame.data(), Payload.data(), size_t(Payload.size()));
             if (DebugActive() && Offset < ReplayDumpBytes)
-                DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Bytes));
-            ProcessDataFrame(Bytes);
+                DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Frame));
+            ProcessDataFrame(Frame);
         },
         [this](quint32 Samples) { AddGapSamples(int(Samples)); });
+    FReplayingFrames = false;
+    if (FReplayBattery) {
+        const TQKBatteryDisplay Last = *FReplayBattery;
+        FReplayBattery.reset();
+        ShowBatteryOnComponent(Last);
+    }
     if (!R.Complete)
         ReportFileMessage(R.Message);
 }

@@ -10,6 +10,7 @@
 #include "interfaces/QKDeviceUi.h"
 #include "link/QKDeviceMessages.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
@@ -62,7 +63,10 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
         Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
     if (!Display.DebugText.isEmpty())
         DebugLog(Display.DebugText);
-    ShowBatteryOnComponent(Display);
+    if (FReplayingFrames)
+        FReplayBattery = Display;
+    else
+        ShowBatteryOnComponent(Display);
     if (StatusLED)
         StatusLED->SetState(Led);
 
@@ -95,7 +99,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
-    const std::vector<TQKDevCompMonitoring*> Decoders = Channels;
+    // Copies, in case a component changes the lists; on the stack, as this
+    // runs for every sample.
+    const QVarLengthArray<TQKDevCompMonitoring*, 64> Decoders(Channels.begin(), Channels.end());
     const bool PressureFirst = View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
@@ -103,7 +109,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
         if (!PressureFirst || C != PressureComponent)
             C->DecodeData(Payload);
 
-    const std::vector<TQKDevComp*> Present = Components;
+    const QVarLengthArray<TQKDevComp*, 64> Present(Components.begin(), Components.end());
     for (TQKDevComp* C : Present)
         C->HandleStatus(Payload);
 
@@ -172,7 +178,7 @@ void TQKDevice::ApplyStatusFlags(quint8 Flags)
 
 void TQKDevice::NotifyStatusFlags(quint8 OldFlags)
 {
-    const std::vector<TQKDevComp*> Present = Components;
+    const QVarLengthArray<TQKDevComp*, 64> Present(Components.begin(), Components.end());
     for (TQKDevComp* C : Present)
         C->StatusFlagsChanged(OldFlags);
 }

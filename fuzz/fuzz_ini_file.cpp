@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const QString Path = Dir.filePath(QStringLiteral("Velmora3.INI"));
     {
         QFile F(Path);
-        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             return 0;
         F.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size));
     }

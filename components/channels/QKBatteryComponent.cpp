@@ -107,6 +107,9 @@ void TQK32767::SetAkkuVisible(bool Value)
 
 void TQK32767::SetVoltage(const QString& Value)
 {
+    // Every sample sets it; most leave it as it was.
+    if (Value == Voltage && !Voltage.isNull())
+        return;
     Voltage = Value;
     Repaint();
 }

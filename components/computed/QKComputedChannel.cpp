@@ -32,7 +32,8 @@ TQKDevComp* TQKComputedChannel::GetLink(TCompLink Link) const
 
 TQKDevCompMonitoring* TQKComputedChannel::LinkedChannel(TCompLink Link) const
 {
-    return dynamic_cast<TQKDevCompMonitoring*>(GetLink(Link));
+    // SetLink takes channels only, so no cast per sample needs checking.
+    return static_cast<TQKDevCompMonitoring*>(GetLink(Link));
 }
 
 void TQKComputedChannel::SetTableRange()

@@ -41,26 +41,31 @@ TQKLinkedChannel::TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type)
 
 bool TQKLinkedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 {
-    for (auto& L : FLinks)
-        if (L.first == Link) {
-            L.second = Target;
+    TQKDevCompMonitoring* Channel = dynamic_cast<TQKDevCompMonitoring*>(Target);
+    for (TLinkSlot& L : FLinks)
+        if (L.Link == Link) {
+            L.Target = Target;
+            L.Channel = Channel;
             return true;
         }
-    FLinks.emplace_back(Link, Target);
+    FLinks.push_back({Link, Target, Channel});
     return true;
 }
 
 TQKDevComp* TQKLinkedChannel::GetLink(TCompLink Link) const
 {
-    for (const auto& L : FLinks)
-        if (L.first == Link)
-            return L.second;
+    for (const TLinkSlot& L : FLinks)
+        if (L.Link == Link)
+            return L.Target;
     return nullptr;
 }
 
 TQKDevCompMonitoring* TQKLinkedChannel::LinkedChannel(TCompLink Link) const
 {
-    return dynamic_cast<TQKDevCompMonitoring*>(GetLink(Link));
+    for (const TLinkSlot& L : FLinks)
+        if (L.Link == Link)
+            return L.Channel;
+    return nullptr;
 }
 
 TChannelInput TQKLinkedChannel::ValueOf(const TQKDevCompMonitoring* Channel, int Sample)

@@ -60,6 +60,14 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     void SetFixedDecimals(int N);
 
   private:
-    // The few links a channel has, kept by kind (new kinds need no change here).
-    std::vector<std::pair<TCompLink, TQKDevComp*>> FLinks;
+    // The few links a channel has, kept by kind (new kinds need no change here),
+    // each with its target as a channel, cast once when set: every sample
+    // reads its inputs through them.
+    struct TLinkSlot
+    {
+        TCompLink Link;
+        TQKDevComp* Target;
+        TQKDevCompMonitoring* Channel;
+    };
+    std::vector<TLinkSlot> FLinks;
 };

@@ -31,6 +31,9 @@ void TQKLED::FlashTimer()
 
 void TQKLED::SetState(bool On)
 {
+    // Every data frame sets the status LED; most leave it as it was.
+    if (On == Lit)
+        return;
     Lit = On;
     Repaint();
 }

@@ -275,9 +275,21 @@ QByteArray BuildFrame(const QByteArray& Payload)
 
 QString BytesToDump(const QByteArray& S)
 {
+    // Digits written in place: a string per byte made long frames slow to dump.
     QString Result;
-    for (const char C : S)
-        Result += QString::number(static_cast<quint8>(C)) + QStringLiteral(" | ");
+    Result.reserve(S.size() * 6);
+    for (const char C : S) {
+        const quint8 B = static_cast<quint8>(C);
+        char Digits[3];
+        int N = 0;
+        if (B >= 100)
+            Digits[N++] = static_cast<char>('0' + B / 100);
+        if (B >= 10)
+            Digits[N++] = static_cast<char>('0' + B / 10 % 10);
+        Digits[N++] = static_cast<char>('0' + B % 10);
+        Result.append(QLatin1String(Digits, N));
+        Result.append(QLatin1String(" | "));
+    }
     return Result;
 }
 

@@ -29,8 +29,9 @@ QString FromUtf8(const char* S)
 
 TQKIniFile::TQKIniFile(const QString& FileName) : FFileName(FileName), FImpl(std::make_unique<TImpl>())
 {
+    // Read in one piece: a buffer of the device's own would only be copied from.
     QFile F(FileName);
-    if (F.open(QIODevice::ReadOnly)) {
+    if (F.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const QByteArray Data = F.readAll();
         FImpl->Ini.LoadData(Data.constData(), static_cast<size_t>(Data.size()));
     }
@@ -145,7 +146,7 @@ bool TQKIniFile::Save()
     // Written beside the old file and renamed over it, so a crash never
     // leaves a half-written settings file.
     QSaveFile F(FFileName);
-    if (!F.open(QIODevice::WriteOnly))
+    if (!F.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     F.write(Text.data(), static_cast<qint64>(Text.size()));
     if (!F.commit())

@@ -1,8 +1,21 @@
 #include "core/QKLists.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <utility>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+// Chunks from this size on are aligned to and advised as huge pages where the
+// system has them: a long replay then takes one page fault per 2 MB instead of
+// one per 4 KB, which was most of its time.
+constexpr size_t HugePage = size_t(2) << 20;
+} // namespace
 
 TQKMessDataList::TQKMessDataList()
 {
@@ -18,12 +31,60 @@ void TQKMessDataList::AddSentinel()
     S.Gap = true;
 }
 
+void TQKMessDataList::TChunkFree::operator()(TMessData* P) const
+{
+#if defined(__linux__)
+    if (Mapped) {
+        munmap(P, Mapped);
+        return;
+    }
+#endif
+    std::free(P);
+}
+
+TQKMessDataList::TChunk TQKMessDataList::NewChunk(int Chunk)
+{
+    // Raw storage: Add constructs each record in place when it is reached.
+    const size_t Bytes = (size_t(FirstChunk) << Chunk) * sizeof(TMessData);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (Bytes >= HugePage) {
+        // Mapped on a huge page boundary: one more huge page is asked for and
+        // what lies before and after the aligned range is given back.
+        const size_t Whole = (Bytes + HugePage - 1) / HugePage * HugePage;
+        void* Raw =
+            mmap(nullptr, Whole + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (Raw != MAP_FAILED) {
+            const uintptr_t Start =
+                (reinterpret_cast<uintptr_t>(Raw) + HugePage - 1) & ~uintptr_t(HugePage - 1);
+            const size_t Head = Start - reinterpret_cast<uintptr_t>(Raw);
+            if (Head)
+                munmap(Raw, Head);
+            munmap(reinterpret_cast<char*>(Start) + Whole, HugePage - Head);
+            madvise(reinterpret_cast<void*>(Start), Whole, MADV_HUGEPAGE);
+            return TChunk(reinterpret_cast<TMessData*>(Start), TChunkFree{Whole});
+        }
+    }
+#endif
+    void* P = std::malloc(Bytes);
+    if (!P)
+        throw std::bad_alloc();
+    return TChunk(static_cast<TMessData*>(P));
+}
+
+void TQKMessDataList::AddChunk()
+{
+    if (FChunkCount >= MaxChunks)
+        throw std::length_error("List is full");
+    FChunks[size_t(FChunkCount)] = NewChunk(FChunkCount);
+    ++FChunkCount;
+}
+
 int TQKMessDataList::Add()
 {
-    if ((FCount >> ChunkBits) >= static_cast<int>(FChunks.size()))
-        FChunks.push_back(std::make_unique<TMessData[]>(ChunkSize));
+    if (FCount >= ChunkStart(FChunkCount))
+        AddChunk();
     const int I = FCount++;
-    At(I) = TMessData{};
+    new (&At(I)) TMessData{};
     return I;
 }
 
@@ -43,7 +104,9 @@ const TMessData* TQKMessDataList::GetItem(int Index) const
 
 void TQKMessDataList::Clear()
 {
-    FChunks.clear();
+    for (int C = 0; C < FChunkCount; ++C)
+        FChunks[size_t(C)].reset();
+    FChunkCount = 0;
     FCount = 0;
     AddSentinel();
 }
@@ -56,16 +119,15 @@ void TQKMessDataList::SortLast()
 
 void TQKMessDataList::Reserve(int Count)
 {
-    const size_t Chunks = static_cast<size_t>((Count + ChunkSize - 1) >> ChunkBits);
-    while (FChunks.size() < Chunks)
-        FChunks.push_back(std::make_unique<TMessData[]>(ChunkSize));
+    while (FChunkCount < MaxChunks && ChunkStart(FChunkCount) < Count)
+        AddChunk();
 }
 
 const TMessData* TQKMessDataList::Run(int Index, int& RunLength) const
 {
     const TMessData* First = GetItem(Index);
-    const int ChunkEnd = ((Index >> ChunkBits) + 1) << ChunkBits;
-    RunLength = std::min(ChunkEnd, FCount) - Index;
+    const qint64 ChunkEnd = ChunkStart(ChunkOf(Index) + 1);
+    RunLength = int(std::min<qint64>(ChunkEnd, FCount) - Index);
     return First;
 }
 

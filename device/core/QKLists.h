@@ -3,23 +3,24 @@
 // marks and each channel's values. Item 0 is a gap sentinel; item n is sample n.
 
 #include <QtGlobal>
+#include <array>
+#include <bit>
 #include <memory>
-#include <vector>
 
 struct TMessData
 {
-    double Value = 0;      // time stamp, comment time or physical value
-    quint32 Raw1 = 0;      // first raw word of the sample
-    quint32 Raw2 = 0;      // second raw word of the sample
-    quint8 Tag = 1;        // 1 when added; comment kind; measuring range
-    bool Gap = false;      // no data here: a drawn line breaks
-    qint32 PixelPos = 0;   // cached by the chart
+    double Value = 0;    // time stamp, comment time or physical value
+    quint32 Raw1 = 0;    // first raw word of the sample
+    quint32 Raw2 = 0;    // second raw word of the sample
+    quint8 Tag = 1;      // 1 when added; comment kind; measuring range
+    bool Gap = false;    // no data here: a drawn line breaks
+    qint32 PixelPos = 0; // cached by the chart
 };
 static_assert(sizeof(TMessData) == 24, "a point is 24 bytes");
 
 class TQKMessDataList
 {
-public:
+  public:
     TQKMessDataList();
     virtual ~TQKMessDataList() = default;
 
@@ -43,15 +44,41 @@ public:
     TMessData* Run(int Index, int& RunLength);
     const TMessData* Run(int Index, int& RunLength) const;
 
-private:
-    // Records live in fixed-size chunks: O(1) indexing, stable addresses and
-    // no copying when the list grows.
-    static constexpr int ChunkBits = 14;
-    static constexpr int ChunkSize = 1 << ChunkBits;
-    TMessData& At(int Index) { return FChunks[Index >> ChunkBits][Index & (ChunkSize - 1)]; }
-    const TMessData& At(int Index) const { return FChunks[Index >> ChunkBits][Index & (ChunkSize - 1)]; }
-    void AddSentinel();
+  private:
+    // Records live in chunks that double in size: the first holds FirstChunk
+    // records, so a short list costs little, and a long one needs few chunks.
+    // O(1) indexing, stable addresses and no copying when the list grows.
+    // A chunk's records are written when added, so pages of it that no record
+    // reached yet take no memory.
+    static constexpr int FirstChunkBits = 6;
+    static constexpr unsigned FirstChunk = 1u << FirstChunkBits;
+    static constexpr int MaxChunks = 32 - FirstChunkBits;
+    struct TChunkFree
+    {
+        TChunkFree() noexcept : Mapped(0) {}
+        explicit TChunkFree(size_t Bytes) noexcept : Mapped(Bytes) {}
+        void operator()(TMessData* P) const;
+        size_t Mapped; // bytes of a chunk mapped on its own, 0 for the heap
+    };
+    using TChunk = std::unique_ptr<TMessData[], TChunkFree>;
 
-    std::vector<std::unique_ptr<TMessData[]>> FChunks;
+    static int ChunkOf(int Index)
+    {
+        return std::bit_width(unsigned(Index) + FirstChunk) - 1 - FirstChunkBits;
+    }
+    // Index of a chunk's first record.
+    static qint64 ChunkStart(int Chunk) { return (qint64(FirstChunk) << Chunk) - FirstChunk; }
+    static TChunk NewChunk(int Chunk);
+    TMessData& At(int Index)
+    {
+        const int C = ChunkOf(Index);
+        return FChunks[size_t(C)][size_t(Index - ChunkStart(C))];
+    }
+    const TMessData& At(int Index) const { return const_cast<TQKMessDataList*>(this)->At(Index); }
+    void AddSentinel();
+    void AddChunk();
+
+    std::array<TChunk, MaxChunks> FChunks;
+    int FChunkCount = 0;
     int FCount = 0;
 };

@@ -55,8 +55,17 @@ TQKBatteryDisplay TQKBatteryEstimator::ShowBattery(quint8 VoltageByte, bool Devi
     } else {
         BatteryVoltage = float(VoltageByte) * VoltsPerUnit;
     }
-    d.Voltage = FormatFloatDot("0.0", BatteryVoltage);
+    d.Voltage = VoltageText(BatteryVoltage);
     return d;
+}
+
+const QString& TQKBatteryEstimator::VoltageText(float Voltage)
+{
+    if (Voltage != FTextVoltage || FVoltageText.isNull()) {
+        FVoltageText = FormatFloatDot("0.0", Voltage);
+        FTextVoltage = Voltage;
+    }
+    return FVoltageText;
 }
 
 TQKBatteryEstimator::TStep TQKBatteryEstimator::DetectStep(quint8 B) const

@@ -57,6 +57,12 @@ class TQKBatteryEstimator
     float PrevBatteryVoltage = 0;
 
   private:
+    // The voltage text of the last sample: the byte seldom changes, and
+    // formatting it for every sample of a long replay was most of the battery's time.
+    const QString& VoltageText(float Voltage);
+    float FTextVoltage = -1;
+    QString FVoltageText;
+
     enum TStep { NoStep, Rise, Fall };
     TStep DetectStep(quint8 B) const;
     void OnRise();

@@ -47,14 +47,15 @@ TEST(PointList, RecordsKeepTheirAddressesAcrossChunks)
 
 TEST(PointList, SortLastMovesTheNewestValueIntoPlace)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<double> Values; // after the sentinel
         std::vector<double> Sorted;
     };
     const Case Cases[] = {
         {{10}, {10}},
         {{10, 30, 20}, {10, 20, 30}},
-        {{10, 30, -5}, {-5, 10, 30}},  // stops at index 1, never before the sentinel
+        {{10, 30, -5}, {-5, 10, 30}}, // stops at index 1, never before the sentinel
         {{10, 20, 20}, {10, 20, 20}},
     };
     for (const Case& C : Cases) {
@@ -97,4 +98,29 @@ TEST(PointList, RunsCoverTheListInOrder)
         Index += Length;
     }
     EXPECT_EQ(Index, L.Count());
+}
+
+// Seven days of samples reach the largest chunks (huge-page backed); a list
+// cleared and filled again hands out fresh records, and a reserve adds none.
+TEST(PointList, SevenDaysOfSamplesAndRefill)
+{
+    constexpr int Samples = 7 * 86400;
+    TQKMessDataList L;
+    L.Reserve(1000);
+    EXPECT_EQ(L.Count(), 1);
+    for (int Round = 0; Round < 2; ++Round) {
+        for (int I = 1; I <= Samples; ++I) {
+            TMessData& D = L[L.Add()];
+            EXPECT_EQ(D.Tag, 1);
+            EXPECT_FALSE(D.Gap);
+            D.Value = I + Round;
+            D.Tag = 7;
+            D.Gap = true;
+        }
+        ASSERT_EQ(L.Count(), Samples + 1);
+        for (int I : {1, 63, 64, 65, 191, 192, 524223, 524224, Samples})
+            ASSERT_EQ(L[I].Value, I + Round) << I;
+        L.Clear();
+        ASSERT_EQ(L.Count(), 1);
+    }
 }

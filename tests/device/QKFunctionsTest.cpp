@@ -197,6 +197,7 @@ TEST(Text, BytesToDump)
     EXPECT_EQ(BytesToDump(QByteArray()), QString());
     EXPECT_EQ(BytesToDump(Hex("0500000e13")), QStringLiteral("5 | 0 | 0 | 14 | 19 | "));
     EXPECT_EQ(BytesToDump(Hex("ff")), QStringLiteral("255 | "));
+    EXPECT_EQ(BytesToDump(Hex("640a09")), QStringLiteral("100 | 10 | 9 | "));
 }
 
 TEST(Text, PositionToStr)
