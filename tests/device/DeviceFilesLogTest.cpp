@@ -339,7 +339,10 @@ TEST_F(DeviceFilesLogTest, ANewLogTakesOnlyTheFramesThatComeAfterIt)
     Device.OpenOnlineLog(); // a configuration restart within the same second
     const QString Second = LogPath();
     ASSERT_NE(First, Second);
-    EXPECT_TRUE(Second.endsWith("_1.qkl"));
+    // Within one second the new log takes a suffix; a second that ticks
+    // over between the two gives it a time stamp of its own.
+    const QString FirstStem = QFileInfo(First).completeBaseName();
+    EXPECT_TRUE(Second.endsWith(FirstStem + "_1.qkl") || !Second.contains(FirstStem)) << Second.toStdString();
     for (int I = 8; I < 18; ++I)
         Device.QueueDataFrame(SamplePayload(I));
     const auto Frames = [this](const QString& Path, int From, int To) {
