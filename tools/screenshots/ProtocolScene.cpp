@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -67,16 +66,7 @@ void RunProtocol(TfoMain& M)
         QTest::qWait(SettleMs);
         Shot(*D, QStringLiteral("49-protocol-with-addon-data"));
     }
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("49-protocol-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
-    M.acCloseFile->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("49-protocol-stop-question"));
 }
 
 const bool Registered = RegisterScene({470, "protocol memory", RunProtocol});
