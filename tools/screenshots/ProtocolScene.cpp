@@ -25,16 +25,9 @@ namespace {
 
 void RunProtocol(TfoMain& M)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith(QStringLiteral("TOVR")))
-            Sim = A;
-    if (!Sim) {
-        Report << QStringLiteral("no injection sampler simulation: protocol skipped");
+    // The scene before keeps its offline log open, which disables the menu.
+    if (!StartSimulation(M, QStringLiteral("TOVR")))
         return;
-    }
-    Sim->trigger();
-    QTest::qWait(3000);
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
     TQKDevComp* C = M.Device().FindComponent(156);
