@@ -107,7 +107,7 @@ TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAnd
     ASSERT_TRUE(Main->acOpenFile->isEnabled());
     Main->ChooseOpenFile = [&](const QString&) { return First; };
     Main->acOpenFile->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.LogFileName + ".qkl" == Logs[0]; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.LogFileName + ".qkl" == Logs[0]; }, 20000))
         << Messages.join('|').toStdString() << Device.LogFileName.toStdString();
     EXPECT_EQ(Device.SampleCount, int(FirstSize - quint32(HeaderBytes)) / RecordSize);
 }

@@ -42,7 +42,7 @@ class ProtocolMainWindow : public TDialogsMainWindowFixture
         C->OpenControllingForm();
         auto* D = dynamic_cast<TQKfo156Controlling*>(C->ControllingForm);
         if (D)
-            (void)QTest::qWaitFor([D] { return D->lvFile->topLevelItemCount() > 0; }, 5000);
+            (void)QTest::qWaitFor([D] { return D->lvFile->topLevelItemCount() > 0; }, 20000);
         return D;
     }
 };

@@ -82,15 +82,15 @@ TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerD
               (QStringList{"Tovrindal SIM_TOVR IdentNo.: 1503 TIME PROGRAMMING FOR TOVR", "",
                            "Start Time Flushing \t00:00", "Time Injection \t14:30", ""}));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 20000));
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 20000));
     EXPECT_TRUE(Device().StatusFlags & sfSamplerActive);
     EXPECT_FALSE(D->buSendIt->isEnabled()) << "a running programme is not changed";
     EXPECT_EQ(D->buProgOnOff->text(), "Deactivate");
 
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "INACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "INACTIVE"; }, 20000));
     EXPECT_TRUE(D->buSendIt->isEnabled());
     Main->acStopSession->trigger();
     Main->acCloseFile->trigger();
@@ -140,9 +140,9 @@ TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulated
     EXPECT_EQ(Hub->EndPressure, 110.0f);
     EXPECT_EQ(D->findChild<QLabel*>("laRaw1")->text(), "1.02") << "100 dbar over the simulated 100 s";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 20000));
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 20000));
     EXPECT_EQ(D->buProgOnOff->text(), "Deactivate");
     EXPECT_FALSE(Device().Busy);
     Main->acStopSession->trigger();

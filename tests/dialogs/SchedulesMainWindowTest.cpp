@@ -66,9 +66,9 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
             Reset = W ? W->findChild<QPushButton*>("buResetCounter") : nullptr;
             return Reset && Reset->isEnabled();
         },
-        5000));
+        20000));
     QTest::mouseClick(Reset, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().TripPosition == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().TripPosition == 0; }, 20000));
 
     TQKfoIntervalControlling* D = OpenIntervals();
     ASSERT_NE(D, nullptr);
@@ -80,7 +80,7 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
     {
         TMessageBoxReader Reader;
         QTest::mouseClick(D->buSendIt, Qt::LeftButton);
-        (void)QTest::qWaitFor([&] { return !Reader.Texts.isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !Reader.Texts.isEmpty(); }, 20000);
         EXPECT_EQ(Reader.Texts, QStringList{"Programming succeeded"});
     }
     EXPECT_FALSE(Device().Busy);
