@@ -13,6 +13,23 @@
 #include <QTemporaryDir>
 #include <set>
 
+// The simulated memory instrument's log identity in DataFolder, and the
+// offline logs its read-outs wrote there.
+inline TQKLogIdentity SimMemoryIdentity(const QString& DataFolder)
+{
+    TQKLogIdentity Id;
+    Id.DataFolder = DataFolder;
+    Id.DeviceName = "WLM";
+    Id.DeviceType = 7;
+    Id.IdentNo = 2002;
+    return Id;
+}
+inline QStringList SimMemoryOfflineLogs(const QString& DataFolder)
+{
+    return QDir(QKLogNames::OfflineFolder(DataFolder, "WLM", 2002))
+        .entryList({"*.qkl"}, QDir::Files, QDir::Name);
+}
+
 class TSimReadoutHost : public TQKMemoryReadoutHost
 {
   public:
@@ -60,20 +77,8 @@ class TSimReadoutHost : public TQKMemoryReadoutHost
     }
     bool Cancelled() const override { return Cancel; }
 
-    TQKLogIdentity Identity() const
-    {
-        TQKLogIdentity Id;
-        Id.DataFolder = Data.path();
-        Id.DeviceName = "WLM";
-        Id.DeviceType = 7;
-        Id.IdentNo = 2002;
-        return Id;
-    }
-    QStringList OfflineLogs() const
-    {
-        const QDir D(QKLogNames::OfflineFolder(Data.path(), "WLM", 2002));
-        return D.entryList({"*.qkl"}, QDir::Files, QDir::Name);
-    }
+    TQKLogIdentity Identity() const { return SimMemoryIdentity(Data.path()); }
+    QStringList OfflineLogs() const { return SimMemoryOfflineLogs(Data.path()); }
 
     TQKSimCore Core;
     TDateTime Now = 45000.5;

@@ -93,6 +93,12 @@ inline QByteArray Single(float V)
     return SingleToBE(V);
 }
 
+// A velocity memory record: six BCD bytes of its time, then mm/s.
+inline QByteArray VelocityRecordBytes(std::initializer_list<int> Bcd, int MmPerS)
+{
+    return Bytes(Bcd) + WordToBE(quint16(MmPerS));
+}
+
 // A core loaded with the file; fails the test when the file is refused.
 inline void LoadCore(TQKSimCore& Core, const TSimFileBuilder& File, TDateTime Now = 45000.0)
 {

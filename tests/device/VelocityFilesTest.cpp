@@ -8,14 +8,6 @@
 
 namespace {
 
-QByteArray VelocityRecordBytes(std::initializer_list<int> Bcd, int MmPerS)
-{
-    QByteArray R;
-    for (int B : Bcd)
-        R.append(char(B));
-    return R + WordToBE(quint16(MmPerS));
-}
-
 const char* const GoldenEnglish = "WLM_2002\n"
                                   "File 01\n"
                                   "No.  Date\t Time      Velocity [m/s]\n"

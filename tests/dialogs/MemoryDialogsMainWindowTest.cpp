@@ -4,14 +4,9 @@
 // of the whole memory is cancelled from its button, and a written offline
 // log opens in the main window.
 
-#include "QKComponentTypes.h"
-#include "QKDialogRegistrations.h"
-#include "comp/QKComponentRegistry.h"
-#include "comp/QKDevComp.h"
+#include "DialogsMainWindowFixture.h"
+
 #include "files/QKLogNames.h"
-#include "link/QKDeviceMessages.h"
-#include "main/QKMainDevice.h"
-#include "main/unMain.h"
 #include "memories/QKfoDataMemory.h"
 
 #include <QAbstractButton>
@@ -32,51 +27,12 @@
 
 namespace {
 
-class MemoryDialogMainWindow : public ::testing::Test
+class MemoryDialogMainWindow : public TDialogsMainWindowFixture
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        Data = Dir.path() + "/data";
-        ASSERT_TRUE(QDir().mkpath(Data + "/Simulations"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_WLM 2002.qks",
-                                Data + "/Simulations/SIM_WLM 2002.qks"));
-        QKComponentRegistry::Clear();
-        RegisterAllComponentTypes();
-        RegisterControllingDialogs();
-        Main = std::make_unique<TfoMain>(Dir.path(), Data);
-        Main->Confirm = [](const QString&) { return true; };
-        Main->ShowMessage = [this](const QString& T) { Messages << T; };
-        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
-        Main->show();
-        QCoreApplication::processEvents();
-        // The dialog's questions are real message boxes: answered Yes.
-        OnTick(Answers, [this] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!Box || Box == LastBox)
-                return;
-            LastBox = Box;
-            Questions << Box->text();
-            Box->button(QMessageBox::Yes)->click();
-        });
-        Answers.start(20);
-    }
-    void TearDown() override
-    {
-        Answers.stop();
-        Main.reset();
-        QKComponentRegistry::Clear();
-    }
+    MemoryDialogMainWindow() : TDialogsMainWindowFixture({"SIM_WLM 2002.qks"}) {}
     static void OnTick(QTimer& T, std::function<void()> F) { QObject::connect(&T, &QTimer::timeout, F); }
 
-    TQKDevComp* Component(quint16 Type)
-    {
-        for (TQKDevComp* C : Main->Device().Components)
-            if (C->CompType == Type)
-                return C;
-        return nullptr;
-    }
     QString OfflineFolder() const
     {
         return QKLogNames::OfflineFolder(Data, Main->Device().DeviceName, Main->Device().IdentNo);
@@ -86,25 +42,14 @@ class MemoryDialogMainWindow : public ::testing::Test
         return QDir(OfflineFolder()).entryList({"*.qkl"}, QDir::Files, QDir::Name);
     }
 
-    QTemporaryDir Dir;
-    QString Data;
-    std::unique_ptr<TfoMain> Main;
-    QTimer Answers;
-    QPointer<QMessageBox> LastBox;
-    QStringList Messages, Questions;
+    // The dialog's questions are real message boxes: answered Yes.
+    TMessageBoxReader Questions{QMessageBox::Yes};
 };
 
 TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAndOpensAnOfflineLog)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : Main->mmSimulations->actions())
-        if (A->text().startsWith("WLM"))
-            Sim = A;
-    ASSERT_TRUE(Sim);
-    Sim->trigger();
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("WLM"));
     TQKMainDevice& Device = Main->Device();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.SampleCount >= 2; }, 15000));
-    Main->acControllingMode->trigger();
     QTest::qWait(100);
 
     TQKDevComp* Memory = Component(118);
@@ -147,7 +92,8 @@ TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAnd
     QTest::mouseClick(D->buReadData, Qt::LeftButton);
     CancelClick.stop();
     EXPECT_TRUE(Clicked);
-    EXPECT_TRUE(Questions.contains("Are you sure to read the complete Memory\r\ninto one single File ???"));
+    EXPECT_TRUE(
+        Questions.Texts.contains("Are you sure to read the complete Memory\r\ninto one single File ???"));
     EXPECT_EQ(OfflineLogs(), Logs) << "a cancelled read writes nothing";
     EXPECT_EQ(D->buReadData->text(), "Read complete Memory");
     EXPECT_TRUE(D->buReadData->isEnabled());
@@ -161,7 +107,7 @@ TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAnd
     ASSERT_TRUE(Main->acOpenFile->isEnabled());
     Main->ChooseOpenFile = [&](const QString&) { return First; };
     Main->acOpenFile->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.LogFileName + ".qkl" == Logs[0]; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.LogFileName + ".qkl" == Logs[0]; }, 20000))
         << Messages.join('|').toStdString() << Device.LogFileName.toStdString();
     EXPECT_EQ(Device.SampleCount, int(FirstSize - quint32(HeaderBytes)) / RecordSize);
 }

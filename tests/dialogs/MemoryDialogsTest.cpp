@@ -6,6 +6,7 @@
 // languages.
 
 #include "../device/LogTestLayout.h"
+#include "../device/SimReadoutHost.h"
 #include "../device/SimTestFiles.h"
 #include "DialogTestSupport.h"
 
@@ -87,20 +88,8 @@ class TSimMemoryDevice : public TTypesDevice, public TQKOfflineLogHostIntf, publ
     QString ListFileProposal() const override { return {}; }
     bool SaveListToFile(const QStringList&, const QString&) override { return false; }
 
-    TQKLogIdentity Identity() const
-    {
-        TQKLogIdentity Id;
-        Id.DataFolder = Data.path();
-        Id.DeviceName = "WLM";
-        Id.DeviceType = 7;
-        Id.IdentNo = 2002;
-        return Id;
-    }
-    QStringList OfflineLogs() const
-    {
-        return QDir(QKLogNames::OfflineFolder(Data.path(), "WLM", 2002))
-            .entryList({"*.qkl"}, QDir::Files, QDir::Name);
-    }
+    TQKLogIdentity Identity() const { return SimMemoryIdentity(Data.path()); }
+    QStringList OfflineLogs() const { return SimMemoryOfflineLogs(Data.path()); }
     int CommandsWithCode(quint8 Code) const
     {
         return int(std::count_if(Sent.begin(), Sent.end(), [Code](const QByteArray& P) {
@@ -521,14 +510,6 @@ TEST_F(MemoryDialogs, TheSimulatedVelocityFilesShowAsWholeRecordsInTimeOrder)
             EXPECT_LT(R[K].Time, R[K - 1].Time) << "each entry is older than the one before: " << K;
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
-}
-
-QByteArray VelocityRecordBytes(std::initializer_list<int> Bcd, int MmPerS)
-{
-    QByteArray Rec;
-    for (int B : Bcd)
-        Rec.append(char(B));
-    return Rec + WordToBE(quint16(MmPerS));
 }
 
 const char* const GoldenEnglish = "WLM_2002\n"

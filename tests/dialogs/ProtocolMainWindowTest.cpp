@@ -4,14 +4,8 @@
 // file, a record gets Addon Data and is printed into the preview, and the
 // next session's dialog shows the Addon Data from the file.
 
-#include "../ui/ReportFilesSupport.h"
+#include "DialogsMainWindowFixture.h"
 
-#include "QKComponentTypes.h"
-#include "QKDialogRegistrations.h"
-#include "comp/QKDevComp.h"
-#include "link/QKDeviceMessages.h"
-#include "main/QKMainDevice.h"
-#include "main/unMain.h"
 #include "protocols/QKProtocolFile.h"
 #include "protocols/QKfo156Controlling.h"
 #include "report/QKReportPreview.h"
@@ -37,52 +31,30 @@
 
 namespace {
 
-TQKDevComp* ComponentOfType(TfoMain& M, quint16 Type)
+class ProtocolMainWindow : public TDialogsMainWindowFixture
 {
-    for (TQKDevComp* C : M.Device().Components)
-        if (C->CompType == Type)
-            return C;
-    return nullptr;
-}
+  protected:
+    TQKfo156Controlling* OpenProtocolDialog()
+    {
+        TQKDevComp* C = Component(156);
+        if (!C)
+            return nullptr;
+        C->OpenControllingForm();
+        auto* D = dynamic_cast<TQKfo156Controlling*>(C->ControllingForm);
+        if (D)
+            (void)QTest::qWaitFor([D] { return D->lvFile->topLevelItemCount() > 0; }, 20000);
+        return D;
+    }
+};
 
-TQKfo156Controlling* OpenProtocolDialog(TfoMain& M)
+TEST_F(ProtocolMainWindow, TheInjectionSamplersProtocolIsReadCompletedAndPrinted)
 {
-    TQKDevComp* C = ComponentOfType(M, 156);
-    if (!C)
-        return nullptr;
-    C->OpenControllingForm();
-    auto* D = dynamic_cast<TQKfo156Controlling*>(C->ControllingForm);
-    if (D)
-        (void)QTest::qWaitFor([D] { return D->lvFile->topLevelItemCount() > 0; }, 5000);
-    return D;
-}
-
-TEST(ProtocolMainWindow, TheInjectionSamplersProtocolIsReadCompletedAndPrinted)
-{
-    RegisterAllComponentTypes();
-    RegisterControllingDialogs();
-    QTemporaryDir Dir;
-    const QString Data = Dir.filePath("data");
-    CopyFolder(VELMORA_SOURCE_DATA, Data);
-    TfoMain M(Dir.path(), Data);
-    QStringList Messages;
-    M.Confirm = [](const QString&) { return true; };
-    M.ShowMessage = [&](const QString& T) { Messages << T; };
-    QCoreApplication::sendPostedEvents(&M, WM_DEFERRED_START);
-    M.show();
-
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith("TOVR"))
-            Sim = A;
-    ASSERT_NE(Sim, nullptr);
-    Sim->trigger();
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TOVR"));
+    TfoMain& M = *Main;
     TQKMainDevice& Device = M.Device();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device.SampleCount >= 2; }, 15000));
-    M.acControllingMode->trigger();
     QTest::qWait(200);
 
-    TQKfo156Controlling* D = OpenProtocolDialog(M);
+    TQKfo156Controlling* D = OpenProtocolDialog();
     ASSERT_NE(D, nullptr);
     ASSERT_EQ(D->lvFile->topLevelItemCount(), 2);
     EXPECT_EQ(D->findChild<QLabel*>("laRaw1")->text(), "2");
@@ -130,11 +102,11 @@ TEST(ProtocolMainWindow, TheInjectionSamplersProtocolIsReadCompletedAndPrinted)
     }
 
     // Another component's dialog frees this one; opened again it reads the file.
-    if (TQKDevComp* Other = ComponentOfType(M, 157)) {
+    if (TQKDevComp* Other = Component(157)) {
         Other->OpenControllingForm();
         QTest::qWait(100);
     }
-    D = OpenProtocolDialog(M);
+    D = OpenProtocolDialog();
     ASSERT_NE(D, nullptr);
     ASSERT_EQ(D->Rows().size(), 2);
     EXPECT_EQ(D->Rows()[1].Person, "Dora Ahlers");

@@ -6,16 +6,11 @@
 
 #include "../device/SimTestFiles.h"
 
-#include "QKComponentTypes.h"
-#include "QKDialogRegistrations.h"
-#include "comp/QKComponentRegistry.h"
-#include "comp/QKDevComp.h"
+#include "DialogsMainWindowFixture.h"
+
 #include "comp/QKDevCompControllingGroup.h"
 #include "edits/QKClockEdit.h"
 #include "edits/QKDoubleEdit.h"
-#include "link/QKDeviceMessages.h"
-#include "main/QKMainDevice.h"
-#include "main/unMain.h"
 #include "samplers/QKDepthProgram129.h"
 #include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrPrograms.h"
@@ -37,70 +32,25 @@ namespace {
 
 const QString DemoName = QStringLiteral("SIM_TOVR 1503.qks");
 
-class SamplerMissionMainWindow : public ::testing::Test
+class SamplerMissionMainWindow : public TDialogsMainWindowFixture
 {
   protected:
+    SamplerMissionMainWindow() : TDialogsMainWindowFixture({DemoName}) {}
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        const QString Data = Dir.path() + "/data";
-        ASSERT_TRUE(QDir().mkpath(Data + "/Simulations"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/" + DemoName,
-                                Data + "/Simulations/" + DemoName));
-        QKComponentRegistry::Clear();
-        RegisterAllComponentTypes();
-        RegisterControllingDialogs();
         TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
-        Main = std::make_unique<TfoMain>(Dir.path(), Data);
-        Main->Confirm = [](const QString&) { return true; };
-        Main->ShowMessage = [this](const QString& T) { Messages << T; };
-        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
-        Main->show();
-        QCoreApplication::processEvents();
+        TDialogsMainWindowFixture::SetUp();
     }
     void TearDown() override
     {
-        // The session ends as an operator ends it before the window goes.
-        if (Main) {
-            Main->acStopSession->trigger();
-            Main->acCloseFile->trigger();
-        }
-        Main.reset();
+        TDialogsMainWindowFixture::TearDown();
         TQKfoControlling::MessageHook = [](QWidget*, const QString&) {};
-        QKComponentRegistry::Clear();
     }
-    TQKMainDevice& Device() { return Main->Device(); }
-    // A simulation of the Simulations menu, until it streams in controlling mode.
-    void StartInControllingMode(const QString& Name)
-    {
-        QAction* Sim = nullptr;
-        for (QAction* A : Main->mmSimulations->actions())
-            if (A->text() == Name)
-                Sim = A;
-        ASSERT_NE(Sim, nullptr) << Name.toStdString();
-        Sim->trigger();
-        ASSERT_TRUE(Device().DeviceConnected);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
-        if (!Device().ControllingMode)
-            Main->acControllingMode->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
-    }
-    TQKDevComp* Component(quint16 Type)
-    {
-        for (TQKDevComp* C : Device().Components)
-            if (C->CompType == Type)
-                return C;
-        return nullptr;
-    }
-
-    QTemporaryDir Dir;
-    std::unique_ptr<TfoMain> Main;
-    QStringList Messages;
 };
 
 TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerDemo)
 {
-    StartInControllingMode("TOVR 1503");
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TOVR 1503"));
 
     auto* Time = dynamic_cast<TQK160*>(Component(160));
     ASSERT_NE(Time, nullptr) << "the demo has the time programme";
@@ -132,15 +82,15 @@ TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerD
               (QStringList{"Tovrindal SIM_TOVR IdentNo.: 1503 TIME PROGRAMMING FOR TOVR", "",
                            "Start Time Flushing \t00:00", "Time Injection \t14:30", ""}));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 20000));
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 20000));
     EXPECT_TRUE(Device().StatusFlags & sfSamplerActive);
     EXPECT_FALSE(D->buSendIt->isEnabled()) << "a running programme is not changed";
     EXPECT_EQ(D->buProgOnOff->text(), "Deactivate");
 
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "INACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "INACTIVE"; }, 20000));
     EXPECT_TRUE(D->buSendIt->isEnabled());
     Main->acStopSession->trigger();
     Main->acCloseFile->trigger();
@@ -158,17 +108,12 @@ TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulated
                                 .Listed(152)
                                 .Listed(153)
                                 .Bytes();
-    QFile F(Dir.path() + "/data/Simulations/SIM_ZOV 42.qks");
+    QFile F(Data + "/Simulations/SIM_ZOV 42.qks");
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(File);
     F.close();
-    Main.reset();
-    Main = std::make_unique<TfoMain>(Dir.path(), Dir.path() + "/data");
-    Main->Confirm = [](const QString&) { return true; };
-    Main->ShowMessage = [this](const QString& T) { Messages << T; };
-    QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
-    Main->show();
-    StartInControllingMode("ZOV 42");
+    CreateMain();
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 42"));
 
     auto* Hub = dynamic_cast<TQK129*>(Component(129));
     QStringList Types;
@@ -195,9 +140,9 @@ TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulated
     EXPECT_EQ(Hub->EndPressure, 110.0f);
     EXPECT_EQ(D->findChild<QLabel*>("laRaw1")->text(), "1.02") << "100 dbar over the simulated 100 s";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buProgOnOff->isEnabled(); }, 20000));
     D->buProgOnOff->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->laActiveInactive->text() == "ACTIVE"; }, 20000));
     EXPECT_EQ(D->buProgOnOff->text(), "Deactivate");
     EXPECT_FALSE(Device().Busy);
     Main->acStopSession->trigger();

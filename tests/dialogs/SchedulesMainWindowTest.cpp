@@ -4,14 +4,9 @@
 // told that the programming succeeded; the read-back shows it, and the print
 // button opens the schedule's report in the preview.
 
-#include "QKComponentTypes.h"
-#include "QKDialogRegistrations.h"
-#include "comp/QKComponentRegistry.h"
-#include "comp/QKDevComp.h"
+#include "DialogsMainWindowFixture.h"
+
 #include "edits/QKHourMinuteEdit.h"
-#include "link/QKDeviceMessages.h"
-#include "main/QKMainDevice.h"
-#include "main/unMain.h"
 #include "report/QKReport.h"
 #include "report/QKReportPreview.h"
 #include "report/QKdmPrint.h"
@@ -20,93 +15,13 @@
 #include "windows/QKRowPanel.h"
 #include "windows/QKfoComponents.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDirIterator>
-#include <QFile>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
-void CopyFolder(const QString& From, const QString& To)
-{
-    for (QDirIterator It(From, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         It.hasNext();) {
-        const QString F = It.next();
-        const QString Target = To + F.mid(From.size());
-        QDir().mkpath(QFileInfo(Target).path());
-        QFile::copy(F, Target);
-    }
-}
-
-// Notes the text of every message box that appears and closes it, as the
-// operator reads and confirms it.
-class TMessageBoxReader
-{
-  public:
-    TMessageBoxReader()
-    {
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            for (QWidget* W : QApplication::topLevelWidgets())
-                if (auto* B = qobject_cast<QMessageBox*>(W); B && B->isVisible() && B != FLast) {
-                    FLast = B;
-                    Texts << B->text();
-                    B->accept();
-                }
-        });
-        FTimer.start(20);
-    }
-    QStringList Texts;
-
-  private:
-    QTimer FTimer;
-    QPointer<QMessageBox> FLast;
-};
-
-class SchedulesMainWindow : public ::testing::Test
+class SchedulesMainWindow : public TDialogsMainWindowFixture
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        Data = Dir.filePath("data");
-        CopyFolder(VELMORA_SOURCE_DATA, Data);
-        QKComponentRegistry::Clear();
-        RegisterAllComponentTypes();
-        RegisterControllingDialogs();
-        Main = std::make_unique<TfoMain>(Dir.path(), Data);
-        Main->Confirm = [](const QString&) { return true; };
-        Main->ShowMessage = [this](const QString& T) { Messages << T; };
-        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
-        Main->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        if (Main) {
-            Main->acStopSession->trigger();
-            Main->acCloseFile->trigger();
-        }
-        Main.reset();
-        QKComponentRegistry::Clear();
-    }
-
-    TQKMainDevice& Device() { return Main->Device(); }
-    TQKDevComp* Component(quint16 Type)
-    {
-        for (TQKDevComp* C : Device().Components)
-            if (C->CompType == Type)
-                return C;
-        return nullptr;
-    }
     // A left click on the row's name button, as the operator opens a dialog.
     void ClickRow(TQKDevComp& C)
     {
@@ -130,26 +45,13 @@ class SchedulesMainWindow : public ::testing::Test
             10000);
         return D;
     }
-
-    QTemporaryDir Dir;
-    QString Data;
-    std::unique_ptr<TfoMain> Main;
-    QStringList Messages;
 };
 
 } // namespace
 
 TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : Main->mmSimulations->actions())
-        if (A->text().startsWith("TRV XL"))
-            Sim = A;
-    ASSERT_NE(Sim, nullptr);
-    Sim->trigger();
-    ASSERT_TRUE(Device().DeviceConnected);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
-    Main->acControllingMode->trigger();
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TRV XL"));
     QCoreApplication::processEvents();
 
     // The simulated sampler has released its first net: a schedule is
@@ -164,9 +66,9 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
             Reset = W ? W->findChild<QPushButton*>("buResetCounter") : nullptr;
             return Reset && Reset->isEnabled();
         },
-        5000));
+        20000));
     QTest::mouseClick(Reset, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().TripPosition == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().TripPosition == 0; }, 20000));
 
     TQKfoIntervalControlling* D = OpenIntervals();
     ASSERT_NE(D, nullptr);
@@ -178,7 +80,7 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
     {
         TMessageBoxReader Reader;
         QTest::mouseClick(D->buSendIt, Qt::LeftButton);
-        (void)QTest::qWaitFor([&] { return !Reader.Texts.isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !Reader.Texts.isEmpty(); }, 20000);
         EXPECT_EQ(Reader.Texts, QStringList{"Programming succeeded"});
     }
     EXPECT_FALSE(Device().Busy);

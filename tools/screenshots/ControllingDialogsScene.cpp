@@ -14,23 +14,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 
 namespace {
 
-TQKDevComp* ComponentOfType(TfoMain& M, quint16 Type)
-{
-    for (TQKDevComp* C : M.Device().Components)
-        if (C->CompType == Type)
-            return C;
-    return nullptr;
-}
-
 QWidget* OpenDialog(TfoMain& M, quint16 Type)
 {
-    TQKDevComp* C = ComponentOfType(M, Type);
+    TQKDevComp* C = M.Device().FindComponent(Type);
     if (!C)
         return nullptr;
     C->OpenControllingForm();
@@ -59,15 +50,8 @@ void ShowOxygenCalibration(TfoMain& M)
     Report << QStringLiteral("oxygen calibrated; log: ") + M.Device().LogFileName;
     if (QWidget* F = OpenDialog(M, 116))
         Shot(*F, QStringLiteral("26-fluorometer-ranges"));
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
     // The reports that follow print this session.
-    OnNextModal(QStringLiteral("27-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("27-stop-question"), TAfterStop::KeepFile);
 }
 
 void RunControllingDialogs(TfoMain& M)
@@ -96,14 +80,7 @@ void RunControllingDialogs(TfoMain& M)
         Report << QStringLiteral("no clock dialog");
     ShotToolWindows(M, QStringLiteral("22-controlling"));
 
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("23-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("23-stop-question"), TAfterStop::KeepFile);
     ShowOxygenCalibration(M);
 }
 

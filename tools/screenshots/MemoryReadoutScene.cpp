@@ -22,14 +22,6 @@
 
 namespace {
 
-TQKDevComp* ComponentOfType(TfoMain& M, quint16 Type)
-{
-    for (TQKDevComp* C : M.Device().Components)
-        if (C->CompType == Type)
-            return C;
-    return nullptr;
-}
-
 void RunMemoryReadout(TfoMain& M)
 {
     QAction* Sim = nullptr;
@@ -44,7 +36,7 @@ void RunMemoryReadout(TfoMain& M)
     QTest::qWait(3000);
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
-    TQKDevComp* Memory = ComponentOfType(M, 118);
+    TQKDevComp* Memory = M.Device().FindComponent(118);
     if (!Memory) {
         Report << QStringLiteral("no memory component");
         return;
@@ -89,14 +81,7 @@ void RunMemoryReadout(TfoMain& M)
         Shot(*D, QStringLiteral("49-memory-files-saved"));
     }
 
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("50-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("50-stop-question"), TAfterStop::KeepFile);
 }
 
 const bool Registered = RegisterScene({460, "memory read-out", RunMemoryReadout});

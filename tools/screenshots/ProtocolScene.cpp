@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,16 +25,9 @@ namespace {
 
 void RunProtocol(TfoMain& M)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith(QStringLiteral("TOVR")))
-            Sim = A;
-    if (!Sim) {
-        Report << QStringLiteral("no injection sampler simulation: protocol skipped");
+    // The scene before keeps its offline log open, which disables the menu.
+    if (!StartSimulation(M, QStringLiteral("TOVR")))
         return;
-    }
-    Sim->trigger();
-    QTest::qWait(3000);
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
     TQKDevComp* C = M.Device().FindComponent(156);
@@ -67,16 +59,7 @@ void RunProtocol(TfoMain& M)
         QTest::qWait(SettleMs);
         Shot(*D, QStringLiteral("49-protocol-with-addon-data"));
     }
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("49-protocol-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
-    M.acCloseFile->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("49-protocol-stop-question"));
 }
 
 const bool Registered = RegisterScene({470, "protocol memory", RunProtocol});

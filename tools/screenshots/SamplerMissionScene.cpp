@@ -84,16 +84,7 @@ void RunSamplerMission(TfoMain& M)
     } else {
         Report << QStringLiteral("no sampler settings dialog");
     }
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("49-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
-    M.acCloseFile->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("49-stop-question"));
 }
 
 const bool Registered = RegisterScene({450, "sampler mission", RunSamplerMission});

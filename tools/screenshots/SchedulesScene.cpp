@@ -104,16 +104,7 @@ void RunSchedules(TfoMain& M)
             M.ReportPreview().OnShown = nullptr;
         }
     }
-    M.acMonitoringModeView0->trigger();
-    QTest::qWait(SettleMs);
-    OnNextModal(QStringLiteral("44-stop-question"), [](QWidget& W) {
-        if (auto* B = qobject_cast<QMessageBox*>(&W))
-            B->button(QMessageBox::Yes)->click();
-    });
-    M.acStopSession->trigger();
-    QTest::qWait(SettleMs);
-    M.acCloseFile->trigger();
-    QTest::qWait(SettleMs);
+    StopSessionAnswering(M, QStringLiteral("44-stop-question"));
 }
 
 const bool Registered = RegisterScene({400, "schedules", RunSchedules});

@@ -5,12 +5,14 @@
 #include "windows/QKfoDiagram.h"
 #include "windows/QKfoValue.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -102,6 +104,22 @@ bool StartSimulation(TfoMain& M, const QString& Caption)
     Sim->trigger();
     QTest::qWait(3000);
     return true;
+}
+
+void StopSessionAnswering(TfoMain& M, const QString& ShotName, TAfterStop After)
+{
+    M.acMonitoringModeView0->trigger();
+    QTest::qWait(SettleMs);
+    OnNextModal(ShotName, [](QWidget& W) {
+        if (auto* B = qobject_cast<QMessageBox*>(&W))
+            B->button(QMessageBox::Yes)->click();
+    });
+    M.acStopSession->trigger();
+    QTest::qWait(SettleMs);
+    if (After == TAfterStop::CloseFile) {
+        M.acCloseFile->trigger();
+        QTest::qWait(SettleMs);
+    }
 }
 
 void ReportActions(TfoMain& M, const QString& When)

@@ -26,6 +26,10 @@ void ReportActions(TfoMain& M, const QString& When);
 // its first samples; false (and a report line) when there is none.
 bool StartSimulation(TfoMain& M, const QString& Caption);
 void ShotToolWindows(TfoMain& M, const QString& Prefix);
+// Back to the monitoring view, then "Stop Session" with the question's
+// picture as ShotName and the answer Yes; the file is closed unless kept.
+enum class TAfterStop { CloseFile, KeepFile };
+void StopSessionAnswering(TfoMain& M, const QString& ShotName, TAfterStop After = TAfterStop::CloseFile);
 
 // A scene is one walk through the main window. Scenes run in the order of
 // their Order number, each on the main window left by the one before.

@@ -1,0 +1,130 @@
+#pragma once
+// The real main window for the dialog tests: a data folder with the demo
+// simulations the test names (or the whole shipped data folder), the
+// component types and controlling dialogs registered, the operator's answers
+// to the window's questions scripted. The session ends as an operator ends it
+// before the window goes.
+
+#include "../ui/ReportFilesSupport.h"
+
+#include "QKComponentTypes.h"
+#include "QKDialogRegistrations.h"
+#include "comp/QKComponentRegistry.h"
+#include "comp/QKDevComp.h"
+#include "link/QKDeviceMessages.h"
+#include "main/QKMainDevice.h"
+#include "main/unMain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Notes the text of every message box that appears and answers it, as the
+// operator reads and confirms it: with Answer's button, or accepted.
+class TMessageBoxReader
+{
+  public:
+    explicit TMessageBoxReader(QMessageBox::StandardButton Answer = QMessageBox::NoButton)
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, Answer] {
+            for (QWidget* W : QApplication::topLevelWidgets())
+                if (auto* B = qobject_cast<QMessageBox*>(W); B && B->isVisible() && B != FLast) {
+                    FLast = B;
+                    Texts << B->text();
+                    if (QAbstractButton* Button = B->button(Answer))
+                        Button->click();
+                    else
+                        B->accept();
+                }
+        });
+        FTimer.start(20);
+    }
+    QStringList Texts;
+
+  private:
+    QTimer FTimer;
+    QPointer<QMessageBox> FLast;
+};
+
+class TDialogsMainWindowFixture : public ::testing::Test
+{
+  protected:
+    // Demos: the simulation files copied from the shipped data; none copies it all.
+    explicit TDialogsMainWindowFixture(QStringList Demos = {}) : FDemos(std::move(Demos)) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Data = Dir.filePath("data");
+        if (FDemos.isEmpty())
+            CopyFolder(VELMORA_SOURCE_DATA, Data);
+        ASSERT_TRUE(QDir().mkpath(Data + "/Simulations"));
+        for (const QString& Demo : FDemos)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/" + Demo,
+                                    Data + "/Simulations/" + Demo))
+                << Demo.toStdString();
+        QKComponentRegistry::Clear();
+        RegisterAllComponentTypes();
+        RegisterControllingDialogs();
+        CreateMain();
+    }
+    void TearDown() override
+    {
+        if (Main) {
+            Main->acStopSession->trigger();
+            Main->acCloseFile->trigger();
+        }
+        Main.reset();
+        QKComponentRegistry::Clear();
+    }
+
+    // A new main window on the data folder, as at a program start.
+    void CreateMain()
+    {
+        Main.reset();
+        Main = std::make_unique<TfoMain>(Dir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+        Main->show();
+        QCoreApplication::processEvents();
+    }
+
+    TQKMainDevice& Device() { return Main->Device(); }
+    TQKDevComp* Component(quint16 Type) { return Device().FindComponent(Type); }
+
+    // The simulation of the Simulations menu whose name starts with Name,
+    // until it streams in controlling mode.
+    void StartInControllingMode(const QString& Name)
+    {
+        QAction* Sim = nullptr;
+        for (QAction* A : Main->mmSimulations->actions())
+            if (A->text().startsWith(Name))
+                Sim = A;
+        ASSERT_NE(Sim, nullptr) << Name.toStdString();
+        Sim->trigger();
+        ASSERT_TRUE(Device().DeviceConnected);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
+        if (!Device().ControllingMode)
+            Main->acControllingMode->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
+    }
+
+    QTemporaryDir Dir;
+    QString Data;
+    std::unique_ptr<TfoMain> Main;
+    QStringList Messages;
+
+  private:
+    QStringList FDemos;
+};
