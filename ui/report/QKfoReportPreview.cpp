@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +53,7 @@ TQKfoReportPreview::TQKfoReportPreview(TQKReport& Report, const QString& Caption
     FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     FPageWidget = new TQKReportPageWidget;
     FScroll->setWidget(FPageWidget);
+    FScroll->viewport()->installEventFilter(this);
     Layout->addWidget(FScroll, 1);
     resize(900, 700);
 
@@ -185,11 +187,11 @@ void TQKfoReportPreview::SetZoom(TZoomMode Mode, double Factor)
     ShowPage();
 }
 
-void TQKfoReportPreview::resizeEvent(QResizeEvent* Event)
+bool TQKfoReportPreview::eventFilter(QObject* Watched, QEvent* Event)
 {
-    QDialog::resizeEvent(Event);
-    if (FZoomMode != zmFactor)
+    if (Watched == FScroll->viewport() && Event->type() == QEvent::Resize && FZoomMode != zmFactor)
         ShowPage();
+    return QDialog::eventFilter(Watched, Event);
 }
 
 bool TQKfoReportPreview::FindNext(const QString& Text)

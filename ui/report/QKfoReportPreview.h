@@ -42,7 +42,10 @@ class TQKfoReportPreview : public QDialog
     std::function<void(const QString& Text)> ShowMessage;
 
   protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    // The fitting zooms follow the viewport's own size: it is only known once
+    // the scroll area has laid out its children (after the first show, after
+    // a resize, when a scroll bar comes or goes).
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
   private:
     void BuildToolBar();
