@@ -1,7 +1,9 @@
 #include "export/QKExportFormat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -9,6 +11,38 @@ constexpr int PatternDigits = 18; // as FormatFloatDot rounds
 constexpr double FastLimit = 1e18;
 constexpr qint64 MSecsPerDay = 86400000;
 constexpr double MinDateTime = -693593.0, MaxDateTime = 2958466.0;
+constexpr int MaxScaledFrac = 18;
+constexpr int MaxScaledShift = 110; // keeps 2^(shift+1) inside 128 bits
+constexpr std::uint64_t Pow10[MaxScaledFrac + 1] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL,
+                                                    1000000000000000000ULL};
+using UInt128 = unsigned __int128;
+
+void AppendPadded(std::string& Out, std::uint64_t Value, int Width)
+{
+    char Buf[24];
+    for (int I = Width - 1; I >= 0; --I) {
+        Buf[I] = char('0' + Value % 10);
+        Value /= 10;
+    }
+    Out.append(Buf, size_t(Width));
+}
 } // namespace
 
 TQKNumberWriter::TQKNumberWriter(const QString& Format) : FFormat(Format)
@@ -30,6 +64,70 @@ TQKNumberWriter::TQKNumberWriter(const QString& Format) : FFormat(Format)
 }
 
 void TQKNumberWriter::Append(std::string& Out, double Value) const
+{
+    if (!FFast || !std::isfinite(Value) || std::fabs(Value) >= FastLimit) {
+        Out += FormatFloatDot(FFormat, Value).toStdString();
+        return;
+    }
+    if (!AppendByScaling(Out, Value))
+        AppendByDigits(Out, Value);
+}
+
+// The digit path rounds the 18-digit decimal D of |Value| half up at the last
+// place shown, i.e. writes floor(D * 10^Frac + 1/2). |D - |Value|| is at most
+// half a unit in D's last digit, below |Value| * 2^-57. The exact scaled value
+// X = |Value| * 10^Frac = P / 2^Shift is an integer fraction; where X lies
+// farther than X * 2^-56 from the half-way point, D lands on the same side of
+// it and floor(X + 1/2) is the same integer. Otherwise the digit path decides.
+bool TQKNumberWriter::AppendByScaling(std::string& Out, double Value) const
+{
+    if (FFrac > MaxScaledFrac || !std::isfinite(Value) || std::fabs(Value) >= FastLimit)
+        return false;
+    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Value);
+    const int BiasedExp = int((Bits >> 52) & 0x7FF);
+    const std::uint64_t Mantissa = Bits & ((1ULL << 52) - 1);
+    if (BiasedExp == 0 && Mantissa == 0) {
+        Out += '0';
+        if (FFrac > 0) {
+            Out += '.';
+            Out.append(size_t(FFrac), '0');
+        }
+        return true;
+    }
+    if (BiasedExp == 0)
+        return false; // subnormal
+    const int Exp = BiasedExp - 1075;
+    const int Shift = Exp < 0 ? -Exp : 0;
+    if (Shift > MaxScaledShift)
+        return false;
+    UInt128 P = Mantissa | (1ULL << 52);
+    if (Exp > 0)
+        P <<= Exp; // below 2^60 by FastLimit
+    P *= Pow10[FFrac];
+    const UInt128 One = UInt128(1) << Shift;
+    const UInt128 Whole = P >> Shift;
+    const UInt128 Rest = P & (One - 1);
+    const UInt128 TwiceRest = Rest << 1;
+    const UInt128 FromHalf = TwiceRest >= One ? TwiceRest - One : One - TwiceRest;
+    // FromHalf / 2^(Shift+1) against (Whole + 1) * 2^-56, rounded up.
+    const UInt128 Margin = (((Whole + 1) << Shift) >> 56) + 1;
+    if (FromHalf <= Margin)
+        return false;
+    const std::uint64_t Rounded = std::uint64_t(Whole) + (TwiceRest >= One ? 1 : 0);
+    if (Value < 0 && Rounded != 0)
+        Out += '-';
+    const std::uint64_t Scale = Pow10[FFrac];
+    char Buf[24];
+    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Rounded / Scale);
+    Out.append(Buf, R.ptr);
+    if (FFrac > 0) {
+        Out += '.';
+        AppendPadded(Out, Rounded % Scale, FFrac);
+    }
+    return true;
+}
+
+void TQKNumberWriter::AppendByDigits(std::string& Out, double Value) const
 {
     if (!FFast || !std::isfinite(Value) || std::fabs(Value) >= FastLimit) {
         Out += FormatFloatDot(FFormat, Value).toStdString();

@@ -259,4 +259,86 @@ TEST(TextExport, FastNumberTextIsFormatFloatDot)
     }
 }
 
+// Ties, values just off a tie, signs that vanish in the rounding and values
+// beyond the scaled path, each as FormatFloatDot writes it.
+TEST(TextExport, NumberTextRoundsTiesAndNearTies)
+{
+    struct TCase
+    {
+        double Value;
+        int Frac;
+        const char* Text;
+    };
+    const TCase Cases[] = {
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {2.675, 2, "2.67"},
+        {1.005, 2, "1.00"},
+        {0.045, 2, "0.04"},
+        {9.995, 2, "9.99"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.5, 0, "1"},
+        {1e15, 0, "1000000000000000"},
+        {1e15, 2, "1000000000000000.00"},
+        {-0.0, 3, "0.000"},
+        {-0.004, 2, "0.00"},
+        {-0.005, 2, "-0.01"},
+        {1e-8, 8, "0.00000001"},
+        {5e-9, 8, "0.00000001"},
+        {1.5e-8, 8, "0.00000001"},
+        {1.000000005, 8, "1.00000000"},
+        {-123.456789125, 8, "-123.45678913"},
+        {99999.999999995, 8, "99999.99999999"},
+        {123456789.123456789, 8, "123456789.12345679"},
+        {4294967295.0, 3, "4294967295.000"},
+        {1e-300, 8, "0.00000000"},
+        {5e-324, 8, "0.00000000"},
+    };
+    for (const TCase& C : Cases) {
+        const QString Format = C.Frac == 0 ? QString("0") : "0." + QString(C.Frac, '0');
+        const TQKNumberWriter W(Format);
+        std::string S;
+        W.Append(S, C.Value);
+        EXPECT_EQ(S, C.Text) << C.Value << " " << C.Frac;
+        EXPECT_EQ(QString::fromStdString(S), FormatFloatDot(Format, C.Value)) << C.Value;
+    }
+    for (double V : {double(NAN), double(INFINITY), -double(INFINITY), 1e18, -3e18}) {
+        const TQKNumberWriter W("0.00");
+        std::string S;
+        EXPECT_FALSE(W.AppendByScaling(S, V)) << V;
+        EXPECT_TRUE(S.empty());
+        W.Append(S, V);
+        EXPECT_EQ(QString::fromStdString(S), FormatFloatDot("0.00", V)) << V;
+    }
+}
+
+// The scaled path against the digit path over values of every magnitude a
+// channel gives; it must also take nearly all of them, or it buys nothing.
+TEST(TextExport, ScaledNumberTextIsDigitText)
+{
+    std::mt19937_64 Rng(16);
+    std::uniform_real_distribution<double> Mantissa(-10, 10);
+    std::uniform_int_distribution<int> Magnitude(-10, 12);
+    std::uniform_int_distribution<int> Step(0, 8);
+    constexpr int PerFormat = 250000;
+    for (int Frac = 0; Frac <= 8; ++Frac) {
+        const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
+        const double Scale = std::pow(10.0, Frac);
+        int Taken = 0;
+        for (int I = 0; I < PerFormat; ++I) {
+            double V = Mantissa(Rng) * std::pow(10.0, Magnitude(Rng));
+            if (I % 4 == 0) // on and next to the ties of this format
+                V = std::nextafter((std::round(V * Scale) + 0.5) / Scale, Step(Rng) < 4 ? 0.0 : 1e300);
+            std::string Fast, Slow;
+            W.AppendByDigits(Slow, V);
+            if (!W.AppendByScaling(Fast, V))
+                continue;
+            ++Taken;
+            ASSERT_EQ(Fast, Slow) << std::hexfloat << V << " " << Frac;
+        }
+        EXPECT_GT(Taken, PerFormat / 2) << Frac;
+    }
+}
+
 } // namespace
