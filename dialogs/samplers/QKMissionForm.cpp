@@ -8,7 +8,6 @@
 #include "schedules/QKScheduleText.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,11 +191,9 @@ void TQKMissionForm::buExportScheduleClick()
     auto* H = dynamic_cast<TQKScheduleHostIntf*>(&Device());
     if (!H || !ChooseExportFile)
         return;
-    QString Name = ChooseExportFile(H->LogFolder(), H->ListFileProposal());
+    const QString Name = ScheduleExportFileName(ChooseExportFile, H->LogFolder(), H->ListFileProposal());
     if (Name.isEmpty())
         return;
-    if (QFileInfo(Name).suffix().isEmpty())
-        Name += QStringLiteral(".txt");
     QStringList Lines{
         ScheduleExportHeader(H->DeviceLongName(), H->DeviceName(), Device().IdentNo(), FHelpTitle)};
     H->SaveListToFile(Lines + Schedule().ExportLines, Name);

@@ -3,9 +3,9 @@
 #include "comp/QKComponentDevice.h"
 #include "interfaces/QKScheduleHostIntf.h"
 #include "schedules/QKScheduleRules.h"
+#include "schedules/QKScheduleText.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -134,10 +134,8 @@ void TQKScheduleForm::buExportScheduleClick()
     TQKScheduleHostIntf* H = Rules().Host();
     if (!H || !ChooseExportFile)
         return;
-    QString Name = ChooseExportFile(H->LogFolder(), H->ListFileProposal());
+    const QString Name = ScheduleExportFileName(ChooseExportFile, H->LogFolder(), H->ListFileProposal());
     if (Name.isEmpty())
         return;
-    if (QFileInfo(Name).suffix().isEmpty())
-        Name += QStringLiteral(".txt");
     H->SaveListToFile(Rules().ExportLines(), Name);
 }

@@ -2,6 +2,8 @@
 
 #include "schedules/QKScheduleMinutes.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 const QString NotReadText = QStringLiteral("not read");
@@ -22,4 +24,14 @@ QString DurationText(qint64 Minutes)
 QString HoursMinutesText(quint16 Hours, quint8 Minutes)
 {
     return QStringLiteral("%1:%2").arg(Hours, 4, 10, QLatin1Char('0')).arg(Minutes, 2, 10, QLatin1Char('0'));
+}
+
+QString
+ScheduleExportFileName(const std::function<QString(const QString& Folder, const QString& Proposed)>& Choose,
+                       const QString& Folder, const QString& Proposed)
+{
+    QString Name = Choose(Folder, Proposed);
+    if (!Name.isEmpty() && QFileInfo(Name).suffix().isEmpty())
+        Name += QStringLiteral(".txt");
+    return Name;
 }
