@@ -15,8 +15,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -115,17 +117,30 @@ class TOperator : public QObject
             return true;
         }
         if (auto* Dialog = qobject_cast<QFileDialog*>(M)) {
-            Write(QStringLiteral("file dialog in: ") + Dialog->directory().path());
-            if (FPendingFile.isEmpty()) {
-                Dialog->reject();
-            } else {
-                Dialog->selectFile(FPendingFile);
-                static_cast<QDialog*>(Dialog)->accept(); // as the Open button does
-                FPendingFile.clear();
-            }
+            AnswerFileDialog(*Dialog);
             return true;
         }
         return M != nullptr;
+    }
+
+    // Types the path into the name field and presses Open, as an operator
+    // would: selectFile alone waits for the folder to load in the background
+    // and leaves a field that has the focus alone.
+    void AnswerFileDialog(QFileDialog& Dialog)
+    {
+        if (FAnsweredDialog != &Dialog) {
+            FAnsweredDialog = &Dialog;
+            Write(QStringLiteral("file dialog in: ") + Dialog.directory().path());
+        }
+        if (FPendingFile.isEmpty())
+            return Dialog.reject();
+        auto* NameEdit = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!NameEdit)
+            return Fail(QStringLiteral("the file dialog has no name field"));
+        NameEdit->setText(FPendingFile);
+        static_cast<QDialog&>(Dialog).accept(); // as the Open button does
+        if (!Dialog.isVisible())
+            FPendingFile.clear();
     }
 
     void Report(QWidget& Main)
@@ -168,6 +183,7 @@ class TOperator : public QObject
     QStringList FSteps;
     QString FReportPath, FPendingFile;
     QTimer FTimer;
+    QPointer<QFileDialog> FAnsweredDialog;
     QElapsedTimer FClock;
     qint64 FWaitUntil = 0;
 };
