@@ -12,6 +12,7 @@
 
 #include <QVarLengthArray>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -59,12 +60,11 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     } else {
         Led = (Status & msDeviceOn) != 0;
     }
-    const TQKBatteryDisplay Display =
-        Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
+    TQKBatteryDisplay Display = Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
     if (!Display.DebugText.isEmpty())
         DebugLog(Display.DebugText);
     if (FReplayingFrames)
-        FReplayBattery = Display;
+        FReplayBattery = std::move(Display);
     else
         ShowBatteryOnComponent(Display);
     if (StatusLED)

@@ -6,7 +6,7 @@
 #include "core/QKChannelFormats.h"
 #include "interfaces/QKForm.h"
 
-#include <cmath>
+#include <algorithm>
 
 TQKChannelDefaults TQKChannelType::TableDefaults(quint16 Type)
 {
@@ -45,20 +45,6 @@ TQKChannelType::TQKChannelType(TQKDeviceContext& Device, quint16 Type)
 {
 }
 
-TChannelInput TQKChannelType::InputValue(const TQKDevCompMonitoring* Channel, int Sample)
-{
-    if (!Channel || Sample < 1 || Sample >= Channel->Values.Count() || Channel->Values[Sample].Gap)
-        return std::nullopt;
-    return Channel->Values[Sample].Value;
-}
-
-std::optional<quint32> TQKChannelType::InputRaw1(const TQKDevCompMonitoring* Channel, int Sample)
-{
-    if (!Channel || Sample < 1 || Sample >= Channel->Values.Count() || Channel->Values[Sample].Gap)
-        return std::nullopt;
-    return Channel->Values[Sample].Raw1;
-}
-
 bool TQKChannelType::SendInfoQuery()
 {
     return SendAndRecord(CommandPayload(cmdGetInfo), rcInfo);
@@ -80,17 +66,6 @@ bool TQKChannelType::RequeryInfoAndCoefficients()
         if (!QueryCoefficient(I))
             return false;
     return true;
-}
-
-int TQKChannelType::AppendSample()
-{
-    return Values.Add();
-}
-
-void TQKChannelType::StoreValue(int Sample, double V)
-{
-    if (ValidSample(Sample))
-        Values[Sample].Value = std::isfinite(V) ? V : 0.0;
 }
 
 void TQKChannelType::FinishSample()

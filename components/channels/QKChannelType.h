@@ -9,6 +9,8 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "formulas/QKChannelMath.h"
 
+#include <cmath>
+
 class TQKComponentForm;
 class TQKComponentDevice;
 
@@ -21,10 +23,19 @@ class TQKChannelType : public TQKDevCompMonitoring
     TQKChannelType(TQKDeviceContext& Device, quint16 Type);
 
     // The value of a channel's sample, empty when the channel is missing or
-    // has no such sample (a computed channel then stores 0).
-    static TChannelInput InputValue(const TQKDevCompMonitoring* Channel, int Sample);
+    // has no such sample (a computed channel then stores 0). Inline, so the
+    // optional stays in registers: every computed value reads its inputs.
+    static TChannelInput InputValue(const TQKDevCompMonitoring* Channel, int Sample)
+    {
+        const TMessData* D = Input(Channel, Sample);
+        return D ? TChannelInput(D->Value) : std::nullopt;
+    }
     // Raw1 of a channel's sample, empty likewise.
-    static std::optional<quint32> InputRaw1(const TQKDevCompMonitoring* Channel, int Sample);
+    static std::optional<quint32> InputRaw1(const TQKDevCompMonitoring* Channel, int Sample)
+    {
+        const TMessData* D = Input(Channel, Sample);
+        return D ? std::optional<quint32>(D->Raw1) : std::nullopt;
+    }
 
     const TChannelTypeInfo& Info;
 
@@ -40,12 +51,16 @@ class TQKChannelType : public TQKDevCompMonitoring
     // The coefficients as the formulas take them.
     TCoefficients Coefs() const { return TCoefficients(Coefficients.data(), Coefficients.size()); }
     // Appends a record to Values and returns its sample number.
-    int AppendSample();
+    int AppendSample() { return Values.Add(); }
     bool ValidSample(int Sample) const { return Sample >= 1 && Sample < Values.Count(); }
     // A measurement of the sample (not a gap) that Calibrate may overwrite.
     bool MeasuredSample(int Sample) const { return ValidSample(Sample) && !Values[Sample].Gap; }
     // Value of a sample; a non-finite value is stored as 0.
-    void StoreValue(int Sample, double V);
+    void StoreValue(int Sample, double V)
+    {
+        if (ValidSample(Sample))
+            Values[Sample].Value = std::isfinite(V) ? V : 0.0;
+    }
     // The end of every DecodeData: show the sample, refresh an open dialog.
     void FinishSample();
     bool RefreshWanted() const { return Device.ControllingMode() && Selected; }
@@ -55,4 +70,13 @@ class TQKChannelType : public TQKDevCompMonitoring
     // Another channel's value at the cursor in that channel's own format.
     QString CursorValueText(const TQKDevCompMonitoring* Channel) const;
     TQKComponentDevice* Extras() const;
+
+  private:
+    static const TMessData* Input(const TQKDevCompMonitoring* Channel, int Sample)
+    {
+        if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
+            return nullptr;
+        const TMessData& D = Channel->Values[Sample];
+        return D.Gap ? nullptr : &D;
+    }
 };

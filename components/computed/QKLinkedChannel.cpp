@@ -68,24 +68,6 @@ TQKDevCompMonitoring* TQKLinkedChannel::LinkedChannel(TCompLink Link) const
     return nullptr;
 }
 
-TChannelInput TQKLinkedChannel::ValueOf(const TQKDevCompMonitoring* Channel, int Sample)
-{
-    if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
-        return std::nullopt;
-    return Channel->Values[Sample].Value;
-}
-
-bool TQKLinkedChannel::IsMeasurement(int Sample) const
-{
-    return Sample >= 1 && Sample < Values.Count() && !Values[Sample].Gap;
-}
-
-void TQKLinkedChannel::StoreValue(int Sample, double V)
-{
-    if (IsMeasurement(Sample))
-        Values[Sample].Value = ZeroUnlessFinite(V);
-}
-
 void TQKLinkedChannel::FinishSample(int Sample)
 {
     Calibrate(Sample);

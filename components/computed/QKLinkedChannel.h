@@ -26,8 +26,13 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // The linked channel, or null when the link is empty or not a channel.
     TQKDevCompMonitoring* LinkedChannel(TCompLink Link) const;
     // The value of a channel for a sample; empty without the channel or
-    // the sample.
-    static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample);
+    // the sample. Inline: every computed value reads its inputs through it.
+    static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample)
+    {
+        if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
+            return std::nullopt;
+        return Channel->Values[Sample].Value;
+    }
     TChannelInput LinkedValue(TCompLink Link, int Sample) const
     {
         return ValueOf(LinkedChannel(Link), Sample);
@@ -48,10 +53,17 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // The open dialog's label side, or null.
     TQKRawLabelsForm* LabelsForm() const;
     // True for a stored sample that holds a measurement (not a gap).
-    bool IsMeasurement(int Sample) const;
+    bool IsMeasurement(int Sample) const
+    {
+        return Sample >= 1 && Sample < Values.Count() && !Values[Sample].Gap;
+    }
     // Stores a computed value; a non-finite one is stored as 0 so that
     // neither the list nor the averaging sees it.
-    void StoreValue(int Sample, double V);
+    void StoreValue(int Sample, double V)
+    {
+        if (IsMeasurement(Sample))
+            Values[Sample].Value = ZeroUnlessFinite(V);
+    }
     // Appends the record of a new sample and returns its number.
     int AppendSample() { return Values.Add(); }
     // The rest of the per-sample cycle: calibrate, show, refresh the dialog.

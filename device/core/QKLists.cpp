@@ -15,6 +15,11 @@ namespace {
 // system has them: a long replay then takes one page fault per 2 MB instead of
 // one per 4 KB, which was most of its time.
 constexpr size_t HugePage = size_t(2) << 20;
+// Chunks from this size up to a huge page are mapped with their pages made at
+// once: one call instead of a page fault per 4 KB, which costs more than the
+// records written into them. A chunk is at most as big as the list before it,
+// so what is made ahead stays bounded.
+constexpr size_t PopulatedChunk = size_t(64) << 10;
 } // namespace
 
 TQKMessDataList::TQKMessDataList()
@@ -64,6 +69,11 @@ TQKMessDataList::TChunk TQKMessDataList::NewChunk(int Chunk)
             return TChunk(reinterpret_cast<TMessData*>(Start), TChunkFree{Whole});
         }
     }
+    if (Bytes >= PopulatedChunk) {
+        void* Raw = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (Raw != MAP_FAILED)
+            return TChunk(static_cast<TMessData*>(Raw), TChunkFree{Bytes});
+    }
 #endif
     void* P = std::malloc(Bytes);
     if (!P)
@@ -79,27 +89,9 @@ void TQKMessDataList::AddChunk()
     ++FChunkCount;
 }
 
-int TQKMessDataList::Add()
+void TQKMessDataList::ThrowOutOfRange()
 {
-    if (FCount >= ChunkStart(FChunkCount))
-        AddChunk();
-    const int I = FCount++;
-    new (&At(I)) TMessData{};
-    return I;
-}
-
-TMessData* TQKMessDataList::GetItem(int Index)
-{
-    if (Index < 0 || Index >= FCount)
-        throw std::out_of_range("List index out of bounds");
-    return &At(Index);
-}
-
-const TMessData* TQKMessDataList::GetItem(int Index) const
-{
-    if (Index < 0 || Index >= FCount)
-        throw std::out_of_range("List index out of bounds");
-    return &At(Index);
+    throw std::out_of_range("List index out of bounds");
 }
 
 void TQKMessDataList::Clear()

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <new>
 
 struct TMessData
 {
@@ -26,10 +27,23 @@ class TQKMessDataList
 
     int Count() const { return FCount; }
     // Appends a record (Tag 1, Gap false) and returns its index.
-    int Add();
-    // Index outside 0..Count-1 throws std::out_of_range.
-    TMessData* GetItem(int Index);
-    const TMessData* GetItem(int Index) const;
+    int Add()
+    {
+        if (FCount >= ChunkStart(FChunkCount))
+            AddChunk();
+        const int I = FCount++;
+        new (&At(I)) TMessData{};
+        return I;
+    }
+    // Index outside 0..Count-1 throws std::out_of_range. Inline: a replay
+    // reaches every point several times.
+    TMessData* GetItem(int Index)
+    {
+        if (Index < 0 || Index >= FCount)
+            ThrowOutOfRange();
+        return &At(Index);
+    }
+    const TMessData* GetItem(int Index) const { return const_cast<TQKMessDataList*>(this)->GetItem(Index); }
     TMessData& operator[](int Index) { return *GetItem(Index); }
     const TMessData& operator[](int Index) const { return *GetItem(Index); }
     // Frees every record and adds a fresh sentinel.
@@ -77,6 +91,7 @@ class TQKMessDataList
     const TMessData& At(int Index) const { return const_cast<TQKMessDataList*>(this)->At(Index); }
     void AddSentinel();
     void AddChunk();
+    [[noreturn]] static void ThrowOutOfRange();
 
     std::array<TChunk, MaxChunks> FChunks;
     int FChunkCount = 0;
