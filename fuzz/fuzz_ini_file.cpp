@@ -3,10 +3,11 @@
 #include "core/QKIniFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
@@ -16,11 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
                                  ? QStringLiteral("/dev/shm/fuzz_ini_file-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/fuzz_ini_file-XXXXXX"));
     const QString Path = Dir.filePath(QStringLiteral("Velmora3.INI"));
+    // Plain calls: each system call is a noticeable part of a short input.
     {
-        QFile F(Path);
-        if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        const int Fd = ::open(Path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (Fd < 0)
             return 0;
-        F.write(reinterpret_cast<const char*>(Data), static_cast<qint64>(Size));
+        const bool Whole = ::write(Fd, Data, Size) == static_cast<ssize_t>(Size);
+        ::close(Fd);
+        if (!Whole)
+            return 0;
     }
     TQKIniFile Ini(Path);
     const QString Sections[] = {QStringLiteral("Main"), QStringLiteral("1234TQK110"), QStringLiteral("")};

@@ -15,9 +15,10 @@ struct TQKIniFile::TImpl
 
 namespace {
 
-std::string Utf8(const QString& S)
+// A QByteArray's data ends in a null, so it serves as a C string as it is.
+QByteArray Utf8(const QString& S)
 {
-    return S.toUtf8().toStdString();
+    return S.toUtf8();
 }
 
 QString FromUtf8(const char* S)
@@ -41,7 +42,7 @@ TQKIniFile::~TQKIniFile() = default;
 
 QString TQKIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
 {
-    const char* V = FImpl->Ini.GetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), nullptr);
+    const char* V = FImpl->Ini.GetValue(Utf8(Section).constData(), Utf8(Ident).constData(), nullptr);
     return V ? FromUtf8(V) : Default;
 }
 
@@ -69,7 +70,7 @@ double TQKIniFile::ReadFloat(const QString& Section, const QString& Ident, doubl
 
 bool TQKIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    FImpl->Ini.SetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), Utf8(Value).c_str());
+    FImpl->Ini.SetValue(Utf8(Section).constData(), Utf8(Ident).constData(), Utf8(Value).constData());
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();
 }
@@ -91,18 +92,18 @@ bool TQKIniFile::WriteFloat(const QString& Section, const QString& Ident, double
 
 bool TQKIniFile::SectionExists(const QString& Section) const
 {
-    return FImpl->Ini.GetSection(Utf8(Section).c_str()) != nullptr;
+    return FImpl->Ini.GetSection(Utf8(Section).constData()) != nullptr;
 }
 
 bool TQKIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
-    return FImpl->Ini.GetValue(Utf8(Section).c_str(), Utf8(Ident).c_str(), nullptr) != nullptr;
+    return FImpl->Ini.GetValue(Utf8(Section).constData(), Utf8(Ident).constData(), nullptr) != nullptr;
 }
 
 QStringList TQKIniFile::ReadSection(const QString& Section) const
 {
     CSimpleIniA::TNamesDepend Keys;
-    FImpl->Ini.GetAllKeys(Utf8(Section).c_str(), Keys);
+    FImpl->Ini.GetAllKeys(Utf8(Section).constData(), Keys);
     Keys.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList Result;
     for (const auto& K : Keys)
@@ -112,7 +113,7 @@ QStringList TQKIniFile::ReadSection(const QString& Section) const
 
 bool TQKIniFile::EraseSection(const QString& Section)
 {
-    if (!FImpl->Ini.Delete(Utf8(Section).c_str(), nullptr))
+    if (!FImpl->Ini.Delete(Utf8(Section).constData(), nullptr))
         return true;
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();
@@ -120,7 +121,7 @@ bool TQKIniFile::EraseSection(const QString& Section)
 
 bool TQKIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (!FImpl->Ini.Delete(Utf8(Section).c_str(), Utf8(Ident).c_str()))
+    if (!FImpl->Ini.Delete(Utf8(Section).constData(), Utf8(Ident).constData()))
         return true;
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();

@@ -70,7 +70,8 @@ TQKMessDataList::TChunk TQKMessDataList::NewChunk(int Chunk)
         }
     }
     if (Bytes >= PopulatedChunk) {
-        void* Raw = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        void* Raw =
+            mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (Raw != MAP_FAILED)
             return TChunk(static_cast<TMessData*>(Raw), TChunkFree{Bytes});
     }
