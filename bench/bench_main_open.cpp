@@ -1,8 +1,9 @@
 // Opening a 7-day log (one sample per second) through the main window's own
 // File -> Open File path, until the window shows it, side by side with the
 // bare replay of the same file into point lists. The log is made from a
-// short session of the demo simulation, its data records repeated to seven
-// days. Reports the peak memory per sample of each run.
+// short session of a demo simulation, its data records repeated to seven
+// days: the profiling CTD (seven channels, four of them computed) and the
+// net sampler (two channels). Reports the peak memory per sample of each run.
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
 #include "core/QKLists.h"
@@ -55,12 +56,12 @@ bool StretchToSevenDays(const QString& Short, const QString& Long)
 class TMainFixture
 {
   public:
-    TMainFixture()
+    explicit TMainFixture(const QString& Simulation)
     {
         Data = FDir.path() + "/data";
         QDir().mkpath(Data + "/Simulations");
-        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks",
-                    Data + "/Simulations/SIM_TRV 1001.qks");
+        const QString File = "/Simulations/SIM_" + Simulation + ".qks";
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File);
         RegisterAllComponentTypes();
         Main = std::make_unique<TfoMain>(FDir.path(), Data);
         Main->Confirm = [](const QString&) { return true; };
@@ -68,13 +69,13 @@ class TMainFixture
         QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
         Main->show();
         Main->mmSimulations->actions().first()->trigger();
-        QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
+        Ok = QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
         const QString Short = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
         Channels = int(Main->Device().Channels.size());
         Main->acStopSession->trigger();
         Main->acCloseFile->trigger();
         Path = Data + "/Logfiles/Seven days.qkl";
-        Ok = StretchToSevenDays(Short, Path);
+        Ok = Ok && StretchToSevenDays(Short, Path);
         Main->ChooseOpenFile = [this](const QString&) { return Path; };
     }
 
@@ -85,25 +86,32 @@ class TMainFixture
     bool Ok = false;
 };
 
-TMainFixture& Fixture()
+// One main window at a time: the fixture of the previous simulation goes first.
+TMainFixture& Fixture(const QString& Simulation)
 {
-    static TMainFixture F;
-    return F;
+    static std::unique_ptr<TMainFixture> F;
+    static QString Made;
+    if (!F || Made != Simulation) {
+        F.reset();
+        F = std::make_unique<TMainFixture>(Simulation);
+        Made = Simulation;
+    }
+    return *F;
 }
 
-void ReportPeak(benchmark::State& State, long BaseKb)
+void ReportPeak(benchmark::State& State, long BaseKb, int Channels)
 {
     const double Peak = PeakBytesAbove(BaseKb);
     State.counters["peak_MB"] = Peak / 1e6;
     State.counters["bytes_per_sample"] = Peak / Samples;
     // The time stamps and every channel: 24 bytes a point is what the lists hold.
-    State.counters["bytes_per_point"] = Peak / (double(Samples) * (Fixture().Channels + 1));
-    State.counters["channels"] = Fixture().Channels;
+    State.counters["bytes_per_point"] = Peak / (double(Samples) * (Channels + 1));
+    State.counters["channels"] = Channels;
 }
 
-void BM_MainWindowOpenFile(benchmark::State& State)
+void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation)
 {
-    TMainFixture& F = Fixture();
+    TMainFixture& F = Fixture(QLatin1String(Simulation));
     if (!F.Ok) {
         State.SkipWithError("no seven-day log");
         return;
@@ -115,7 +123,7 @@ void BM_MainWindowOpenFile(benchmark::State& State)
         // What the window shows is painted before the time stops.
         QCoreApplication::processEvents();
         State.PauseTiming();
-        ReportPeak(State, Base);
+        ReportPeak(State, Base, F.Channels);
         State.counters["samples"] = F.Main->Device().SampleCount;
         F.Main->acCloseFile->trigger();
         QCoreApplication::processEvents();
@@ -123,9 +131,9 @@ void BM_MainWindowOpenFile(benchmark::State& State)
     }
 }
 
-void BM_BareReplay(benchmark::State& State)
+void BM_BareReplay(benchmark::State& State, const char* Simulation)
 {
-    TMainFixture& F = Fixture();
+    TMainFixture& F = Fixture(QLatin1String(Simulation));
     if (!F.Ok) {
         State.SkipWithError("no seven-day log");
         return;
@@ -148,15 +156,19 @@ void BM_BareReplay(benchmark::State& State)
                 [](quint32) {});
             benchmark::DoNotOptimize(R.DataRecords);
             State.PauseTiming();
-            ReportPeak(State, Base);
+            ReportPeak(State, Base, F.Channels);
             State.ResumeTiming();
         }
     }
 }
 } // namespace
 
-BENCHMARK(BM_MainWindowOpenFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareReplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd, "TRV 1001")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_BareReplay, ctd, "TRV 1001")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler, "TRV XL 2201")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_BareReplay, net_sampler, "TRV XL 2201")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
