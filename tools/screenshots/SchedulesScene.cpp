@@ -51,8 +51,9 @@ void RunSchedules(TfoMain& M)
     M.acControllingMode->trigger();
     QTest::qWait(SettleMs);
     TQKDevice& D = M.Device();
-    // The simulated sampler starts with its first net released; a schedule
-    // changes only at the start, so the counter is reset first.
+    // The simulated sampler may already have released nets (its first one,
+    // or those of an earlier scene); a schedule changes only at the start,
+    // so the counter is reset first.
     if (QWidget* Trip = OpenDialog(D, 104)) {
         Shot(*Trip, QStringLiteral("39-net-release"));
         if (auto* Reset = Trip->findChild<QAbstractButton*>(QStringLiteral("buResetCounter")))
