@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,8 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TDemoCase{"SIM_TRV 1001.qks", 1, {32767, 106, 110, 111, 32768, 32769, 32770, 32799}},
         TDemoCase{"SIM_WLM 2002.qks", 7, {32767, 105, 118, 106, 110, 111, 32768, 32769, 32770, 32799}},
-        TDemoCase{"SIM_TOVR 1503.qks", 15, {32767, 156, 157, 158, 162, 32795, 159, 160, 161}}),
-    [](const ::testing::TestParamInfo<TDemoCase>& I) { return "Type" + std::to_string(I.param.DeviceType); });
+        TDemoCase{"SIM_TOVR 1503.qks", 15, {32767, 156, 157, 158, 162, 32795, 159, 160, 161}},
+        TDemoCase{"SIM_TRV XL 2201.qks", 2, {32767, 106, 104, 119, 125, 149, 163}},
+        TDemoCase{
+            "SIM_TRV 1101.qks",
+            1,
+            {32767, 106, 110, 111, 32768, 32769, 32770, 32799, 113, 32775, 32776, 116, 164, 32796, 32797}}),
+    [](const ::testing::TestParamInfo<TDemoCase>& I) {
+        // Named by file: two demos share a device type.
+        std::string Name;
+        for (const char* P = I.param.File; *P && *P != '.'; ++P)
+            Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
+        return Name;
+    });
 
 TEST_F(EndToEndRealTypes, ASimulatedCtdSessionReplaysValueForValue)
 {
