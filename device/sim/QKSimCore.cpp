@@ -5,6 +5,7 @@
 #include "sim/QKSimFrameData.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +31,15 @@ constexpr qint32 TripStep = 5;
 constexpr qint32 PumpStep = 10;
 constexpr qint32 PumpFull = 260;
 constexpr qint32 VolumeWrap = 65000;
+
+// the bytes of SingleToBE, without a temporary array per value
+void AppendSingleBE(QByteArray& B, float X)
+{
+    quint32 U = 0;
+    std::memcpy(&U, &X, sizeof(U));
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        B.append(static_cast<char>(U >> Shift & 0xFF));
+}
 
 // made once; every simulator starts from a shared copy
 const QMap<quint16, std::vector<float>>& DefaultCoefficients()
@@ -70,10 +80,11 @@ void TQKSimCore::ApplyConfig(const TQKSimConfig& NewConfig, TDateTime Now)
             FirstMemory = T;
             break;
         }
-    // the contents are made from the state of this moment, even where they are
-    // only worked out when first read
-    Memory.Generate(FirstMemory, SimConfig.SimRecordSize, CoefBytes, Now,
-                    TQKSimRecordSnapshot(SimConfig, FrameInputs(), LastRanges));
+    // a data memory's records are worked out when read, from the state of this moment
+    TQKSimMemory::TRecordBuilder Record;
+    if (TQKSimMemory::IsDataMemory(FirstMemory))
+        Record = TQKSimRecordSnapshot(SimConfig, FrameInputs(), LastRanges);
+    Memory.Generate(FirstMemory, SimConfig.SimRecordSize, CoefBytes, Now, std::move(Record));
     for (auto& [T, Total] : VolumeTotals)
         Total = 0;
 }
@@ -84,13 +95,13 @@ void TQKSimCore::BuildCoefBytes()
     for (quint16 T : SimConfig.SimCompTypes) {
         if (T == 162) {
             for (float V : SamplerSettings)
-                CoefBytes += SingleToBE(V);
+                AppendSingleBE(CoefBytes, V);
             continue;
         }
         const auto It = Coefficients.constFind(T);
         if (It != Coefficients.cend())
             for (float V : *It)
-                CoefBytes += SingleToBE(V);
+                AppendSingleBE(CoefBytes, V);
     }
 }
 

@@ -150,7 +150,7 @@ const TQKSimDataMemory* TQKSimMemory::FindData(quint16 Type) const
 }
 
 void TQKSimMemory::Generate(quint16 Type, int RecordSize, const QByteArray& CoefBytes, TDateTime Now,
-                            const TRecordBuilder& Record)
+                            TRecordBuilder Record)
 {
     // contents stay until the next load, which renews them all
     for (auto& [T, M] : DataMemories) {
@@ -164,13 +164,13 @@ void TQKSimMemory::Generate(quint16 Type, int RecordSize, const QByteArray& Coef
     switch (Type) {
     case 118:
     case 145:
-        GenerateBlocks118(Type, RecordSize, Type == 145 ? CoefBytes : QByteArray(), Now, Record);
+        GenerateBlocks118(Type, RecordSize, Type == 145 ? CoefBytes : QByteArray(), Now, std::move(Record));
         break;
     case 132:
-        GenerateBlocks132(RecordSize, Now, Record);
+        GenerateBlocks132(RecordSize, Now, std::move(Record));
         break;
     case 146:
-        GenerateBlocks146(RecordSize, CoefBytes, Now, Record);
+        GenerateBlocks146(RecordSize, CoefBytes, Now, std::move(Record));
         break;
     case 139:
     case 140:
@@ -185,18 +185,18 @@ void TQKSimMemory::Generate(quint16 Type, int RecordSize, const QByteArray& Coef
 }
 
 void TQKSimMemory::GenerateBlocks(TQKSimDataMemory& M, int R,
-                                  std::vector<TQKSimGeneratedData::TSegment> Segments,
-                                  const TRecordBuilder& Rec)
+                                  std::vector<TQKSimGeneratedData::TSegment> Segments, TRecordBuilder Rec)
 {
     qint64 Total = 0;
     for (const auto& S : Segments)
         Total += S.Length;
     M.Contents.clear();
-    M.Generated = TQKSimGeneratedData{std::move(Segments), R, Rec, qBound<qint64>(0, Total, M.Size), {}};
+    M.Generated =
+        TQKSimGeneratedData{std::move(Segments), R, std::move(Rec), qBound<qint64>(0, Total, M.Size), {}};
 }
 
 void TQKSimMemory::GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T,
-                                     const TRecordBuilder& Rec)
+                                     TRecordBuilder Rec)
 {
     // without data channels there are no records to fill a memory with
     if (R <= 0)
@@ -210,11 +210,11 @@ void TQKSimMemory::GenerateBlocks118(quint16 Type, int R, const QByteArray& Coef
     std::vector<TQKSimGeneratedData::TSegment> Segments;
     for (const TBlockPlan& P : Plans)
         Segments.push_back(Block(P, R, HLen, CoefBytes));
-    GenerateBlocks(M, R, std::move(Segments), Rec);
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.Used = 2378LL * R;
 }
 
-void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& Rec)
+void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, TRecordBuilder Rec)
 {
     if (R <= 0)
         return;
@@ -228,14 +228,13 @@ void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& R
         Segments.push_back(Block(P, R, HLen, QByteArray()));
     M.OpenHeader = SimBlockHeader(0, T, QByteArray(), HLen);
     Segments.push_back({M.OpenHeader, M.OpenHeader.size(), 0});
-    GenerateBlocks(M, R, std::move(Segments), Rec);
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.OpenStart = 10068LL * R + 1;
     M.OpenLength = HLen;
     M.Used = 10068LL * R + HLen;
 }
 
-void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T,
-                                     const TRecordBuilder& Rec)
+void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, TRecordBuilder Rec)
 {
     if (R <= 0)
         return;
@@ -248,7 +247,7 @@ void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTi
     std::vector<TQKSimGeneratedData::TSegment> Segments;
     for (const TBlockPlan& P : Plans)
         Segments.push_back(Block(P, R, HLen, CoefBytes));
-    GenerateBlocks(M, R, std::move(Segments), Rec);
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.Used = End2;
 }
 

@@ -75,7 +75,7 @@ class TQKSimMemory
     // loading); every other memory starts empty. Record must give the same
     // bytes whenever it is called: data-memory records are made when read.
     void Generate(quint16 Type, int RecordSize, const QByteArray& CoefBytes, TDateTime Now,
-                  const TRecordBuilder& Record);
+                  TRecordBuilder Record);
 
     // A data memory to change: its generated contents are made first.
     TQKSimDataMemory& Data(quint16 Type);
@@ -116,12 +116,10 @@ class TQKSimMemory
     static void AppendContents(const TQKSimDataMemory& M, qint64 From, qint64 Count, QByteArray& Out);
     static void ReplaceContents(TQKSimDataMemory& M, qint64 Offset, const QByteArray& Bytes);
     static void GenerateBlocks(TQKSimDataMemory& M, int R,
-                               std::vector<TQKSimGeneratedData::TSegment> Segments,
-                               const TRecordBuilder& Rec);
-    void GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T,
-                           const TRecordBuilder& Rec);
-    void GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& Rec);
-    void GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, const TRecordBuilder& Rec);
+                               std::vector<TQKSimGeneratedData::TSegment> Segments, TRecordBuilder Rec);
+    void GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T, TRecordBuilder Rec);
+    void GenerateBlocks132(int R, TDateTime T, TRecordBuilder Rec);
+    void GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, TRecordBuilder Rec);
     void MakeUnmade();
     void GenerateFiles(TDateTime T);
     void GenerateProtocol140();
