@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -37,33 +38,60 @@ struct TInput
     }
 };
 
-QByteArray Record(const QByteArray& Payload)
+void AppendWord(QByteArray& B, quint16 W)
 {
-    return QByteArray(1, '\x01') + QByteArray(1, static_cast<char>(Payload.size())) + Payload;
+    B.append(static_cast<char>(W >> 8));
+    B.append(static_cast<char>(W & 0xFF));
 }
 
+// A configuration record's head: kind 1, then the payload length.
+void AppendRecordHead(QByteArray& B, int PayloadLength)
+{
+    B.append('\x01');
+    B.append(static_cast<char>(PayloadLength));
+}
+
+// Built in place: the harness should spend its time in the simulator.
 QByteArray BuiltFile(TInput& In)
 {
     const quint16 DeviceType = In.Byte() % 17;
     const int Count = In.Byte() % 24;
     QByteArray List;
     QByteArray Records;
+    List.reserve(2 * Count);
+    Records.reserve(Count * (5 + InfoBytes));
     int Next = 6; // the first data byte of a frame
     for (int K = 0; K < Count && In.Has(1); ++K) {
         const quint16 Type = 100 + In.Byte() % 85;
-        QByteArray Info = In.Take(InfoBytes);
-        Info.append(QByteArray(InfoBytes - Info.size(), '\0'));
+        char Info[InfoBytes] = {};
+        const size_t Taken = qMin<size_t>(InfoBytes, In.Size - In.Pos);
+        std::memcpy(Info, In.Data + In.Pos, Taken);
+        In.Pos += Taken;
         if (const TQKSimChannelRow* Row = FindSimChannel(Type); Row && Row->Width > 0) {
             Info[0] = static_cast<char>(Next);
             Info[1] = static_cast<char>(Next + Row->Item1Width);
             Next += Row->Width;
         }
-        List += WordToBE(Type);
-        Records += Record(WordToBE(Type) + QByteArray(1, '\x01') + Info);
+        AppendWord(List, Type);
+        AppendRecordHead(Records, 3 + InfoBytes);
+        AppendWord(Records, Type);
+        Records.append('\x01');
+        Records.append(Info, InfoBytes);
     }
-    QByteArray F = QByteArray("\x01\x0C", 2) + DateTimeToBcd7(44000.5) + WordToBE(DeviceType) + WordToBE(7) +
-                   QByteArray(1, '\x01');
-    return F + Record(WordToBE(DeviceType) + QByteArray(1, '\x01') + List) + Records;
+    static const QByteArray Start = DateTimeToBcd7(44000.5);
+    QByteArray F;
+    F.reserve(12 + 5 + List.size() + Records.size());
+    F.append("\x01\x0C", 2);
+    F.append(Start);
+    AppendWord(F, DeviceType);
+    AppendWord(F, 7);
+    F.append('\x01');
+    AppendRecordHead(F, 3 + static_cast<int>(List.size()));
+    AppendWord(F, DeviceType);
+    F.append('\x01');
+    F.append(List);
+    F.append(Records);
+    return F;
 }
 
 QByteArray RawFile(TInput& In)

@@ -2,10 +2,10 @@
 
 #include "comp/QKCommandCodes.h"
 #include "sim/QKSimChannels.h"
+#include "sim/QKSimFrameData.h"
 
 #include <cmath>
-#include <numbers>
-#include <set>
+#include <cstring>
 
 namespace {
 
@@ -26,62 +26,26 @@ constexpr quint16 InjectionSampler = 15;
 
 constexpr int MemoryChangedFrame = 5;
 constexpr quint8 MeasuringCycleAfterChange = 15;
-constexpr int HeaderBytes = 5; // address, code, status, battery
 constexpr double ClockBehindDays = 30.0 / 1440.0;
 constexpr qint32 TripStep = 5;
 constexpr qint32 PumpStep = 10;
 constexpr qint32 PumpFull = 260;
 constexpr qint32 VolumeWrap = 65000;
-constexpr qint64 WordMax = 0xFFFF;
 
-quint16 Word(qint64 V)
+// the bytes of SingleToBE, without a temporary array per value
+void AppendSingleBE(QByteArray& B, float X)
 {
-    return static_cast<quint16>(qBound<qint64>(0, V, WordMax));
+    quint32 U = 0;
+    std::memcpy(&U, &X, sizeof(U));
+    for (int Shift = 24; Shift >= 0; Shift -= 8)
+        B.append(static_cast<char>(U >> Shift & 0xFF));
 }
 
-void PutByte(QByteArray& F, int Pos, quint8 B)
+// made once; every simulator starts from a shared copy
+const QMap<quint16, std::vector<float>>& DefaultCoefficients()
 {
-    if (Pos >= 1 && Pos <= F.size())
-        F[Pos - 1] = static_cast<char>(B);
-}
-
-void PutWord(QByteArray& F, int Pos, quint16 W)
-{
-    PutByte(F, Pos, static_cast<quint8>(W >> 8));
-    PutByte(F, Pos + 1, static_cast<quint8>(W & 0xFF));
-}
-
-void PutBytes(QByteArray& F, int Pos, const QByteArray& B)
-{
-    for (int K = 0; K < B.size(); ++K)
-        PutByte(F, Pos + K, static_cast<quint8>(B[K]));
-}
-
-// the raw word of a multi-range fluorometer and the range it was taken in;
-// Range 0 means the range byte keeps its previous value
-struct TRangedWord
-{
-    qint64 Value;
-    quint8 Range;
-};
-
-TRangedWord RangedWord(quint16 Type, quint8 Setting, qint64 V)
-{
-    const bool FourRanges = Type == 116 || Type == 117;
-    const bool Automatic = Setting == 0 && (Type == 115 || FourRanges);
-    if (Automatic)
-        return V < 6554 ? TRangedWord{10 * V, 1} : TRangedWord{V, 2};
-    if (FourRanges) {
-        static constexpr qint64 Factor[] = {0, 1000, 100, 10, 1};
-        if (Setting >= 1 && Setting <= 4)
-            return {Factor[Setting] * V, Setting};
-        return {V, 0};
-    }
-    if (Setting == 1)
-        return {10 * V, 1};
-    if (Setting == 2)
-        return {V, 2};
-    return {V, 0};
+    static const QMap<quint16, std::vector<float>> Defaults(SimDefaultCoefficients());
+    return Defaults;
 }
 
 } // namespace
@@ -91,13 +55,10 @@ QByteArray SimReplyHead(quint16 Type, quint8 Code)
     return WordToBE(Type) + QByteArray(1, static_cast<char>(Code));
 }
 
-TQKSimCore::TQKSimCore()
-    : Coefficients(SimDefaultCoefficients()), SamplerSettings(SimDefaultSamplerSettings())
+TQKSimCore::TQKSimCore() : Coefficients(DefaultCoefficients()), SamplerSettings(SimDefaultSamplerSettings())
 {
     for (quint16 T : {115, 116, 117, 142, 143})
         RangeSettings[T] = 1;
-    for (quint16 T : {119, 120, 121, 122, 125, 126, 127, 163, 165, 166, 169, 149, 150, 167, 184})
-        Schedules[T] = SimDefaultSchedule(T);
     for (quint16 T : {163, 165, 169})
         ProgramStates[T] = 1;
     Times153 = QByteArray("\x12\x00\x0C\x00", 4);
@@ -119,8 +80,11 @@ void TQKSimCore::ApplyConfig(const TQKSimConfig& NewConfig, TDateTime Now)
             FirstMemory = T;
             break;
         }
-    Memory.Generate(FirstMemory, SimConfig.SimRecordSize, CoefBytes, Now,
-                    [this](qint64 N) { return BuildDataFrame(0, N, false).mid(HeaderBytes); });
+    // a data memory's records are worked out when read, from the state of this moment
+    TQKSimMemory::TRecordBuilder Record;
+    if (TQKSimMemory::IsDataMemory(FirstMemory))
+        Record = TQKSimRecordSnapshot(SimConfig, FrameInputs(), LastRanges);
+    Memory.Generate(FirstMemory, SimConfig.SimRecordSize, CoefBytes, Now, std::move(Record));
     for (auto& [T, Total] : VolumeTotals)
         Total = 0;
 }
@@ -131,13 +95,13 @@ void TQKSimCore::BuildCoefBytes()
     for (quint16 T : SimConfig.SimCompTypes) {
         if (T == 162) {
             for (float V : SamplerSettings)
-                CoefBytes += SingleToBE(V);
+                AppendSingleBE(CoefBytes, V);
             continue;
         }
-        const auto It = Coefficients.find(T);
-        if (It != Coefficients.end())
-            for (float V : It->second)
-                CoefBytes += SingleToBE(V);
+        const auto It = Coefficients.constFind(T);
+        if (It != Coefficients.cend())
+            for (float V : *It)
+                AppendSingleBE(CoefBytes, V);
     }
 }
 
@@ -197,7 +161,7 @@ QByteArray TQKSimCore::Tick()
     const quint8 S = NextStatus();
     LastDataFrame = BuildDataFrame(S, FrameCount, true);
     if (SimRecording)
-        Memory.AppendRecord(LastDataFrame.mid(HeaderBytes, SimConfig.SimRecordSize));
+        Memory.AppendRecord(LastDataFrame.mid(SimFrameHeaderBytes, SimConfig.SimRecordSize));
     ++FrameCount;
     return BuildFrame(LastDataFrame);
 }
@@ -334,15 +298,15 @@ void TQKSimCore::StepPumpMotor(quint8& S)
 
 void TQKSimCore::AdvanceCounters(qint64 N)
 {
-    std::set<quint16> Listed(SimConfig.SimCompTypes.begin(), SimConfig.SimCompTypes.end());
+    const QVector<quint16>& Listed = SimConfig.SimCompTypes;
     for (auto& [T, Total] : VolumeTotals) {
-        if (!Listed.count(T))
+        if (!Listed.contains(T))
             continue;
         const qint64 B = SimWave(0.8, T == 136 ? 25 : 15, 49, N);
         const qint64 Next = Total + B;
         Total = Next > VolumeWrap ? 0 : static_cast<quint16>(Next);
     }
-    if (Listed.count(130) && FillSpeed != 0) {
+    if (Listed.contains(130) && FillSpeed != 0) {
         const TQKSimComp* C = SimConfig.FirstWithInfo(130);
         const qint32 Full = 10 * (C ? GetWordBE(C->Info, 2) : 0);
         const qint32 Next = FillLevel + FillSpeed;
@@ -358,117 +322,14 @@ void TQKSimCore::AdvanceCounters(qint64 N)
     }
 }
 
-QByteArray TQKSimCore::BuildDataFrame(quint8 S, qint64 N, bool Advance)
+TQKSimFrameInputs TQKSimCore::FrameInputs() const
 {
-    const qint64 Battery = SimWave(0.8, 15, 5, N) + 80;
-    QByteArray F = SimConfig.SimAddress;
-    F.append(static_cast<char>(cmdDataFrame));
-    F.append(static_cast<char>(S));
-    F.append(static_cast<char>(Battery));
-    F.append(QByteArray(SimConfig.SimRecordSize, '\0'));
-    if (Advance)
-        AdvanceCounters(N);
-    for (size_t I = 0; I < SimConfig.Comps.size(); ++I)
-        WriteComponentData(F, I, N, Advance);
-    return F;
+    return {TripCounter, FillLevel, TripPos, PumpPos, &VolumeTotals, &RangeSettings};
 }
 
-void TQKSimCore::WriteComponentData(QByteArray& F, size_t Index, qint64 N, bool Advance)
+QByteArray TQKSimCore::BuildDataFrame(quint8 S, qint64 N, bool Advance)
 {
-    const TQKSimComp& C = SimConfig.Comps[Index];
-    if (!C.HasInfo)
-        return;
-    const int P4 = C.Pos1;
-    const int P5 = C.Pos2;
-    switch (C.Type) {
-    case 104:
-        PutByte(F, P4, TripCounter);
-        break;
-    case 106:
-    case 131:
-    case 135:
-        PutWord(F, P4, Word(SimWave(0.3, -20.2, 22000, N)));
-        PutWord(F, P5, 40000);
-        break;
-    case 107:
-        PutByte(F, P4, static_cast<quint8>(SimWave(0.8, 15, 49, N)));
-        PutWord(F, P5, Word(SimWave(0.15, 30, 32000, N)));
-        break;
-    case 108:
-    case 134:
-    case 136:
-        PutByte(F, P4, static_cast<quint8>(SimWave(0.8, C.Type == 136 ? 25 : 15, 49, N)));
-        PutWord(F, P5, VolumeTotals[C.Type]);
-        break;
-    case 109:
-        PutByte(F, P4, static_cast<quint8>(SimWave(0.7, 15, 49, N)));
-        break;
-    case 110:
-        PutWord(F, P4, Word(SimWave(1.4, 15, 13000, N)));
-        break;
-    case 111:
-    case 171:
-        PutWord(F, P4, Word(SimWave(0.9, 22, 10000, N)));
-        break;
-    case 112:
-    case 137:
-    case 147:
-        PutWord(F, P4, Word(SimWave(0.2, 12, 30000, N)));
-        break;
-    case 113:
-        PutWord(F, P4, Word(SimWave(0.3, 34, 10000, N)));
-        break;
-    case 114:
-        PutWord(F, P4, Word(SimWave(0.7, 11, 32000, N)));
-        break;
-    case 115:
-    case 116:
-    case 117:
-    case 142:
-    case 143: {
-        const TRangedWord R = RangedWord(C.Type, RangeSettings[C.Type], SimWave(0.3, 11, 3000, N));
-        const quint8 Range = R.Range != 0 ? R.Range : LastRanges[Index];
-        if (Advance)
-            LastRanges[Index] = Range;
-        PutWord(F, P4, Word(R.Value));
-        PutByte(F, P5, Range);
-        break;
-    }
-    case 128:
-        PutByte(F, P4, ((N >= 10 && N <= 30) || (N >= 100 && N <= 120)) ? 1 : 0);
-        break;
-    case 130:
-        PutWord(F, P4, Word(FillLevel / 10));
-        break;
-    case 138: {
-        const double Radians = static_cast<double>(N) * 1.4 * std::numbers::pi / 180.0 + 200.0;
-        PutBytes(F, P4, SingleToBE(static_cast<float>((std::sin(Radians) + 1.0) * 18.2879)));
-        break;
-    }
-    case 141:
-        PutWord(F, P4, Word(SimWave(0.44, 19, 10000, N)));
-        break;
-    case 144:
-    case 154:
-        PutWord(F, P4, Word(SimWave(0.15, 7, 15000, N)));
-        PutWord(F, P5, 8000);
-        break;
-    case 151:
-        PutWord(F, P4, Word(SimWave(2, 30, 32000, N)));
-        PutWord(F, P5, Word(SimWave(6, 50, 32000, N)));
-        break;
-    case 157:
-        PutWord(F, P4, static_cast<quint16>(TripPos));
-        PutWord(F, P5, static_cast<quint16>(PumpPos));
-        break;
-    case 164:
-        PutWord(F, P4, Word(SimWave(0.15, 7, 15000, N)));
-        PutWord(F, P5, Word(SimWave(0.15, 7, 8000, N)));
-        break;
-    case 168:
-        PutWord(F, P4, Word(SimWave(1.4, 15, 17000, N)));
-        break;
-    default:
-        break;
-    }
+    if (Advance)
+        AdvanceCounters(N);
+    return SimFramePayload(SimConfig, S, N, FrameInputs(), LastRanges, Advance ? &LastRanges : nullptr);
 }

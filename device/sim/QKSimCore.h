@@ -6,9 +6,11 @@
 #include "core/QKFunctions.h"
 #include "sim/QKSimConfig.h"
 #include "sim/QKSimDefaults.h"
+#include "sim/QKSimFrameData.h"
 #include "sim/QKSimMemory.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <array>
 #include <map>
 #include <vector>
@@ -52,16 +54,16 @@ class TQKSimCore
     quint16 PumpTarget = 0;
     QByteArray CoefBytes;
 
-    std::map<quint16, std::vector<float>> Coefficients;
+    QMap<quint16, std::vector<float>> Coefficients; // shares the defaults until one changes
     // The next periodic frame reports a configuration change (as after a
     // change made at the instrument itself), once.
     bool ConfigChangePending = false;
     std::map<quint16, quint8> RangeSettings; // 115, 116, 117, 142, 143
     quint8 MeasuringCycle = 20;              // 138
     std::array<float, SimSamplerSettings> SamplerSettings{};
-    quint8 SamplerState = 66; // 162
-    std::map<quint16, TQKSimSchedule> Schedules;
-    quint16 FillTime = 100; // 129
+    quint8 SamplerState = 66;                    // 162
+    std::map<quint16, TQKSimSchedule> Schedules; // filled in on first use
+    quint16 FillTime = 100;                      // 129
     std::array<float, 2> Params129{0.5f, 100.0f};
     quint8 SelectedMember = 1; // 148
     QByteArray Times153;       // BCD hour, minute; binary hour, minute
@@ -94,7 +96,7 @@ class TQKSimCore
     void StepTripMotor(quint8& S);
     void StepPumpMotor(quint8& S);
     void AdvanceCounters(qint64 N);
-    void WriteComponentData(QByteArray& Frame, size_t Index, qint64 N, bool Advance);
+    TQKSimFrameInputs FrameInputs() const;
     void BuildCoefBytes();
 
     QByteArray ComponentReply(quint16 Type, quint8 Code, const QByteArray& P, TDateTime Now);

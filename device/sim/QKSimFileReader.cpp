@@ -112,6 +112,8 @@ bool ReadDeviceRecord(const QByteArray& Bytes, int Pos, TQKSimConfig& C, QString
         return false;
     }
     C.SimCompList = R.Payload.mid(3);
+    C.SimCompTypes.reserve(C.SimCompList.size() / 2);
+    C.Comps.reserve(static_cast<size_t>(C.SimCompList.size() / 2));
     for (int K = 1; K < C.SimCompList.size(); K += 2) {
         const quint16 Type = GetWordBE(C.SimCompList, K);
         C.SimCompTypes.append(Type);

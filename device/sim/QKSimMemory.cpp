@@ -24,20 +24,15 @@ struct TBlockPlan
     qint64 FirstSample;
 };
 
-QByteArray BlockBytes(const TBlockPlan& P, int R, qint64 HeaderLength, const QByteArray& CoefBytes,
-                      const TQKSimMemory::TRecordBuilder& Rec)
+TQKSimGeneratedData::TSegment Block(const TBlockPlan& P, int R, qint64 HeaderLength,
+                                    const QByteArray& CoefBytes)
 {
-    const qint64 Length = P.Count * R;
-    QByteArray B = SimBlockHeader(P.EndAddress, P.Start, CoefBytes, HeaderLength);
-    for (qint64 N = P.FirstSample; B.size() < Length; ++N)
-        B.append(Rec(N));
-    B.truncate(static_cast<qsizetype>(Length));
-    return B;
+    return {SimBlockHeader(P.EndAddress, P.Start, CoefBytes, HeaderLength), P.Count * R, P.FirstSample};
 }
 
 void AppendBounded(TQKSimDataMemory& M, const QByteArray& Bytes)
 {
-    const qint64 Room = M.Size - M.Contents.size();
+    const qint64 Room = M.Size - M.Held();
     if (Room > 0)
         M.Contents.append(Bytes.left(static_cast<qsizetype>(qMin<qint64>(Room, Bytes.size()))));
 }
@@ -89,6 +84,37 @@ QByteArray SimBlockHeader(qint64 EndAddress, TDateTime Start, const QByteArray& 
     return H;
 }
 
+void TQKSimGeneratedData::AppendTo(QByteArray& Out, qint64 From, qint64 Count) const
+{
+    const qsizetype OutStart = Out.size();
+    const qint64 To = From + Count;
+    qint64 Base = 0;
+    for (const TSegment& S : Segments) {
+        const qint64 End = Base + S.Length;
+        for (qint64 At = qMax(From, Base); At < qMin(To, End);) {
+            const qint64 Local = At - Base;
+            const qint64 Left = qMin(To, End) - At;
+            qint64 Taken = 0;
+            if (Local < S.Head.size()) {
+                Taken = qMin<qint64>(Left, S.Head.size() - Local);
+                Out.append(S.Head.constData() + Local, static_cast<qsizetype>(Taken));
+            } else {
+                const qint64 InRecords = Local - S.Head.size();
+                const qint64 Skip = InRecords % RecordSize;
+                const QByteArray Bytes = Record(S.FirstSample + InRecords / RecordSize);
+                Taken = qMin<qint64>(Left, RecordSize - Skip);
+                Out.append(Bytes.constData() + Skip, static_cast<qsizetype>(Taken));
+            }
+            At += Taken;
+        }
+        Base = End;
+        if (Base >= To)
+            break;
+    }
+    for (auto It = Patches.lower_bound(From); It != Patches.end() && It->first < To; ++It)
+        Out[OutStart + static_cast<qsizetype>(It->first - From)] = It->second;
+}
+
 TQKSimMemory::TQKSimMemory()
 {
     for (quint16 T : {118, 132, 133, 146})
@@ -124,7 +150,7 @@ const TQKSimDataMemory* TQKSimMemory::FindData(quint16 Type) const
 }
 
 void TQKSimMemory::Generate(quint16 Type, int RecordSize, const QByteArray& CoefBytes, TDateTime Now,
-                            const TRecordBuilder& Record)
+                            TRecordBuilder Record)
 {
     // contents stay until the next load, which renews them all
     for (auto& [T, M] : DataMemories) {
@@ -134,36 +160,43 @@ void TQKSimMemory::Generate(quint16 Type, int RecordSize, const QByteArray& Coef
     }
     Files.clear();
     Protocols.clear();
+    UnmadeType = 0;
     switch (Type) {
     case 118:
     case 145:
-        GenerateBlocks118(Type, RecordSize, Type == 145 ? CoefBytes : QByteArray(), Now, Record);
+        GenerateBlocks118(Type, RecordSize, Type == 145 ? CoefBytes : QByteArray(), Now, std::move(Record));
         break;
     case 132:
-        GenerateBlocks132(RecordSize, Now, Record);
+        GenerateBlocks132(RecordSize, Now, std::move(Record));
         break;
     case 146:
-        GenerateBlocks146(RecordSize, CoefBytes, Now, Record);
+        GenerateBlocks146(RecordSize, CoefBytes, Now, std::move(Record));
         break;
     case 139:
-        GenerateFiles(Now);
-        break;
     case 140:
-        GenerateProtocol140();
-        break;
     case 155:
-        GenerateProtocol155(Now);
-        break;
     case 156:
-        GenerateProtocol156();
+        UnmadeType = Type;
+        UnmadeTime = Now;
         break;
     default:
         break;
     }
 }
 
+void TQKSimMemory::GenerateBlocks(TQKSimDataMemory& M, int R,
+                                  std::vector<TQKSimGeneratedData::TSegment> Segments, TRecordBuilder Rec)
+{
+    qint64 Total = 0;
+    for (const auto& S : Segments)
+        Total += S.Length;
+    M.Contents.clear();
+    M.Generated =
+        TQKSimGeneratedData{std::move(Segments), R, std::move(Rec), qBound<qint64>(0, Total, M.Size), {}};
+}
+
 void TQKSimMemory::GenerateBlocks118(quint16 Type, int R, const QByteArray& CoefBytes, TDateTime T,
-                                     const TRecordBuilder& Rec)
+                                     TRecordBuilder Rec)
 {
     // without data channels there are no records to fill a memory with
     if (R <= 0)
@@ -174,12 +207,14 @@ void TQKSimMemory::GenerateBlocks118(quint16 Type, int R, const QByteArray& Coef
     const TBlockPlan Plans[] = {{2088LL * R, T - 22.728, 2088, H + 18},
                                 {2356LL * R, T - 11.529, 268, H + 305},
                                 {0, T - 2.5, 22, H + 220}};
+    std::vector<TQKSimGeneratedData::TSegment> Segments;
     for (const TBlockPlan& P : Plans)
-        AppendBounded(M, BlockBytes(P, R, HLen, CoefBytes, Rec));
+        Segments.push_back(Block(P, R, HLen, CoefBytes));
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.Used = 2378LL * R;
 }
 
-void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& Rec)
+void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, TRecordBuilder Rec)
 {
     if (R <= 0)
         return;
@@ -188,17 +223,18 @@ void TQKSimMemory::GenerateBlocks132(int R, TDateTime T, const TRecordBuilder& R
     const qint64 H = HLen / R;
     const TBlockPlan Plans[] = {{9800LL * R, T - 29.728, 9800, H + 305},
                                 {10068LL * R, T - 8.529, 268, H + 18}};
+    std::vector<TQKSimGeneratedData::TSegment> Segments;
     for (const TBlockPlan& P : Plans)
-        AppendBounded(M, BlockBytes(P, R, HLen, QByteArray(), Rec));
+        Segments.push_back(Block(P, R, HLen, QByteArray()));
     M.OpenHeader = SimBlockHeader(0, T, QByteArray(), HLen);
-    AppendBounded(M, M.OpenHeader);
+    Segments.push_back({M.OpenHeader, M.OpenHeader.size(), 0});
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.OpenStart = 10068LL * R + 1;
     M.OpenLength = HLen;
     M.Used = 10068LL * R + HLen;
 }
 
-void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T,
-                                     const TRecordBuilder& Rec)
+void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTime T, TRecordBuilder Rec)
 {
     if (R <= 0)
         return;
@@ -208,9 +244,45 @@ void TQKSimMemory::GenerateBlocks146(int R, const QByteArray& CoefBytes, TDateTi
     const qint64 End2 = End1 + HLen + 268LL * R;
     // here the records are counted after the header
     const TBlockPlan Plans[] = {{End1, T - 29.728, End1 / R, 306}, {End2, T - 8.529, (End2 - End1) / R, 19}};
+    std::vector<TQKSimGeneratedData::TSegment> Segments;
     for (const TBlockPlan& P : Plans)
-        AppendBounded(M, BlockBytes(P, R, HLen, CoefBytes, Rec));
+        Segments.push_back(Block(P, R, HLen, CoefBytes));
+    GenerateBlocks(M, R, std::move(Segments), std::move(Rec));
     M.Used = End2;
+}
+
+void TQKSimMemory::MakeUnmade()
+{
+    const quint16 Type = UnmadeType;
+    UnmadeType = 0;
+    switch (Type) {
+    case 139:
+        GenerateFiles(UnmadeTime);
+        break;
+    case 140:
+        GenerateProtocol140();
+        break;
+    case 155:
+        GenerateProtocol155(UnmadeTime);
+        break;
+    case 156:
+        GenerateProtocol156();
+        break;
+    default:
+        break;
+    }
+}
+
+QByteArray& TQKSimMemory::FileMemory()
+{
+    MakeUnmade();
+    return Files;
+}
+
+QByteArray& TQKSimMemory::Protocol(quint16 Type)
+{
+    MakeUnmade();
+    return Protocols[Type];
 }
 
 void TQKSimMemory::GenerateFiles(TDateTime T)
@@ -286,6 +358,51 @@ void TQKSimMemory::GenerateProtocol156()
     PadTo(P, ProtocolLength, '\0');
 }
 
+TQKSimDataMemory& TQKSimMemory::Data(quint16 Type)
+{
+    TQKSimDataMemory& M = DataMemories[Type];
+    MakeContents(M);
+    return M;
+}
+
+void TQKSimMemory::MakeContents(TQKSimDataMemory& M)
+{
+    if (!M.Generated)
+        return;
+    QByteArray Bytes;
+    Bytes.reserve(static_cast<qsizetype>(M.Held()));
+    M.Generated->AppendTo(Bytes, 0, M.Generated->Length);
+    Bytes.append(M.Contents);
+    M.Contents = Bytes;
+    M.Generated.reset();
+}
+
+void TQKSimMemory::AppendContents(const TQKSimDataMemory& M, qint64 From, qint64 Count, QByteArray& Out)
+{
+    // bytes not held read 255
+    const qint64 Held = qBound<qint64>(0, M.Held() - From, Count);
+    const qint64 Generated = M.Generated ? M.Generated->Length : 0;
+    const qint64 FromGenerated = qBound<qint64>(0, Generated - From, Held);
+    if (FromGenerated > 0)
+        M.Generated->AppendTo(Out, From, FromGenerated);
+    if (Held > FromGenerated)
+        Out.append(M.Contents.constData() + (From + FromGenerated - Generated),
+                   static_cast<qsizetype>(Held - FromGenerated));
+    Out.append(static_cast<qsizetype>(Count - Held), Filler);
+}
+
+void TQKSimMemory::ReplaceContents(TQKSimDataMemory& M, qint64 Offset, const QByteArray& Bytes)
+{
+    const qint64 Generated = M.Generated ? M.Generated->Length : 0;
+    for (qsizetype K = 0; K < Bytes.size(); ++K) {
+        const qint64 At = Offset + K;
+        if (At < Generated)
+            M.Generated->Patches[At] = Bytes[K];
+        else
+            M.Contents[static_cast<qsizetype>(At - Generated)] = Bytes[K];
+    }
+}
+
 bool TQKSimMemory::ReadDataBlock(quint16 Type, quint32 A, QByteArray& Block) const
 {
     const TQKSimDataMemory* M = FindData(Type);
@@ -298,10 +415,12 @@ bool TQKSimMemory::ReadDataBlock(quint16 Type, quint32 A, QByteArray& Block) con
     const qint64 Length = qMin<qint64>(M->BlockSize, M->Used - A);
     Block.clear();
     Block.reserve(static_cast<qsizetype>(Length));
-    for (qint64 J = 0; J < Length; ++J) {
-        // a block that runs past the memory size continues at offset 0
+    // a block that runs past the memory size continues at offset 0
+    for (qint64 J = 0; J < Length;) {
         const qint64 Offset = (A + J) % M->Size;
-        Block.append(Offset < M->Contents.size() ? M->Contents[static_cast<qsizetype>(Offset)] : Filler);
+        const qint64 Run = qMin(Length - J, M->Size - Offset);
+        AppendContents(*M, Offset, Run, Block);
+        J += Run;
     }
     return true;
 }
@@ -314,9 +433,8 @@ void TQKSimMemory::StartRecording132(int RecordSize, TDateTime Now)
     TQKSimDataMemory& M = DataMemories[132];
     // the previous open block gets its end address, so a read-out can step over it
     const qint64 Offset = M.OpenStart - 1;
-    if (M.OpenLength > 0 && Offset >= 0 && Offset + 4 <= M.Contents.size())
-        M.Contents.replace(static_cast<qsizetype>(Offset), 4,
-                           LongToBE(static_cast<qint32>(Offset + M.OpenLength)));
+    if (M.OpenLength > 0 && Offset >= 0 && Offset + 4 <= M.Held())
+        ReplaceContents(M, Offset, LongToBE(static_cast<qint32>(Offset + M.OpenLength)));
     if (M.OpenHeader.isEmpty())
         M.OpenHeader = SimBlockHeader(0, Now, QByteArray(), SimHeaderLength(RecordSize, MinHeader));
     M.OpenHeader.replace(4, 7, DateTimeToBcd7(Now));
@@ -339,7 +457,7 @@ void TQKSimMemory::AppendRecord(const QByteArray& DataBytes)
 {
     TQKSimDataMemory& M = DataMemories[132];
     // keep the contents in step with the used bytes
-    if (M.Contents.size() == M.Used)
+    if (M.Held() == M.Used)
         AppendBounded(M, DataBytes);
     M.Used += DataBytes.size();
     M.OpenLength += DataBytes.size();
@@ -350,6 +468,7 @@ void TQKSimMemory::AppendRecord(const QByteArray& DataBytes)
 
 void TQKSimMemory::EraseFiles()
 {
+    MakeUnmade();
     Files = QByteArray(FileCount * FileSize, '\0');
 }
 
@@ -357,6 +476,7 @@ bool TQKSimMemory::EraseFile(int FileNo)
 {
     if (!(FileNo >= 1 && FileNo <= FileCount))
         return false;
+    MakeUnmade();
     const qsizetype From = static_cast<qsizetype>(FileNo - 1) * FileSize;
     const qsizetype To = qMin<qsizetype>(From + FileSize, Files.size());
     for (qsizetype I = From; I < To; ++I)
@@ -364,8 +484,9 @@ bool TQKSimMemory::EraseFile(int FileNo)
     return true;
 }
 
-bool TQKSimMemory::ReadFileBlock(quint32 A, QByteArray& Block) const
+bool TQKSimMemory::ReadFileBlock(quint32 A, QByteArray& Block)
 {
+    MakeUnmade();
     if (!(A < static_cast<quint32>(Files.size())))
         return false;
     Block = Files.mid(static_cast<qsizetype>(A), BlockSize);
@@ -375,11 +496,13 @@ bool TQKSimMemory::ReadFileBlock(quint32 A, QByteArray& Block) const
 
 void TQKSimMemory::EraseProtocol(quint16 Type)
 {
+    MakeUnmade();
     Protocols[Type] = QByteArray(ProtocolErasedRecords * ProtocolRecordSize(Type), '\0');
 }
 
-QByteArray TQKSimMemory::ReadProtocolBlock(quint16 Type, quint32 A) const
+QByteArray TQKSimMemory::ReadProtocolBlock(quint16 Type, quint32 A)
 {
+    MakeUnmade();
     const auto It = Protocols.find(Type);
     const QByteArray Empty;
     const QByteArray& P = It == Protocols.end() ? Empty : It->second;

@@ -59,7 +59,7 @@ QByteArray TQKSimCore::ComponentReply(quint16 Type, quint8 Code, const QByteArra
         return ScheduleReply(Type, Code, P);
     if (Code == cmdGetInfo)
         return InfoReply(Type);
-    if ((Code == cmdGetCoefficient || Code == cmdSetCoefficient) && Coefficients.count(Type))
+    if ((Code == cmdGetCoefficient || Code == cmdSetCoefficient) && Coefficients.contains(Type))
         return CoefficientReply(Type, Code, P);
     if (Type == 162)
         return SamplerReply(Type, Code, P);
@@ -91,7 +91,8 @@ QByteArray TQKSimCore::InfoReply(quint16 Type)
 
 QByteArray TQKSimCore::CoefficientReply(quint16 Type, quint8 Code, const QByteArray& P)
 {
-    std::vector<float>& Coef = Coefficients[Type];
+    // read without detaching: the map shares the defaults until one changes
+    const std::vector<float>& Coef = *Coefficients.constFind(Type);
     // 107 and 108 keep one coefficient and answer for it whatever was asked
     const bool Single = Type == 107 || Type == 108;
     if (!HasIndex(P) || (Code == cmdSetCoefficient && !HasSingle(P)))
@@ -99,8 +100,11 @@ QByteArray TQKSimCore::CoefficientReply(quint16 Type, quint8 Code, const QByteAr
     const quint8 Index = Single ? 0 : GetByte(P, 4);
     if (!(Index < Coef.size()))
         return {};
-    if (Code == cmdSetCoefficient)
-        Coef[Index] = GetSingleBE(P, 5);
+    if (Code == cmdSetCoefficient) {
+        std::vector<float>& Changed = Coefficients[Type];
+        Changed[Index] = GetSingleBE(P, 5);
+        return SimReplyHead(Type, rcCoefficient) + Byte(Index) + SingleToBE(Changed[Index]);
+    }
     return SimReplyHead(Type, rcCoefficient) + Byte(Index) + SingleToBE(Coef[Index]);
 }
 
@@ -172,7 +176,8 @@ QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByte
     case 151:
         if (Code == cmdZeroPitch || Code == cmdZeroRoll) {
             const quint8 Index = Code == cmdZeroPitch ? 0 : 2;
-            return SimReplyHead(Type, rcCoefficient) + Byte(Index) + SingleToBE(Coefficients[Type][Index]);
+            return SimReplyHead(Type, rcCoefficient) + Byte(Index) +
+                   SingleToBE((*Coefficients.constFind(Type))[Index]);
         }
         return {};
     default:
@@ -182,7 +187,11 @@ QByteArray TQKSimCore::ChannelActionReply(quint16 Type, quint8 Code, const QByte
 
 QByteArray TQKSimCore::DataMemoryReply(quint16 Type, quint8 Code, const QByteArray& P, TDateTime Now)
 {
-    TQKSimDataMemory& M = Memory.Data(Type);
+    // counters only: reading them leaves generated contents unmade
+    const TQKSimDataMemory* Found = Memory.FindData(Type);
+    if (!Found)
+        return {};
+    const TQKSimDataMemory& M = *Found;
     const bool Records = Type == 132 || Type == 133 || Type == 146;
     switch (Code) {
     case cmdGetInfo:
@@ -283,7 +292,11 @@ QByteArray TQKSimCore::ScheduleReply(quint16 Type, quint8 Code, const QByteArray
     const quint8 Index = GetByte(P, 4);
     if (!(Index < SimScheduleEntries))
         return {};
-    TQKSimScheduleEntry& E = Schedules[Type][Index];
+    // a schedule is its default until first asked for
+    const auto [It, New] = Schedules.try_emplace(Type);
+    if (New)
+        It->second = SimDefaultSchedule(Type);
+    TQKSimScheduleEntry& E = It->second[Index];
     if (Code == cmdSetParameter) {
         if (Kind == TQKSimScheduleKind::DateTime)
             E.Time = Bcd7ToDateTime(P, 5);
