@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <SimpleIni.h>
 #include <string>
 
@@ -21,6 +23,23 @@ QByteArray Utf8(const QString& S)
     return S.toUtf8();
 }
 
+// A section or key name as a UTF-8 C string, on the stack for the usual short
+// names: every look-up converts two of them.
+class TUtf8Name
+{
+  public:
+    explicit TUtf8Name(const QString& S)
+    {
+        QStringEncoder Encoder(QStringEncoder::Utf8);
+        FBytes.resize(Encoder.requiredSpace(S.size()) + 1);
+        *Encoder.appendToBuffer(FBytes.data(), S) = '\0';
+    }
+    const char* CStr() const { return FBytes.constData(); }
+
+  private:
+    QVarLengthArray<char, 128> FBytes;
+};
+
 QString FromUtf8(const char* S)
 {
     return QString::fromUtf8(S);
@@ -30,10 +49,13 @@ QString FromUtf8(const char* S)
 
 TQKIniFile::TQKIniFile(const QString& FileName) : FFileName(FileName), FImpl(std::make_unique<TImpl>())
 {
-    // Read in one piece: a buffer of the device's own would only be copied from.
+    // Read in one piece of the size the file has: a buffer of the device's
+    // own would only be copied from, and readAll asks for the size again.
     QFile F(FileName);
     if (F.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        const QByteArray Data = F.readAll();
+        QByteArray Data(static_cast<qsizetype>(F.size()), Qt::Uninitialized);
+        const qint64 Read = F.read(Data.data(), Data.size());
+        Data.truncate(static_cast<qsizetype>(qMax<qint64>(Read, 0)));
         FImpl->Ini.LoadData(Data.constData(), static_cast<size_t>(Data.size()));
     }
 }
@@ -42,7 +64,7 @@ TQKIniFile::~TQKIniFile() = default;
 
 QString TQKIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
 {
-    const char* V = FImpl->Ini.GetValue(Utf8(Section).constData(), Utf8(Ident).constData(), nullptr);
+    const char* V = FImpl->Ini.GetValue(TUtf8Name(Section).CStr(), TUtf8Name(Ident).CStr(), nullptr);
     return V ? FromUtf8(V) : Default;
 }
 
@@ -70,7 +92,7 @@ double TQKIniFile::ReadFloat(const QString& Section, const QString& Ident, doubl
 
 bool TQKIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    FImpl->Ini.SetValue(Utf8(Section).constData(), Utf8(Ident).constData(), Utf8(Value).constData());
+    FImpl->Ini.SetValue(TUtf8Name(Section).CStr(), TUtf8Name(Ident).CStr(), Utf8(Value).constData());
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();
 }
@@ -92,18 +114,18 @@ bool TQKIniFile::WriteFloat(const QString& Section, const QString& Ident, double
 
 bool TQKIniFile::SectionExists(const QString& Section) const
 {
-    return FImpl->Ini.GetSection(Utf8(Section).constData()) != nullptr;
+    return FImpl->Ini.GetSection(TUtf8Name(Section).CStr()) != nullptr;
 }
 
 bool TQKIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
-    return FImpl->Ini.GetValue(Utf8(Section).constData(), Utf8(Ident).constData(), nullptr) != nullptr;
+    return FImpl->Ini.GetValue(TUtf8Name(Section).CStr(), TUtf8Name(Ident).CStr(), nullptr) != nullptr;
 }
 
 QStringList TQKIniFile::ReadSection(const QString& Section) const
 {
     CSimpleIniA::TNamesDepend Keys;
-    FImpl->Ini.GetAllKeys(Utf8(Section).constData(), Keys);
+    FImpl->Ini.GetAllKeys(TUtf8Name(Section).CStr(), Keys);
     Keys.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList Result;
     for (const auto& K : Keys)
@@ -113,7 +135,7 @@ QStringList TQKIniFile::ReadSection(const QString& Section) const
 
 bool TQKIniFile::EraseSection(const QString& Section)
 {
-    if (!FImpl->Ini.Delete(Utf8(Section).constData(), nullptr))
+    if (!FImpl->Ini.Delete(TUtf8Name(Section).CStr(), nullptr))
         return true;
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();
@@ -121,7 +143,7 @@ bool TQKIniFile::EraseSection(const QString& Section)
 
 bool TQKIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (!FImpl->Ini.Delete(Utf8(Section).constData(), Utf8(Ident).constData()))
+    if (!FImpl->Ini.Delete(TUtf8Name(Section).CStr(), TUtf8Name(Ident).CStr()))
         return true;
     FDirty = true;
     return FUpdateDepth > 0 ? true : Save();

@@ -14,7 +14,7 @@ QByteArray ReadAllBytes(const QString& Path)
 
 class IniFileTest : public ::testing::Test
 {
-protected:
+  protected:
     QTemporaryDir Dir;
     QString Path() const { return Dir.filePath("Velmora3.INI"); }
 };
@@ -47,6 +47,22 @@ TEST_F(IniFileTest, ValuesAreStoredAsRawTextAndReadBackCaseInsensitively)
     EXPECT_TRUE(Ini.ReadBool("MAIN", "valuewindowvisable", false));
     EXPECT_DOUBLE_EQ(Ini.ReadFloat("1234tqk110", "yaxismax", 0), 35.25);
     EXPECT_EQ(Ini.ReadInteger("1234TQK110", "ANZSTELLEN", 0), 3);
+}
+
+TEST_F(IniFileTest, NamesAndValuesBeyondAsciiAreUtf8OnDisk)
+{
+    const QString Section = QStringLiteral("Ger\u00e4t"), Key = QStringLiteral("Einheit\u00b0"),
+                  Long = QString(300, QChar(0x00fc)), Value = QStringLiteral("\u00b5S/cm");
+    {
+        TQKIniFile Ini(Path());
+        ASSERT_TRUE(Ini.WriteString(Section, Key, Value));
+        ASSERT_TRUE(Ini.WriteString(Section, Long, Value)); // longer than a short name's buffer
+    }
+    EXPECT_TRUE(ReadAllBytes(Path()).contains(QStringLiteral("[Ger\u00e4t]").toUtf8()));
+    TQKIniFile Ini(Path());
+    EXPECT_EQ(Ini.ReadString(Section, Key, QString()), Value);
+    EXPECT_EQ(Ini.ReadString(Section, Long, QString()), Value);
+    EXPECT_EQ(Ini.ReadSection(Section), QStringList({Key, Long}));
 }
 
 TEST_F(IniFileTest, KeyOrderIsKeptAcrossRewrites)
