@@ -94,5 +94,11 @@ QString TQKChannelType::CursorValueText(const TQKDevCompMonitoring* Channel) con
 
 TQKComponentDevice* TQKChannelType::Extras() const
 {
-    return ComponentDevice(Device);
+    // Found once: the cross-cast compares type names, and the trip counter
+    // asks for it three times a sample (a fifth of a long replay). Only a
+    // found one is kept, in case a component is made while the device's own
+    // construction is still under way.
+    if (!FExtras)
+        FExtras = ComponentDevice(Device);
+    return FExtras;
 }

@@ -72,6 +72,8 @@ class TQKChannelType : public TQKDevCompMonitoring
     TQKComponentDevice* Extras() const;
 
   private:
+    mutable TQKComponentDevice* FExtras = nullptr;
+
     static const TMessData* Input(const TQKDevCompMonitoring* Channel, int Sample)
     {
         if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
