@@ -35,6 +35,7 @@ class TQKTextPanel;
 class TQKDeviceMenu;
 class TQKDeviceChart;
 class TQKSettingsWindow;
+class TQKSearchDevice;
 class TQKAlarmForms;
 class TQKDevComp;
 class TQKDevCompMonitoring;
@@ -145,6 +146,10 @@ class TQKDevice
     bool Online = false;
     bool NotInRecovery = true;
     int CommErrorIndex = -1;
+    // The program is ending: every wait, search, connect loop and recovery
+    // stops at once and no command is sent any more.
+    void BeginEnding();
+    bool Ending() const { return FEnding; }
 
     // ================= identity =================
     quint16 DeviceType = 0;
@@ -673,6 +678,9 @@ class TQKDevice
     bool ReconnectAllowed() const;
     std::unique_ptr<TQKDeviceContextAdapter> FContext;
     bool FInSearch = false;
+    TQKSearchDevice* FActiveSearch = nullptr;
+    bool FEnding = false;
+    bool FReadingConfiguration = false;
     bool FInReset = false;
     bool FFirstBatterySample = true;
     // While a file's frames are replayed the battery shows only the last

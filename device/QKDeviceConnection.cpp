@@ -21,6 +21,7 @@
 #include "link/QKTransferResult.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 
@@ -105,12 +106,16 @@ bool TQKDevice::WaitForProbeReply()
 
 bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
 {
+    if (FEnding)
+        return false;
     TQKSearchDevice Search;
     TQKSearchDevice::TOnEvent OnEvent;
     if (WithEvents)
         OnEvent = [this](quint8 Kind, TDateTime Elapsed) { SearchEvent(Kind, Elapsed); };
     Search.Init(StartTick, ComPort, Serial.get(), OnEvent, [this] { return ProbeDevice(); });
     FInSearch = true;
+    // Searches may nest (a recovery inside a connect): the inner one is cancelled first.
+    TQKSearchDevice* const Outer = std::exchange(FActiveSearch, &Search);
     bool Found = false;
     if (TQKSearchDialogHost* Host = SearchDialogHost()) {
         Found = Host->ExecSearch(Search);
@@ -119,10 +124,11 @@ bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
         Search.Start();
         Found = Search.Found;
     }
+    FActiveSearch = Outer;
     FInSearch = false;
     if (WrapCount)
         *WrapCount = Search.WrapCount;
-    return Found;
+    return Found && !FEnding;
 }
 
 void TQKDevice::SearchAndConfigure()
@@ -185,7 +191,7 @@ void TQKDevice::ConnectUntilConfigured()
     do {
         ResetDevice();
         SearchAndConfigure();
-    } while (!ConfigOK && DeviceConnected);
+    } while (!ConfigOK && DeviceConnected && !FEnding);
     DebugLog(QStringLiteral("Connect bis KonfigOK End"));
 }
 
@@ -204,7 +210,9 @@ void TQKDevice::ReadConfiguration()
         BatteryAlarmLow = IniFile->ReadFloat(Section, QStringLiteral("AlarmLow"), 0.0);
         DoBatteryAlarmLow = IniFile->ReadBool(Section, QStringLiteral("DoAlarmLow"), false);
     }
+    FReadingConfiguration = true;
     BuildComponents(Reply);
+    FReadingConfiguration = false;
     UpdateInfoPanel();
 }
 

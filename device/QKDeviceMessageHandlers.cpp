@@ -132,6 +132,8 @@ void TQKDevice::WMDataMissing()
 
 void TQKDevice::WMReconnect()
 {
+    if (FEnding)
+        return;
     // Acted on only when nothing runs: the reconnect frees every component
     // and dialog, which must not happen under one of their operations.
     if (!ReconnectAllowed()) {

@@ -150,7 +150,9 @@ void TQKDevice::ProcessRxBuffer()
                 DebugLog(QStringLiteral(" Error") + QString::number(trUnexpectedReply) +
                          QStringLiteral(": <") + BytesToDump(QByteArray(B, L)));
             WaitError = trUnexpectedReply;
-            break;
+            // An intact frame: its inner bytes start no frame of their own.
+            Head += L;
+            continue;
         }
         // Not taken as a frame: its bytes may still hold the start of one.
         ++Head;
@@ -162,8 +164,14 @@ void TQKDevice::ProcessRxBuffer()
         RxBuffer.remove(0, Head);
     // A bad answer ends the wait at once, unless the awaited reply came
     // after it in the same bytes.
-    if (WaitError != 0 && WaitingForReply)
+    if (WaitError != 0 && WaitingForReply) {
         EndWait(WaitError);
+        // What was kept as the start of the awaited reply is looked at again
+        // without it: only a data frame's start stays for the next bytes,
+        // so the next try does not begin inside left-over bytes.
+        if (!RxBuffer.isEmpty())
+            ProcessRxBuffer();
+    }
 }
 
 bool TQKDevice::FrameChecksumOK(const char* Frame, int Length)

@@ -29,7 +29,7 @@ const QString CommentTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 void TQKDevice::SerialTransmitError(const QByteArray& Frame)
 {
     DebugLog(QStringLiteral("SerialTransmitError Start"));
-    if (!NotInRecovery) {
+    if (!NotInRecovery || FEnding) {
         DebugLog(QStringLiteral("SerialTransmitError Exit"));
         return;
     }

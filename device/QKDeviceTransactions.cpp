@@ -3,6 +3,7 @@
 
 #include "QKDevice.h"
 
+#include "QKSearchDevice.h"
 #include "core/QKClock.h"
 #include "interfaces/QKDeviceUi.h"
 #include "link/QKExpectedReplies.h"
@@ -38,6 +39,13 @@ bool TQKDevice::SimulatorActive() const
 
 int TQKDevice::SendCommand(const QByteArray& Payload)
 {
+    // Once a recovery ran during the configuration read-out, the read-out
+    // stops: the connect searches again instead of one recovery per query.
+    if (FEnding || (FReadingConfiguration && ConfigAborted)) {
+        LastReply.clear();
+        TransferResult = trTimeout;
+        return TransferResult;
+    }
     // A command started from a message handled inside another command's wait
     // would take over that command's reply: it is refused instead.
     if (FWaitDepth > 0) {
@@ -90,6 +98,8 @@ void TQKDevice::SendWithRetries(const QByteArray& Frame)
             break;
         }
         LEDsOff();
+        if (FEnding)
+            break; // neither tried again nor recovered: the program ends
         ++RetryCount;
     }
     PendingRequest = NoPendingRequest;
@@ -118,7 +128,7 @@ bool TQKDevice::AwaitReply()
     ++FWaitDepth;
     const qint64 Deadline = Clock.TickMs() + ReplyTimeoutMs;
     qint64 Now = Clock.TickMs();
-    while (WaitingForReply && Now < Deadline) {
+    while (WaitingForReply && Now < Deadline && !FEnding) {
         Now = Clock.TickMs();
         Clock.SleepMs(WaitStepMs);
         QCoreApplication::processEvents();
@@ -129,6 +139,13 @@ bool TQKDevice::AwaitReply()
             GetWindowHandle(), [this] { RunPendingConfigCheck(); }, Qt::QueuedConnection);
     // A reply taken in the last message pass ends the wait as it should.
     return !WaitingForReply;
+}
+
+void TQKDevice::BeginEnding()
+{
+    FEnding = true;
+    if (FActiveSearch)
+        FActiveSearch->Cancel();
 }
 
 void TQKDevice::WaitForReply()

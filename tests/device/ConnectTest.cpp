@@ -66,6 +66,25 @@ class TScriptedSim : public TQKLink
     QByteArray FPending;
 };
 
+// A channel that asks for its information and then for four coefficients,
+// each on its own, as the measuring channels do when they are made.
+class TCoefficientChannel : public TQKDevCompMonitoring
+{
+  public:
+    static constexpr int Coefficients = 4;
+    static TQKChannelDefaults Defaults()
+    {
+        TQKChannelDefaults D = TSessionChannel::Defaults(106);
+        D.CoefCounts = {Coefficients};
+        return D;
+    }
+    explicit TCoefficientChannel(TQKDeviceContext& Device) : TQKDevCompMonitoring(Device, Defaults())
+    {
+        QueryChannelConfiguration(false);
+        Device.AddRecordSize(2);
+    }
+};
+
 } // namespace
 
 TEST_F(ConnectTest, ConnectSendsIdentifyConfigurationQueriesAndStartDataByteForByte)
@@ -137,6 +156,32 @@ TEST_F(ConnectTest, AConfigurationThatCannotBeReadIsSearchedForAgain)
     EXPECT_GE(Ui.Searches, 2);
     EXPECT_EQ(Types(), (std::vector<int>{32767, 106, 110}));
     EXPECT_TRUE(Device.NotInRecovery);
+}
+
+TEST_F(ConnectTest, AComponentSilentOnItsCoefficientsStartsOneRecoveryNotOnePerQuery)
+{
+    QKComponentRegistry::Register(106, [](TQKDeviceContext& D) { return new TCoefficientChannel(D); });
+    std::vector<int> CoefficientTriesPerConnect;
+    UnitB.Override = [&](const QByteArray& Frame, std::vector<QByteArray>& R) {
+        if (GetWordBE(Frame, 2) == 1 && FrameCodeOf(Frame) == 0)
+            CoefficientTriesPerConnect.push_back(0); // a new configuration read-out
+        if (GetWordBE(Frame, 2) != 106 || FrameCodeOf(Frame) != cmdGetCoefficient)
+            return false;
+        ++CoefficientTriesPerConnect.back();
+        // Silent during the first read-out, answered in the next one.
+        const quint8 Index = static_cast<quint8>(Frame.at(4));
+        R = {};
+        if (CoefficientTriesPerConnect.size() > 1)
+            R.push_back(BuildFrame(WordToBE(106) + char(rcCoefficient) + char(Index) + SingleToBE(1.5f)));
+        return true;
+    };
+    Connect();
+    ASSERT_EQ(CoefficientTriesPerConnect.size(), 2u);
+    EXPECT_EQ(CoefficientTriesPerConnect[0], 3) << "three tries of the first query, then the read-out stops";
+    EXPECT_EQ(CoefficientTriesPerConnect[1], TCoefficientChannel::Coefficients);
+    EXPECT_EQ(Ui.Searches, 3) << "the connect's search, one recovery, the search of the next connect";
+    EXPECT_TRUE(Device.NotInRecovery);
+    EXPECT_EQ(Types(), (std::vector<int>{32767, 106, 110}));
 }
 
 TEST_F(ConnectTest, SilenceOfTwelveAndAHalfSecondsGivesAGapOfTwelveAndTheCommandAgain)

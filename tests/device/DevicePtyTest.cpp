@@ -154,10 +154,20 @@ TEST_F(DevicePtyTest, DataFrameAndReplyInOneWriteAreDispatchedInOrder)
 
 TEST_F(DevicePtyTest, AWrongOrDamagedReplyEndsTheTryAtOnce)
 {
-    const std::pair<QByteArray, int> Cases[] = {{ReplyFrame(5), trUnexpectedReply},
-                                                {WithBadChecksum(ReplyFrame(15)), trChecksumError}};
-    for (const auto& [Answer, Code] : Cases) {
-        SCOPED_TRACE(Code);
+    const struct
+    {
+        const char* What;
+        QByteArray Answer;
+        int Code;
+    } Cases[] = {
+        {"reply 5", ReplyFrame(5), trUnexpectedReply},
+        {"damaged reply", WithBadChecksum(ReplyFrame(15)), trChecksumError},
+        {"status reply 3", ReplyFrame(3, Bytes({1})), trUnexpectedReply},
+        // Inside it, bytes that look like the start of a long reply 15.
+        {"reply 3 with data", ReplyFrame(3, Bytes({0x20, 0, 0, 15})), trUnexpectedReply},
+    };
+    for (const auto& [What, Answer, Code] : Cases) {
+        SCOPED_TRACE(What);
         Instrument.Frames.clear();
         Instrument.FramesAt.clear();
         Device.TransmitErrors.clear();

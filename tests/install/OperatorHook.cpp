@@ -3,6 +3,7 @@
 // from VELMORA_OPERATOR, separated by ',':
 //   sim NAME     the "Simulations" menu item NAME
 //   wait SECONDS
+//   connect      Connect (the steps go on while the search dialog is shown)
 //   stop         Stop Session, answered Yes
 //   open PATH    Open File, the file dialog answered with PATH
 //   report       what the window shows, into VELMORA_OPERATOR_REPORT
@@ -61,6 +62,8 @@ class TOperator : public QObject
             Trigger(SimulationItem(*Main, Arg));
         else if (Verb == QLatin1String("wait"))
             FWaitUntil = FClock.elapsed() + qint64(Arg.toDouble() * 1000);
+        else if (Verb == QLatin1String("connect"))
+            Trigger(Main->findChild<QAction*>(QStringLiteral("acConnect")));
         else if (Verb == QLatin1String("stop"))
             Trigger(Main->findChild<QAction*>(QStringLiteral("acStopSession")));
         else if (Verb == QLatin1String("open")) {
@@ -120,6 +123,10 @@ class TOperator : public QObject
             AnswerFileDialog(*Dialog);
             return true;
         }
+        // The search runs until it finds the instrument: what the operator
+        // does meanwhile (Exit) is played then.
+        if (M && M->windowTitle().startsWith(QLatin1String("Searching for external Device")))
+            return false;
         return M != nullptr;
     }
 

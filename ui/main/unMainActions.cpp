@@ -298,6 +298,8 @@ void TfoMain::closeEvent(QCloseEvent* Event)
         return;
     }
     FEnding = true;
+    // A search, connect loop or wait further down the stack stops at once.
+    QKDevice->BeginEnding();
     if (QKDevice->DeviceConnected)
         QCoreApplication::processEvents();
     if (FIniFile)
@@ -331,8 +333,10 @@ void TfoMain::EndProgram()
 
 void TfoMain::EndWithoutQuestions()
 {
-    // A command waiting for its reply ends first (a few seconds at most):
-    // the session is not pulled from under it.
+    // Every wait, search and connect loop stops; a command waiting for its
+    // reply ends within one wait step, so the session is not pulled from
+    // under it.
+    QKDevice->BeginEnding();
     if (QKDevice->TransactionInFlight()) {
         QTimer::singleShot(TQKDevice::WaitStepMs, this, [this] { EndWithoutQuestions(); });
         return;
