@@ -652,3 +652,28 @@ TEST_F(VelocityDialog, AFailedBlockReadIsReportedAndTheOtherFilesAreStillSaved)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VelocityDialog, AFileThatCouldNotBeReadShowsNoRecordsOfTheFileBefore)
+{
+    // The operator picks the files with the keyboard in the drop-down.
+    D->cbFiles->setFocus();
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    ASSERT_EQ(D->cbFiles->currentIndex(), 0);
+    ASSERT_EQ(D->lvFile->topLevelItemCount(), 2);
+    Device.Failing = {1600};
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    ASSERT_EQ(D->cbFiles->currentIndex(), 2);
+    EXPECT_EQ(D->lvFile->topLevelItemCount(), 0) << "file 01's records under file 03";
+    EXPECT_TRUE(Messages.value(0).contains("File 03")) << Messages.join('|').toStdString();
+
+    // Read once it answers again.
+    Device.Failing.clear();
+    QTest::keyClick(D->cbFiles, Qt::Key_Up);
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    EXPECT_EQ(Rows(D->lvFile, 3), QStringList{"0.0070"});
+}
+
+} // namespace
