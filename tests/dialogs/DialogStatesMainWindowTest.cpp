@@ -26,16 +26,7 @@ class DialogStatesMainWindow : public TDialogsMainWindowFixture
 {
   protected:
     DialogStatesMainWindow() : TDialogsMainWindowFixture({QStringLiteral("SIM_TOVR 1503.qks")}) {}
-    void SetUp() override
-    {
-        TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
-        TDialogsMainWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        TDialogsMainWindowFixture::TearDown();
-        TQKfoControlling::MessageHook = [](QWidget*, const QString&) {};
-    }
+    TDialogMessageReader DialogMessages{Messages};
 
     // A water sampler (pressure, filling, depth programme) with the three
     // flowmeter kinds, in controlling mode.

@@ -8,6 +8,7 @@
 #include "../device/LogTestLayout.h"
 #include "../device/SimReadoutHost.h"
 #include "../device/SimTestFiles.h"
+#include "DialogMessageReader.h"
 #include "DialogTestSupport.h"
 
 #include "files/QKLogNames.h"
@@ -126,14 +127,12 @@ class MemoryDialogs : public ::testing::Test
         Device.CurrentView = vwControlling;
         Diagram.setGeometry(40, 50, 700, 540);
         Device.SetCurrentForm(&Diagram);
-        TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
     }
     ~MemoryDialogs() override
     {
         Device.Comps.clear();
         Comps.clear();
         DialogTest_Drain();
-        TQKfoControlling::MessageHook = nullptr;
     }
     static void DialogTest_Drain()
     {
@@ -185,6 +184,7 @@ class MemoryDialogs : public ::testing::Test
     TDiagramStandIn Diagram;
     std::vector<std::unique_ptr<TQKDevComp>> Comps;
     QStringList Messages, Questions;
+    TDialogMessageReader DialogMessages{Messages};
     bool Answer = true;
 };
 
