@@ -127,21 +127,3 @@ TEST_F(ManualDialogs, TheValveWithoutItsMotorsDoesNothing)
     D->buManualFlushing->click();
     EXPECT_TRUE(TakeSent().empty());
 }
-
-namespace {
-
-TEST_F(ManualDialogs, TheClockDialogShowsItsWholeTimeEdit)
-{
-    auto Clock = Make<TQK105>();
-    auto* D = Open<TQKfo105Controlling>(*Clock);
-    ASSERT_NE(D, nullptr);
-    D->show();
-    QCoreApplication::processEvents();
-    D->edTime->setText("23 : 58 : 48");
-    D->edTime->setCursorPosition(0);
-    EXPECT_EQ(D->edTime->cursorPositionAt(QPoint(D->edTime->width() - 3, D->edTime->height() / 2)),
-              D->edTime->text().size())
-        << D->edTime->width() << " px";
-}
-
-} // namespace

@@ -657,23 +657,24 @@ namespace {
 
 TEST_F(VelocityDialog, AFileThatCouldNotBeReadShowsNoRecordsOfTheFileBefore)
 {
+    const QByteArray File40 = VelocityRecordBytes({0x05, 0x04, 0x03, 0x02, 0x01, 0x26}, 9);
+    Device.Core.Memory.FileMemory().replace(39 * 800, File40.size(), File40);
     // The operator picks the files with the keyboard in the drop-down.
     D->cbFiles->setFocus();
-    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    QTest::keyClick(D->cbFiles, Qt::Key_Home);
     ASSERT_EQ(D->cbFiles->currentIndex(), 0);
     ASSERT_EQ(D->lvFile->topLevelItemCount(), 2);
-    Device.Failing = {1600};
-    QTest::keyClick(D->cbFiles, Qt::Key_Down);
-    QTest::keyClick(D->cbFiles, Qt::Key_Down);
-    ASSERT_EQ(D->cbFiles->currentIndex(), 2);
-    EXPECT_EQ(D->lvFile->topLevelItemCount(), 0) << "file 01's records under file 03";
-    EXPECT_TRUE(Messages.value(0).contains("File 03")) << Messages.join('|').toStdString();
+    Device.Failing = {39 * 800};
+    QTest::keyClick(D->cbFiles, Qt::Key_End);
+    ASSERT_EQ(D->cbFiles->currentIndex(), 39);
+    EXPECT_EQ(D->lvFile->topLevelItemCount(), 0) << "file 01's records under file 40";
+    EXPECT_TRUE(Messages.value(0).contains("File 40")) << Messages.join('|').toStdString();
 
     // Read once it answers again.
     Device.Failing.clear();
     QTest::keyClick(D->cbFiles, Qt::Key_Up);
     QTest::keyClick(D->cbFiles, Qt::Key_Down);
-    EXPECT_EQ(Rows(D->lvFile, 3), QStringList{"0.0070"});
+    EXPECT_EQ(Rows(D->lvFile, 3), QStringList{"0.0090"});
 }
 
 } // namespace
