@@ -77,6 +77,13 @@ int TQKDevice::AddHeaderComment(const QString& FileName)
 
 void TQKDevice::NewComment()
 {
+    // These instruments keep no log, so a comment would have no file to live
+    // in: the operator is told so instead of typing one that is then lost.
+    if (!QKLogNames::WritesOnlineLog(DeviceType)) {
+        if (CursorSample > 0 && CursorSample <= SampleCount)
+            ReportFileMessage(QStringLiteral("Comments are not stored for this instrument."));
+        return;
+    }
     SyncComments();
     Comments.NewComment(
         CursorSample, SampleCount, DeviceConnected,

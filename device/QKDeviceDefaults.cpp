@@ -30,7 +30,12 @@ void TQKDevice::RefreshCals()
         F->RefreshCals();
 }
 
-void TQKDevice::EnableControllingButtons() {}
+void TQKDevice::EnableControllingButtons()
+{
+    // The dialog's send controls follow the connection.
+    if (auto* F = dynamic_cast<TQKControllingFormIntf*>(CurrentForm))
+        F->BuEnabled(true);
+}
 
 TQKValueWindowIntf* TQKDevice::CreateValueWindow()
 {
@@ -44,7 +49,6 @@ TQKOptionsFormIntf* TQKDevice::CreateOptionsForm(const TQKOptionsValues& Values,
     Q_UNUSED(Callbacks);
     return nullptr;
 }
-
 
 bool TQKDevice::Confirm(const QString& Question)
 {

@@ -113,6 +113,8 @@ void TQKDevice::EndSessionAfterCancel()
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
     FFirstBatterySample = true;
+    if (ControllingMode)
+        EnableControllingButtons();
     if (OnSessionStopped)
         OnSessionStopped(this);
 }

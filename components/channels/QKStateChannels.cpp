@@ -1,5 +1,6 @@
 #include "channels/QKStateChannels.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "comp/QKComponentDevice.h"
 #include "controlling/QKComponentForm.h"
@@ -134,10 +135,12 @@ void TQK104::HalfStep()
 
 void TQK104::ResetCounter()
 {
-    SendMotorCommand(cmdResetCounter);
+    {
+        TQKBusyGuard Guard(Device);
+        SendMotorCommand(cmdResetCounter);
+    }
     Running = false;
     Repaint();
-    Device.SetBusy(false);
     SetDialogEnabled(true);
 }
 

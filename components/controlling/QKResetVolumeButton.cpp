@@ -1,5 +1,6 @@
 #include "controlling/QKResetVolumeButton.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 
 #include <QPainter>
@@ -28,9 +29,7 @@ bool TQK32782::Press()
 {
     if (Pressing || !Enabled)
         return false;
-    // A dialog's sequence may hold Busy around the press: it keeps it.
-    const bool WasBusy = Device.Busy();
-    Device.SetBusy(true);
+    TQKBusyGuard Guard(Device);
     Pressing = true;
     Repaint();
     bool Ok = true;
@@ -40,7 +39,6 @@ bool TQK32782::Press()
             Device.DebugLog(QStringLiteral("Reset Volume failed: ") + Volume->CompName);
         }
     Pressing = false;
-    Device.SetBusy(WasBusy);
     Repaint();
     return Ok;
 }

@@ -1,5 +1,6 @@
 #include "memories/QKRecordingButtons.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "comp/QKComponentDevice.h"
 #include "controlling/QKComponentForm.h"
@@ -36,16 +37,17 @@ void TQKRecordingButton::Press()
 {
     if (Pressing || !Enabled || !TargetComp)
         return;
-    Device.SetBusy(true);
-    Pressing = true;
-    Repaint();
-    TQKComponentForm* Dialog = dynamic_cast<TQKComponentForm*>(TargetComp->ControllingForm);
-    if (Device.ControllingMode() && TargetComp->Selected && Dialog)
-        Dialog->ClickButton(QStringLiteral("buRecordingOnOff"));
-    else
-        SwitchRecording();
-    Pressing = false;
-    Device.SetBusy(false);
+    {
+        TQKBusyGuard Guard(Device);
+        Pressing = true;
+        Repaint();
+        TQKComponentForm* Dialog = dynamic_cast<TQKComponentForm*>(TargetComp->ControllingForm);
+        if (Device.ControllingMode() && TargetComp->Selected && Dialog)
+            Dialog->ClickButton(QStringLiteral("buRecordingOnOff"));
+        else
+            SwitchRecording();
+        Pressing = false;
+    }
     Repaint();
 }
 

@@ -1,5 +1,6 @@
 #include "programs/QKPressureProgram166.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
 #include "programs/QKProgramStateForm.h"
@@ -29,7 +30,7 @@ void TQK166::ToggleProgram()
 {
     if (FSwitching || !Enabled)
         return;
-    Device.SetBusy(true);
+    TQKBusyGuard Guard(Device);
     FSwitching = true;
     if (FProgramActive) {
         if (Device.SendCommand(CommandPayload(cmdProgramStop)) == 1)
@@ -39,7 +40,6 @@ void TQK166::ToggleProgram()
             FProgramActive = true;
     }
     ChangeDialogButtons();
-    Device.SetBusy(false);
 }
 
 void TQK166::ChangeDialogButtons()

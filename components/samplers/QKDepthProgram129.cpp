@@ -1,5 +1,6 @@
 #include "samplers/QKDepthProgram129.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
 #include "memories/QKProtocolMemoryTarget.h"
@@ -46,16 +47,18 @@ void TQK129::ToggleProgram()
 {
     if (FSwitching || !Enabled)
         return;
-    Device.SetBusy(true);
-    FSwitching = true;
-    if (FProgramActive) {
-        if (!FFillingBusy && Device.SendCommand(CommandPayload(cmdProgramStop)) == 1)
-            FProgramActive = false;
-    } else if (!FFillingBusy && FSamplerEmpty && Device.SendCommand(CommandPayload(cmdProgramStart)) == 1) {
-        FProgramActive = true;
+    {
+        TQKBusyGuard Guard(Device);
+        FSwitching = true;
+        if (FProgramActive) {
+            if (!FFillingBusy && Device.SendCommand(CommandPayload(cmdProgramStop)) == 1)
+                FProgramActive = false;
+        } else if (!FFillingBusy && FSamplerEmpty &&
+                   Device.SendCommand(CommandPayload(cmdProgramStart)) == 1) {
+            FProgramActive = true;
+        }
+        UpdateProgramButtons();
     }
-    UpdateProgramButtons();
-    Device.SetBusy(false);
     PassProgramState();
     // Switching stays set until a data frame settles it.
 }

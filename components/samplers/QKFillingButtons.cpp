@@ -1,5 +1,6 @@
 #include "samplers/QKFillingButtons.h"
 
+#include "comp/QKBusyGuard.h"
 #include "samplers/QKFillingTarget.h"
 
 #include <QPainter>
@@ -36,8 +37,13 @@ TQKFillingTarget* TQKFillingButton::Target() const
 
 bool TQKFillingButton::ActionAllowed() const
 {
+    return !Device.Busy() && StateAllowsAction();
+}
+
+bool TQKFillingButton::StateAllowsAction() const
+{
     TQKFillingTarget* T = Target();
-    if (!T || Device.Busy() || T->ButtonBusy())
+    if (!T || T->ButtonBusy())
         return false;
     const bool Blocked = T->ProgramActive() || T->DepthProgramSwitching();
     // A full sampler can still be emptied, never filled; no movement stops
@@ -83,18 +89,21 @@ void TQKFillingButton::DrawName(QPainter& P, const QRect& Rect)
 
 void TQKFillingButton::Press()
 {
+    // The row click and the filling dialog have checked that no other
+    // command runs; the dialog's own sequence holds Busy around the press.
     TQKFillingTarget* T = Target();
-    if (!T || T->ButtonBusy() || !Enabled || !ActionAllowed())
+    if (!T || !Enabled || !StateAllowsAction())
         return;
     const bool Idle = T->DeviceIdle();
-    Device.SetBusy(true);
-    T->SetButtonBusy(true);
-    Repaint();
-    if (Idle)
-        FEmpties ? T->EmptySampler() : T->FillSampler();
-    else
-        T->StopFilling();
-    Device.SetBusy(false);
+    {
+        TQKBusyGuard Guard(Device);
+        T->SetButtonBusy(true);
+        Repaint();
+        if (Idle)
+            FEmpties ? T->EmptySampler() : T->FillSampler();
+        else
+            T->StopFilling();
+    }
     T->RepaintButtons();
     T->UpdateFillingDialog();
     T->UpdateProgramButtons();

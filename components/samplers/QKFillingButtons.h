@@ -13,6 +13,8 @@ class TQKFillingButton : public TQKCommandButton
     // Decides the filling component's allowed flag for this button's action
     // now and tells whether the button is usable.
     bool ActionAllowed() const override;
+    // The same without asking whether another command holds the device.
+    bool StateAllowsAction() const;
 
   protected:
     TQKFillingButton(TQKDeviceContext& Device, quint16 Type, const QString& Caption, const QString& Action,

@@ -1,5 +1,6 @@
 #include "samplers/QKTovrPrograms.h"
 
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
 #include "samplers/QKSamplerForm.h"
@@ -43,7 +44,7 @@ void TQKTovrProgram::ToggleProgram()
     // A replayed file drives nothing: no flag may claim a running program.
     if (!Device.DeviceConnected())
         return;
-    Device.SetBusy(true);
+    TQKBusyGuard Guard(Device);
     const quint8 Flags = StatusFlagsOf(Device);
     if (Flags & sfSamplerActive) {
         SetStatusFlagsOf(Device, Flags & quint8(~sfSamplerActive));
@@ -55,7 +56,6 @@ void TQKTovrProgram::ToggleProgram()
     // The results are not evaluated: the flags follow the instrument.
     if (TQK162* S = SamplerSettingsComp())
         S->SetProgramSelection((StatusFlagsOf(Device) & sfSamplerActive) == 0);
-    Device.SetBusy(false);
 }
 
 void TQKTovrProgram::StatusFlagsChanged(quint8)

@@ -258,6 +258,9 @@ TLayout LayoutScientific(const TSection& S, double Value)
         L.Frac += D.DigitAt(S.IntPlaces + I);
     const size_t FirstNonZero = L.Int.find_first_not_of('0');
     L.Int.erase(0, FirstNonZero == std::string::npos ? L.Int.size() : FirstNonZero);
+    // Zero keeps one digit before its exponent: "0E+0", never a bare "E+0".
+    if (L.Zero && L.Int.empty() && S.IntPlaces > 0)
+        L.Int = "0";
     return L;
 }
 

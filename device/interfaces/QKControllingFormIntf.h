@@ -1,6 +1,7 @@
 #pragma once
 // What the device object asks of the controlling dialog shown: reload its
-// coefficient edits after a configuration restart. Implemented by the
+// coefficient edits after a configuration restart, switch its command
+// controls after the connection has changed. Implemented by the
 // dialogs; the schedule report's fields come through TQKScheduleDataIntf.
 
 class TQKControllingFormIntf
@@ -8,4 +9,5 @@ class TQKControllingFormIntf
   public:
     virtual ~TQKControllingFormIntf() = default;
     virtual void RefreshCals() {}
+    virtual void BuEnabled(bool Enable) {}
 };

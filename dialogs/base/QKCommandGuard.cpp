@@ -1,30 +1,20 @@
 #include "base/QKCommandGuard.h"
 
 #include "base/QKfoControlling.h"
-#include "comp/QKDeviceContext.h"
 
-TQKCommandGuard::TQKCommandGuard(TQKfoControlling& Form) : FForm(&Form), FDevice(Form.Device())
+TQKCommandGuard::TQKCommandGuard(TQKfoControlling& Form) : FForm(Form)
 {
-    if (FForm->FSequenceDepth++ > 0)
+    if (FForm.FSequenceDepth++ > 0)
         return;
-    FForm->BuEnabled(false);
-    FDevice.SetBusy(true);
-}
-
-TQKCommandGuard::TQKCommandGuard(TQKDeviceContext& Device) : FDevice(Device), FWasBusy(Device.Busy())
-{
-    FDevice.SetBusy(true);
+    FBusy.emplace(FForm.Device());
+    FForm.BuEnabled(false);
 }
 
 TQKCommandGuard::~TQKCommandGuard()
 {
-    if (!FForm) {
-        FDevice.SetBusy(FWasBusy);
+    if (--FForm.FSequenceDepth > 0)
         return;
-    }
-    if (--FForm->FSequenceDepth > 0)
-        return;
-    FForm->BuEnabled(true);
-    FDevice.SetBusy(false);
-    FForm->EndSequence();
+    FForm.BuEnabled(true);
+    FBusy.reset();
+    FForm.EndSequence();
 }

@@ -58,8 +58,9 @@ TQKCalibrationRow Ranges(TQKCalibrationRow Row, std::vector<QString> Items, std:
 
 std::vector<TQKCalibrationRow> BuildTable()
 {
-    const std::vector<QString> PressureRaws = {QStringLiteral("Pressure temp raw"),
-                                               QStringLiteral("Pressure raw")};
+    // laRaw1 shows the pressure word, laRaw2 the sensor's temperature word.
+    const std::vector<QString> PressureRaws = {QStringLiteral("Pressure raw"),
+                                               QStringLiteral("Pressure temp raw")};
     const QString PressureSend = QStringLiteral("Send to Pressure Sensor");
     const QString PressureReset = QStringLiteral("Reset Pressure Sensor");
     const QString Flowmeter = QStringLiteral("Send to Flowmeter");
@@ -115,13 +116,13 @@ std::vector<TQKCalibrationRow> BuildTable()
         Rules(Row(107, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, 1, Flowmeter),
               R::Connected, R::Connected),
         Rules(With(Row(108, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, 1, Flowmeter),
-                   X::ResetVolume, ResetVolume, R::Connected),
+                   X::ResetVolume, ResetVolume, R::Untouched),
               R::Connected, R::Untouched),
         Rules(With(Row(134, QStringLiteral("VOLUME 1"), {QStringLiteral("Flow vol 1 raw")}, 1, Flowmeter),
                    X::ResetVolume, ResetVolume, R::Connected),
               R::Connected, R::Untouched),
         Rules(With(Row(136, QStringLiteral("VOLUME 2"), {QStringLiteral("Flow vol 2 raw")}, 1, Flowmeter),
-                   X::ResetVolume, ResetVolume, R::Connected),
+                   X::ResetVolume, ResetVolume, R::Untouched),
               R::Connected, R::Untouched),
         Rules(With(Row(130, QStringLiteral("FILLING"), {QStringLiteral("Filling raw")}, 1,
                        QStringLiteral("Send to Filling Sensor")),
@@ -174,18 +175,42 @@ std::vector<TQKCalibrationRow> BuildTable()
         O32775,
 
         With(Row(144, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [C°]")), 17, OxygenSend),
-             X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Enable),
+             X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Untouched),
         With(Row(154, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [°C]")), 16, OxygenSend),
-             X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Enable),
+             X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Untouched),
         O164,
     };
+}
+
+// The dialogs that leave their controls as made until a command or the
+// connection switches them.
+std::vector<TQKCalibrationRow> WithCreationRules(std::vector<TQKCalibrationRow> Table)
+{
+    for (TQKCalibrationRow& Row : Table)
+        switch (Row.Type) {
+        case 110:
+        case 111:
+        case 171:
+        case 168:
+        case 138:
+        case 141:
+        case 32775:
+        case 144:
+        case 154:
+        case 164:
+            Row.EnabledAtCreation = false;
+            break;
+        default:
+            break;
+        }
+    return Table;
 }
 
 } // namespace
 
 const std::vector<TQKCalibrationRow>& CalibrationTypes()
 {
-    static const std::vector<TQKCalibrationRow> Table = BuildTable();
+    static const std::vector<TQKCalibrationRow> Table = WithCreationRules(BuildTable());
     return Table;
 }
 

@@ -48,6 +48,7 @@ struct TQKCalibrationRow
     std::vector<QString> RangeItems; // radio items, index 0 first
     std::vector<quint8> RangeOfItem; // the range number of each item
     int RangeCount = 0;              // headings "Range 1" .. over two edits each
+    bool EnabledAtCreation = true;   // the dialog switches its controls once it is made
 };
 
 const std::vector<TQKCalibrationRow>& CalibrationTypes();

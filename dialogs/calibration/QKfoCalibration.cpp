@@ -45,7 +45,8 @@ TQKfoCalibration::TQKfoCalibration(TQKDevCompMonitoring& AChannel, TQKDevCompMon
     LeftLayout()->addStretch(1);
 
     RefreshCals();
-    BuEnabled(true);
+    if (Row.EnabledAtCreation)
+        BuEnabled(true);
     // Range and averaging are asked once the dialog is on the screen.
     if (Row.Extra == TCalibrationExtra::RangeSelector || Row.Extra == TCalibrationExtra::Averaging)
         PostDeferredStart();

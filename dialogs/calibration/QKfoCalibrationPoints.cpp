@@ -163,7 +163,8 @@ void TQKfoCalibration::UpdateCalibrateButton()
 
 void TQKfoCalibration::buCalibrateClick()
 {
-    if (!Comp)
+    // The button may stay enabled while a command runs: a second click waits.
+    if (!Comp || SequenceRunning())
         return;
     Changed = false;
     {
@@ -243,10 +244,10 @@ void TQKfoCalibration::CalibrateTwoPoints()
     auto* Sensor = dynamic_cast<TQKOxygenSensor*>(Channel);
     if (!Sensor)
         return;
-    // From the coefficients the readings were taken with, not from unsent edits.
+    // From what the edits hold now: the operator may have corrected them by hand.
     const std::optional<TTwoPointResult> R =
         TwoPointOxygen(edU[0]->AsDouble(), edU[1]->AsDouble(), Sensor->GetSensorTemperature(),
-                       edTemp->AsDouble(), Channel->Coefficients[10], Channel->Coefficients[11]);
+                       edTemp->AsDouble(), Edit(10)->AsDouble(), Edit(11)->AsDouble());
     if (R) {
         Edit(10)->SetAsDouble(R->C10);
         Edit(11)->SetAsDouble(R->C11);

@@ -147,7 +147,9 @@ void TQKfo139Controlling::cbFilesChange()
     if (N == 0 || !Comp)
         return;
     TQKCommandGuard Guard(*this);
-    if (ReadFile(N))
+    ReadFile(N);
+    // Also after a failed read: the table never shows another file's records.
+    if (Comp)
         ShowFile(N);
 }
 

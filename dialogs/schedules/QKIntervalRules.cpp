@@ -1,6 +1,6 @@
 #include "schedules/QKIntervalRules.h"
 
-#include "base/QKCommandGuard.h"
+#include "comp/QKBusyGuard.h"
 #include "schedules/QKScheduleText.h"
 
 namespace {
@@ -15,7 +15,7 @@ TQKIntervalRules::TQKIntervalRules(TQKDevComp& Comp, const TIntervalVariant& V, 
 
 void TQKIntervalRules::QueryAllPositions()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     Intervals.Clear();
     for (int I = 0; I < RowCount; ++I) {
         if (ReadParameter(quint8(I)))
@@ -59,7 +59,7 @@ bool TQKIntervalRules::SendChecked()
 
 bool TQKIntervalRules::SendToUU()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     int Accepted = 0, Failed = 0;
     for (int I = 0; I < Intervals.Count(); ++I)
         WriteParameter(quint8(I), TQKIntervalList::ToBytes(Intervals.GetItem(I))) ? ++Accepted : ++Failed;

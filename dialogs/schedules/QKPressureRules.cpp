@@ -1,6 +1,6 @@
 #include "schedules/QKPressureRules.h"
 
-#include "base/QKCommandGuard.h"
+#include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "schedules/QKScheduleFile.h"
 #include "schedules/QKScheduleText.h"
@@ -44,7 +44,7 @@ bool TQKPressureRules::ReadValue(int I)
 
 void TQKPressureRules::QueryAllPositions()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     for (int I = 0; I < ParameterCount(); ++I)
         ReadValue(I);
     if (!Variant.PressureStep)
@@ -97,7 +97,7 @@ bool TQKPressureRules::WriteValue(int I)
 
 bool TQKPressureRules::SendToUU()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     if (Variant.PressureStep)
         ClampStep();
     bool Failed = false;
@@ -124,7 +124,7 @@ void TQKPressureRules::ToggleUnlocking()
 {
     if (!Variant.PressureStep)
         return;
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     ClampStep();
     WriteValue(StepIndex());
     const char On = UnlockingActive ? 0 : 1;

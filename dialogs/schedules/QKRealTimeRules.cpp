@@ -1,6 +1,6 @@
 #include "schedules/QKRealTimeRules.h"
 
-#include "base/QKCommandGuard.h"
+#include "comp/QKBusyGuard.h"
 #include "schedules/QKScheduleText.h"
 
 const QString EventExpiredText = QStringLiteral("Event already expired");
@@ -17,7 +17,7 @@ TQKRealTimeRules::TQKRealTimeRules(TQKDevComp& Comp, const TRealTimeVariant& V, 
 
 void TQKRealTimeRules::QueryAllPositions()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     Times.Clear();
     for (int I = 0; I < RowCount; ++I) {
         if (ReadParameter(quint8(I)))
@@ -64,7 +64,7 @@ bool TQKRealTimeRules::SendChecked()
 
 bool TQKRealTimeRules::SendToUU()
 {
-    TQKCommandGuard Sequence(Device());
+    TQKBusyGuard Sequence(Device());
     int Accepted = 0, Failed = 0;
     for (int I = 0; I < Times.Count(); ++I) {
         const QByteArray Value = DateTimeToBcd7(MinutesToDateTime(Times.GetItem(I).Time));

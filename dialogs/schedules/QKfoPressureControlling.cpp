@@ -158,6 +158,8 @@ void TQKfoPressureControlling::ShowValues(bool Red)
         else
             E->SetAsDouble(FRules.Value(I));
     }
+    // What was read or sent decides the rows' states, not only a new trip position.
+    SetActiveDoneWaiting();
 }
 
 void TQKfoPressureControlling::TakeEdits()

@@ -126,6 +126,7 @@ void TQKfoRealTimeControlling::ShowDatesFromIDX(int Index)
     for (int I = std::max(0, Index - 1); I < FRules.RowCount; ++I)
         ShowRow(I);
     SetBuEnabled(FEnabled);
+    SetActiveDoneWaiting();
     Ready = true;
 }
 

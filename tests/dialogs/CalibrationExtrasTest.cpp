@@ -238,23 +238,26 @@ TEST_F(CalibrationExtras, SaturationButtonsNeverWriteAZeroSlope)
     EXPECT_FALSE(D112->buExtra->isEnabled());
 }
 
-TEST_F(CalibrationExtras, TheTwoPointOxygenCalibrationStartsFromTheStoredCoefficients)
+TEST_F(CalibrationExtras, TheTwoPointOxygenCalibrationStartsFromTheEditContents)
 {
     Device.Connected = true;
-    TQKDevCompMonitoring& O = Make(144);
-    O.Coefficients[10] = 1.0f;
-    O.Coefficients[11] = 2.0f;
-    auto* D = Open<TQKfoCalibration>(O);
-    ASSERT_NE(D, nullptr);
-    Type(D->Edit(10), "5"); // typed, not sent
-    D->edU[0]->SetAsDouble(0);
-    D->edU[1]->SetAsDouble(50);
-    EchoWrites(144, 10, 2.0f);
-    EchoWrites(144, 11, 4.0f);
-    TakeSent();
-    // At 1013.25 hPa and 0 °C the target is exactly 100 %.
-    D->buExtra->click();
-    EXPECT_EQ(Writes(), (std::vector<QByteArray>{SetCoef(144, 10, 2.0f), SetCoef(144, 11, 4.0f)}));
+    for (quint16 T : {144, 154}) {
+        SCOPED_TRACE(T);
+        TQKDevCompMonitoring& O = Make(T);
+        O.Coefficients[10] = 1.0f;
+        O.Coefficients[11] = 2.0f;
+        auto* D = Open<TQKfoCalibration>(O);
+        ASSERT_NE(D, nullptr);
+        Type(D->Edit(10), "5"); // typed by hand, not sent
+        Type(D->edU[0], "0");
+        Type(D->edU[1], "50");
+        EchoWrites(T, 10, 10.0f);
+        EchoWrites(T, 11, 4.0f);
+        TakeSent();
+        // At 1013.25 hPa and 0 °C the target is exactly 100 %: C10 = (5 - 0) / 50 x 100, C11 = 100 / 50 x 2.
+        D->buExtra->click();
+        EXPECT_EQ(Writes(), (std::vector<QByteArray>{SetCoef(T, 10, 10.0f), SetCoef(T, 11, 4.0f)}));
+    }
 }
 
 TEST_F(CalibrationExtras, TheAirSaturationCalibrationNeedsItsSecondPointAndRefusesEqualPoints)

@@ -7,6 +7,8 @@
 
 #include "../ui/ReportFilesSupport.h"
 
+#include "DialogMessageReader.h"
+
 #include "QKComponentTypes.h"
 #include "QKDialogRegistrations.h"
 #include "comp/QKComponentRegistry.h"

@@ -8,6 +8,7 @@
 #include "../device/LogTestLayout.h"
 #include "../device/SimReadoutHost.h"
 #include "../device/SimTestFiles.h"
+#include "DialogMessageReader.h"
 #include "DialogTestSupport.h"
 
 #include "files/QKLogNames.h"
@@ -126,14 +127,12 @@ class MemoryDialogs : public ::testing::Test
         Device.CurrentView = vwControlling;
         Diagram.setGeometry(40, 50, 700, 540);
         Device.SetCurrentForm(&Diagram);
-        TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
     }
     ~MemoryDialogs() override
     {
         Device.Comps.clear();
         Comps.clear();
         DialogTest_Drain();
-        TQKfoControlling::MessageHook = nullptr;
     }
     static void DialogTest_Drain()
     {
@@ -185,6 +184,7 @@ class MemoryDialogs : public ::testing::Test
     TDiagramStandIn Diagram;
     std::vector<std::unique_ptr<TQKDevComp>> Comps;
     QStringList Messages, Questions;
+    TDialogMessageReader DialogMessages{Messages};
     bool Answer = true;
 };
 
@@ -649,6 +649,32 @@ TEST_F(VelocityDialog, AFailedBlockReadIsReportedAndTheOtherFilesAreStillSaved)
     EXPECT_TRUE(Saved().startsWith("WLM_2002\nFile 01\n"));
     EXPECT_FALSE(Saved().contains("File 03"));
     EXPECT_FALSE(Device.IsBusy);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VelocityDialog, AFileThatCouldNotBeReadShowsNoRecordsOfTheFileBefore)
+{
+    const QByteArray File40 = VelocityRecordBytes({0x05, 0x04, 0x03, 0x02, 0x01, 0x26}, 9);
+    Device.Core.Memory.FileMemory().replace(39 * 800, File40.size(), File40);
+    // The operator picks the files with the keyboard in the drop-down.
+    D->cbFiles->setFocus();
+    QTest::keyClick(D->cbFiles, Qt::Key_Home);
+    ASSERT_EQ(D->cbFiles->currentIndex(), 0);
+    ASSERT_EQ(D->lvFile->topLevelItemCount(), 2);
+    Device.Failing = {39 * 800};
+    QTest::keyClick(D->cbFiles, Qt::Key_End);
+    ASSERT_EQ(D->cbFiles->currentIndex(), 39);
+    EXPECT_EQ(D->lvFile->topLevelItemCount(), 0) << "file 01's records under file 40";
+    EXPECT_TRUE(Messages.value(0).contains("File 40")) << Messages.join('|').toStdString();
+
+    // Read once it answers again.
+    Device.Failing.clear();
+    QTest::keyClick(D->cbFiles, Qt::Key_Up);
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    EXPECT_EQ(Rows(D->lvFile, 3), QStringList{"0.0090"});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // programmes following the status flags and the sampler mode, and its
 // settings dialog showing what the instrument accepted.
 
+#include "DialogMessageReader.h"
 #include "DialogTestSupport.h"
 
 #include "base/QKExpertKeySequence.h"
@@ -44,14 +45,9 @@ QByteArray Args(std::initializer_list<int> Bytes)
 class SamplerDialogs : public DialogTest
 {
   protected:
-    SamplerDialogs()
-    {
-        TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
-        Device.Connected = true;
-    }
+    SamplerDialogs() { Device.Connected = true; }
     ~SamplerDialogs() override
     {
-        TQKfoControlling::MessageHook = [](QWidget*, const QString&) {};
         // The dialogs go with their components, before the device.
         Comps.clear();
         Drain();
@@ -114,6 +110,7 @@ class SamplerDialogs : public DialogTest
 
     std::vector<std::unique_ptr<TQKDevComp>> Comps;
     QStringList Messages;
+    TDialogMessageReader DialogMessages{Messages};
 };
 
 TEST_F(SamplerDialogs, DepthProgrammeIsReadWhenOpenedAndShowsItsErrors)

@@ -36,16 +36,7 @@ class SamplerMissionMainWindow : public TDialogsMainWindowFixture
 {
   protected:
     SamplerMissionMainWindow() : TDialogsMainWindowFixture({DemoName}) {}
-    void SetUp() override
-    {
-        TQKfoControlling::MessageHook = [this](QWidget*, const QString& T) { Messages << T; };
-        TDialogsMainWindowFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        TDialogsMainWindowFixture::TearDown();
-        TQKfoControlling::MessageHook = [](QWidget*, const QString&) {};
-    }
+    TDialogMessageReader DialogMessages{Messages};
 };
 
 TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerDemo)

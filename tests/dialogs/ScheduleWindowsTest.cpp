@@ -2,12 +2,14 @@
 // the scripted instrument.
 
 #include "ScriptedInstrument.h"
+#include "edits/QKClockEdit.h"
 #include "edits/QKDoubleEdit.h"
 #include "edits/QKHourMinuteEdit.h"
 #include "link/QKDeviceMessages.h"
 #include "programs/QKProgramComponents.h"
 #include "schedules/QKfoIntervalControlling.h"
 #include "schedules/QKfoPressureControlling.h"
+#include "schedules/QKfoRealTimeControlling.h"
 #include "schedules/QKfoSchedules.h"
 
 #include <QCoreApplication>
@@ -239,6 +241,90 @@ TEST_F(ScheduleDialogTest, IntervalsAreCappedAsTyped)
     QString Value;
     D.GetScheduleData("Data1", 0, Value);
     EXPECT_EQ(Value, "Start interval:");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScheduleDialogTest, PressureRowsShowTheirStateOnceRead)
+{
+    const QString Done = "dbar    done", Active = "dbar    active", Waiting = "dbar    waiting";
+    const QString Closed = "dbar    closed", Opened = "dbar    open";
+    const struct
+    {
+        quint16 Type;
+        int Trip;
+        QStringList States;
+    } Cases[] = {
+        {125, 0, {Waiting, Waiting}}, {125, 1, {Active, Waiting}}, {125, 2, {Done, Active}},
+        {126, 1, {Active, "dbar"}},   {127, 0, {Opened, Opened}},  {127, 1, {Closed, Opened}},
+        {163, 2, {Done, Active}},     {165, 1, {Active, "dbar"}},  {169, 1, {Closed, Opened}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Type << " at trip position " << C.Trip);
+        auto& P = S.Instrument.Parameters;
+        P.clear();
+        P[{C.Type, 0}] = SingleToBE(300);
+        P[{C.Type, 1}] = SingleToBE(200);
+        P[{C.Type, 2}] = SingleToBE(100);
+        P[{C.Type, 3}] = SingleToBE(60);
+        S.Device.TripPosition = C.Trip;
+        std::unique_ptr<TQKDevComp> Comp;
+        switch (C.Type) {
+        case 125:
+            Comp = std::make_unique<TQK125>(S.Device.Context());
+            break;
+        case 126:
+            Comp = std::make_unique<TQK126>(S.Device.Context());
+            break;
+        case 127:
+            Comp = std::make_unique<TQK127>(S.Device.Context());
+            break;
+        case 163:
+            Comp = std::make_unique<TQK163>(S.Device.Context());
+            break;
+        case 165:
+            Comp = std::make_unique<TQK165>(S.Device.Context());
+            break;
+        default:
+            Comp = std::make_unique<TQK169>(S.Device.Context());
+            break;
+        }
+        TQKfoPressureControlling D(*Comp);
+        Open(D);
+        ASSERT_EQ(D.Edits[1]->text(), "100.00") << "the schedule was read";
+        QStringList Shown;
+        for (QLabel* L : D.States)
+            Shown << L->text();
+        EXPECT_EQ(Shown, C.States);
+    }
+}
+
+TEST_F(ScheduleDialogTest, RealTimeRowsShowTheirWholeTimesAndDurations)
+{
+    const TDateTime Day = EncodeDate(2030, 3, 10);
+    S.Instrument.Parameters[{119, 0}] = DateTimeToBcd7(Day + EncodeTime(4, 48, 0, 0));
+    S.Instrument.Parameters[{119, 1}] = DateTimeToBcd7(Day + EncodeTime(16, 48, 0, 0));
+    TQK119 C(S.Device.Context());
+    TQKfoRealTimeControlling D(C);
+    D.show();
+    Open(D);
+    QCoreApplication::processEvents();
+    const struct
+    {
+        QLineEdit* Edit;
+        const char* Text;
+    } Cases[] = {{D.TimeEdits[0], "04:48"}, {D.TimeEdits[1], "16:48"}, {D.Durations[0], "0012:00"}};
+    for (const auto& E : Cases) {
+        SCOPED_TRACE(E.Text);
+        EXPECT_EQ(E.Edit->text(), E.Text);
+        // Nothing is cut off: the right end of the edit lies past the last character.
+        E.Edit->setCursorPosition(0);
+        EXPECT_EQ(E.Edit->cursorPositionAt(QPoint(E.Edit->width() - 3, E.Edit->height() / 2)),
+                  E.Edit->text().size())
+            << "edit " << E.Edit->width() << " px wide";
+    }
 }
 
 } // namespace

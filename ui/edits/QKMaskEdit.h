@@ -28,6 +28,7 @@ class TQKMaskEdit : public QLineEdit
   protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     // Sets the text with Handling off, keeping the caret and selection.
     void SetOwnText(const QString& Text);
     // The reaction to an input that cannot be taken: beep, message, focus back.
@@ -37,6 +38,9 @@ class TQKMaskEdit : public QLineEdit
     TDateTime FValue = 0;
 
   private:
+    void FitWholeText();
+
     bool FHandling = true;
     bool FFailing = false;
+    int FInitialWidth = 0;
 };
