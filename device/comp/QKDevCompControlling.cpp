@@ -15,6 +15,11 @@ TQKDevCompControlling::TQKDevCompControlling(TQKDeviceContext& Device, const TQK
     Height = RowHeight;
     MarkRect = RowRect(0, 0, MarkRight, Height);
     NameRect = RowRect(NameLeft, 0, DefaultNameRight, Height);
+    // Every controlling component is a name button in the components window,
+    // shown from the start; otherwise its dialog could not be opened at all.
+    Visible = true;
+    IsRow = true;
+    RowVisible = true;
 }
 
 void TQKDevCompControlling::SetCompWidth(int NewWidth)
