@@ -80,5 +80,8 @@ void TQKDevCompControlling::NameButtonUp(const TQKMouseEvent& E)
 
 void TQKDevCompControlling::NameButtonClick()
 {
-    OpenControllingForm();
+    // Outside controlling mode the views hold the dialog's place, and a
+    // dialog opened there would stay behind once controlling mode begins.
+    if (Device.ControllingMode())
+        OpenControllingForm();
 }

@@ -14,10 +14,10 @@
 #include "windows/QKfoComponents.h"
 
 #include <QDir>
-#include <algorithm>
-#include <cctype>
 #include <QLabel>
 #include <QPointer>
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -146,4 +146,35 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
     const double Full = Label("Label4").mid(2).toDouble();
     EXPECT_NEAR(Full, 7500.0 / Device().TotalCurrent / 24.0, 0.5);
     EXPECT_NEAR(Label("Label7").mid(2).toDouble(), 0.8 * Full, 1.0);
+}
+
+// Outside controlling mode the views hold the diagram window's place: a
+// click on a controlling row opens nothing there, and the same click in
+// controlling mode opens the dialog.
+TEST_F(DemoRowsMainWindow, AControllingRowOpensItsDialogOnlyInControllingMode)
+{
+    QAction* Sim = nullptr;
+    for (QAction* A : Main->mmSimulations->actions())
+        if (A->text() == "WLM 2002")
+            Sim = A;
+    ASSERT_NE(Sim, nullptr);
+    Sim->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2 && !Device().Busy; }, 15000));
+    ASSERT_FALSE(Device().ControllingMode);
+    TQKDevComp* Clock = Component(105);
+    ASSERT_NE(Clock, nullptr);
+    ClickRow(*Clock);
+    QTest::qWait(50);
+    EXPECT_EQ(Clock->ControllingForm, nullptr);
+
+    Main->acControllingMode->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode && !Device().Busy; }, 5000));
+    ClickRow(*Clock);
+    TQKfoControlling* D = ShownDialogOf(*Clock);
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(Device().CurrentForm, D);
+    // Leaving controlling mode releases it and brings the views back.
+    Main->acMonitoringModeView0->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().ControllingMode; }, 5000));
+    EXPECT_EQ(Clock->ControllingForm, nullptr);
 }
