@@ -1,5 +1,5 @@
 // Writes the demo simulation files of a new data folder (data/Simulations):
-// five instruments whose configuration records are the replies that the
+// instruments whose configuration records are the replies that the
 // simulator gives to each component's configuration queries, in the order
 // the components send them (the information query, then the coefficients
 // or settings by index), written with the program's own simulation-file
@@ -33,7 +33,7 @@ constexpr quint8 FirstDataPos = 6;
 struct TDemoComponent
 {
     quint16 Type;
-    bool SendsInfo;      // the type sends the information query
+    bool SendsInfo;      // the type records its answer to the information query
     QByteArray InfoData; // what the instrument answers to it (echoed by the simulator); empty: its own
 };
 
@@ -63,6 +63,21 @@ QByteArray Temperature110(quint8 Pos)
 QByteArray Conductivity111(quint8 Pos)
 {
     return Byte(Pos) + SingleToBE(70.0f);
+}
+
+// Position of the level word, the level meaning full, the sampler volume.
+QByteArray Filling130(quint8 Pos)
+{
+    return Byte(Pos) + WordToBE(100) + Byte(5);
+}
+
+// The member types of a program selector.
+QByteArray Members148(std::initializer_list<quint16> Types)
+{
+    QByteArray D;
+    for (quint16 T : Types)
+        D += WordToBE(T);
+    return D;
 }
 
 // The position bytes, then one full scale per measuring range.
@@ -123,6 +138,43 @@ std::vector<TDemoInstrument> DemoInstruments()
           {113, true, Ranged({P + 8}, {150.0f})},
           {116, true, Ranged({P + 10, P + 12}, {1.0f, 10.0f, 100.0f, 1000.0f})},
           {164, true, Ranged({P + 13, P + 15}, {150.0f})}}},
+        // a water sampler: clock, pressure, filling, the depth programme with
+        // its selector, spot sample and time programme, and both protocol
+        // memories (the simulator fills the first one listed)
+        {12,
+         1207,
+         {{105, false, {}},
+          {106, true, Pressure106(P)},
+          {130, true, Filling130(P + 4)},
+          {129, false, {}},
+          {148, true, Members148({129, 152, 153})},
+          {152, false, {}},
+          {153, false, {}},
+          {140, true, {}},
+          {155, true, {}}}},
+        // a current meter with its clock and velocity files
+        {11, 1104, {{105, false, {}}, {138, true, Ranged({P}, {5.0f})}, {139, true, {}}}},
+        // a CTD with a bottle release and two data memories whose recording is
+        // switched from the program (the first holds recordings, the second
+        // only counts); its battery reports a level
+        {3,
+         3003,
+         {{106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)},
+          {104, true, Byte(P + 8) + Byte(12)},
+          {132, true, {}},
+          {133, true, {}}}},
+        // a recording CTD with a large data memory that keeps the calibration
+        // in its block headers, and a switchable one (still empty)
+        {7,
+         2045,
+         {{105, false, {}},
+          {106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)},
+          {145, true, {}},
+          {146, true, {}}}},
     };
 }
 

@@ -52,9 +52,6 @@ TQK32767::TQK32767(TQKDeviceContext& Device)
     NameRect = RowRect(NameLeft, 0, NameRight, Height);
     AkkuValue = 1;
     SetAkkuValue(0); // grey at once
-    Visible = true;
-    RowVisible = true;
-    IsRow = true;
 }
 
 QRgb TQK32767::LevelColor(quint8 Level)

@@ -6,7 +6,6 @@ TQKGroupProgram::TQKGroupProgram(TQKDeviceContext& Device, quint16 Type, const Q
                                  std::initializer_list<TCompLink> Links)
     : TQKDevCompControllingGroup(Device, ComponentDefaults(Type, Name)), TQKLinkSet(Links)
 {
-    ShowAsRow(*this);
 }
 
 TQKRealTimeProgram::TQKRealTimeProgram(TQKDeviceContext& Device, quint16 Type)
@@ -39,7 +38,6 @@ TQKPressureProgram::TQKPressureProgram(TQKDeviceContext& Device, quint16 Type,
     : TQKDevCompControlling(Device, ComponentDefaults(Type, QStringLiteral("Pressure Programming"))),
       TQKLinkSet(Links)
 {
-    ShowAsRow(*this);
 }
 
 QString TQKPressureProgram::GetPressureFormat() const

@@ -22,7 +22,6 @@ TQK129::TQK129(TQKDeviceContext& Device)
                   TCompLink::ProtocolMemory2, TCompLink::ProgramSelector, TCompLink::SpotSample,
                   TCompLink::TimeProgram})
 {
-    ShowAsRow(*this);
     // Not a configuration record: a replayed file has no answer for it.
     if (!Device.Replaying() && Device.SendCommand(CommandPayload(cmdGetInfo)) == 1)
         FillTime = GetWordBE(Device.LastReply(), FillTimePos);

@@ -1,5 +1,5 @@
 #pragma once
-// What the sampler and program types share: their rows, the disabling of the
+// What the sampler and program types share: the disabling of the
 // injection sampler's components in a replayed file, the device's status
 // flags, the open dialog's interfaces and the pressure channel's format.
 
@@ -37,14 +37,6 @@ inline TQKCompDefaults ComponentDefaults(quint16 Type, const QString& Name, TCol
     D.CompName = Name;
     D.CompColor = Color;
     return D;
-}
-
-// The component occupies a row of the components window, shown from the start.
-inline void ShowAsRow(TQKDevComp& C)
-{
-    C.Visible = true;
-    C.IsRow = true;
-    C.RowVisible = true;
 }
 
 // A replayed file of the injection sampler drives nothing: its components

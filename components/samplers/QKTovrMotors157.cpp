@@ -16,7 +16,6 @@ constexpr int PumpPosPos = 5;
 TQK157::TQK157(TQKDeviceContext& Device)
     : TQKDevCompControlling(Device, ComponentDefaults(157, QStringLiteral("Motors")))
 {
-    ShowAsRow(*this);
     DisableWhenReplayingTovr(*this);
     Device.AddRecordSize(DataBytes);
     QueryInformation();

@@ -18,7 +18,6 @@ TQKTovrProgram::TQKTovrProgram(TQKDeviceContext& Device, quint16 Type, const QSt
                                std::initializer_list<TCompLink> Links)
     : TQKDevCompControllingGroup(Device, ComponentDefaults(Type, Name)), TQKLinkSet(Links)
 {
-    ShowAsRow(*this);
     DisableWhenReplayingTovr(*this);
 }
 

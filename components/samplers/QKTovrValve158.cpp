@@ -12,7 +12,6 @@ TQK158::TQK158(TQKDeviceContext& Device)
     : TQKDevCompContrScroll(Device, ComponentDefaults(158, QStringLiteral("Manual Flushing Cycle"))),
       TQKLinkSet({TCompLink::Motors, TCompLink::SamplerSettings})
 {
-    ShowAsRow(*this);
     DisableWhenReplayingTovr(*this);
 }
 

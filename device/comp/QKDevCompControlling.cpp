@@ -15,6 +15,11 @@ TQKDevCompControlling::TQKDevCompControlling(TQKDeviceContext& Device, const TQK
     Height = RowHeight;
     MarkRect = RowRect(0, 0, MarkRight, Height);
     NameRect = RowRect(NameLeft, 0, DefaultNameRight, Height);
+    // Every controlling component is a name button in the components window,
+    // shown from the start; otherwise its dialog could not be opened at all.
+    Visible = true;
+    IsRow = true;
+    RowVisible = true;
 }
 
 void TQKDevCompControlling::SetCompWidth(int NewWidth)
@@ -75,5 +80,8 @@ void TQKDevCompControlling::NameButtonUp(const TQKMouseEvent& E)
 
 void TQKDevCompControlling::NameButtonClick()
 {
-    OpenControllingForm();
+    // Outside controlling mode the views hold the dialog's place, and a
+    // dialog opened there would stay behind once controlling mode begins.
+    if (Device.ControllingMode())
+        OpenControllingForm();
 }

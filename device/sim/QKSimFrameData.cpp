@@ -10,6 +10,18 @@ namespace {
 
 constexpr qint64 WordMax = 0xFFFF;
 
+// The simulated Kelidor reports its battery level in the battery byte: in
+// every cycle of 16 frames it stands at the full voltage for 11 frames and
+// 0.2 V lower for the other 5, and the length of the full part tells the
+// level (here 4 of 5). The cycle starts in the lowered part, so that the
+// first rise, where the reading of the level begins, comes early.
+constexpr quint16 LevelReportingDeviceType = 3;
+constexpr qint64 LevelCycle = 16;
+constexpr qint64 FullVoltageFrames = 11;
+constexpr qint64 LevelCycleStart = FullVoltageFrames;
+constexpr quint8 FullVoltage = 90;
+constexpr quint8 LoweredVoltage = 88;
+
 quint16 Word(qint64 V)
 {
     return static_cast<quint16>(qBound<qint64>(0, V, WordMax));
@@ -171,10 +183,18 @@ quint8 WriteComponentData(QByteArray& F, const TQKSimComp& C, qint64 N, const TQ
 
 } // namespace
 
+quint8 SimBatteryByte(quint16 DeviceType, qint64 N)
+{
+    if (DeviceType != LevelReportingDeviceType)
+        return static_cast<quint8>(SimWave(0.8, 15, 5, N) + 80);
+    const qint64 InCycle = ((N + LevelCycleStart) % LevelCycle + LevelCycle) % LevelCycle;
+    return InCycle < FullVoltageFrames ? FullVoltage : LoweredVoltage;
+}
+
 QByteArray SimFramePayload(const TQKSimConfig& Config, quint8 S, qint64 N, const TQKSimFrameInputs& In,
                            const std::vector<quint8>& LastRanges, std::vector<quint8>* KeptRanges)
 {
-    const qint64 Battery = SimWave(0.8, 15, 5, N) + 80;
+    const quint8 Battery = SimBatteryByte(Config.SimDeviceType, N);
     QByteArray F;
     F.reserve(Config.SimAddress.size() + 3 + Config.SimRecordSize);
     F.append(Config.SimAddress);

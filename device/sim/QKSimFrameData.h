@@ -25,6 +25,9 @@ struct TQKSimFrameInputs
     const std::map<quint16, quint8>* RangeSettings = nullptr; // 115, 116, 117, 142, 143
 };
 
+// The battery byte of sample N (tenths of a volt).
+quint8 SimBatteryByte(quint16 DeviceType, qint64 N);
+
 // The payload of a data frame with status S for sample N: address, code,
 // status, battery, then the data bytes. LastRanges holds one range byte per
 // listed component (a multi-range reading may leave it as it was); with

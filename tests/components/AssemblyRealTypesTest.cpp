@@ -6,6 +6,7 @@
 #include "QKDevice.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompControlling.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 
@@ -105,4 +106,27 @@ TEST_F(AssemblyRealTypes, SeawaterChannelsAreLinkedToTheRealInputs)
     EXPECT_EQ(Device.SampleCount, 20);
     for (TQKDevCompMonitoring* C : Device.Channels)
         EXPECT_EQ(C->Values.Count(), 21) << C->CompType;
+}
+
+TEST_F(AssemblyRealTypes, EveryControllingComponentListedIsAShownRow)
+{
+    // An instrument that lists every type number the program has a class for.
+    std::vector<int> Listed;
+    for (int T = 0; T < 32767; ++T)
+        if (QKComponentRegistry::IsRegistered(quint16(T)))
+            Listed.push_back(T);
+    ASSERT_TRUE(QKComponentRegistry::IsRegistered(105));
+    ASSERT_TRUE(Device.BuildComponents(ConfigReply(Listed)));
+    QStringList Hidden;
+    for (TQKDevComp* C : Device.Components)
+        if (dynamic_cast<TQKDevCompControlling*>(C) && !(C->IsRow && C->RowVisible && C->Visible))
+            Hidden << QString::number(C->CompType);
+    EXPECT_TRUE(Hidden.isEmpty()) << "no row for " << Hidden.join(' ').toStdString();
+    // Rows follow each other without overlapping.
+    int Bottom = 0;
+    for (TQKDevComp* C : Device.Components)
+        if (C->Visible) {
+            EXPECT_GE(C->Top, Bottom) << C->CompType;
+            Bottom = C->Top + C->Height;
+        }
 }

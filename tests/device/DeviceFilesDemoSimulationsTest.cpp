@@ -22,12 +22,13 @@ QString DemoFolder()
     return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations";
 }
 
-// Types that read no information reply when they are built.
+// Types that record no information reply when they are built (129 asks,
+// but keeps its answer out of the configuration).
 bool SendsInfoQuery(quint16 T)
 {
     static const std::set<quint16> None = {100, 101, 102, 103, 105, 119, 120, 121, 122, 123,
-                                           124, 125, 126, 127, 149, 150, 152, 153, 158, 159,
-                                           160, 161, 162, 163, 165, 166, 167, 169, 184};
+                                           124, 125, 126, 127, 129, 149, 150, 152, 153, 158,
+                                           159, 160, 161, 162, 163, 165, 166, 167, 169, 184};
     return !None.count(T);
 }
 
@@ -74,8 +75,17 @@ TEST(DeviceFilesDemoSimulations, EveryRecordIsTheSimulatorsAnswerInQueryOrder)
         {"SIM_TOVR 1503.qks", 15, {156, 157, 158, 162, 159, 160, 161}, 4},
         {"SIM_TRV XL 2201.qks", 2, {106, 104, 119, 125, 149, 163}, 5},
         {"SIM_TRV 1101.qks", 1, {106, 110, 111, 113, 116, 164}, 17},
+        {"SIM_ZOV 1207.qks", 12, {105, 106, 130, 129, 148, 152, 153, 140, 155}, 6},
+        {"SIM_PALQ 1104.qks", 11, {105, 138, 139}, 4},
+        {"SIM_KLD 3003.qks", 3, {106, 110, 111, 104, 132, 133}, 9},
+        {"SIM_WLM 2045.qks", 7, {105, 106, 110, 111, 145, 146}, 8},
     };
-    EXPECT_EQ(QDir(DemoFolder()).entryList({"*.qks"}).size(), 5);
+    // Every shipped demo is one of these.
+    QStringList Listed;
+    for (const TDemo& D : Demos)
+        Listed << D.File;
+    Listed.sort();
+    EXPECT_EQ(QDir(DemoFolder()).entryList({"*.qks"}, QDir::Files, QDir::Name), Listed);
     for (const TDemo& D : Demos) {
         SCOPED_TRACE(D.File);
         const QString Path = DemoFolder() + "/" + D.File;

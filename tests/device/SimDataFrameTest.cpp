@@ -1,5 +1,6 @@
 #include "SimTestFiles.h"
 #include "comp/QKCommandCodes.h"
+#include "files/QKBatteryEstimator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -254,4 +255,29 @@ TEST(SimChannels, DataWidthsAgreeWithTheCommandCodeTable)
         ASSERT_NE(Row, nullptr) << L.Type;
         EXPECT_EQ(Row->Width, L.DataBytes) << L.Type;
     }
+}
+
+TEST(SimDataFrame, AKelidorsBatteryByteTellsTheProgramItsLevel)
+{
+    TQKSimCore Core;
+    LoadCore(Core, TSimFileBuilder(3, 3003).Comp(110, Bytes({6}) + Single(0) + Single(1)));
+    TQKBatteryEstimator Battery;
+    qint64 KnownAt = -1;
+    for (qint64 N = 0; N < 3600; ++N) {
+        const quint8 Volts = GetByte(Core.BuildDataFrame(0x80, N, false), 5);
+        ASSERT_TRUE(Volts >= TQKBatteryEstimator::MinEstimateByte &&
+                    Volts <= TQKBatteryEstimator::MaxEstimateByte)
+            << N;
+        const TQKBatteryDisplay Shown = Battery.ShowBattery(Volts, false, 9.8);
+        if (KnownAt < 0 && Shown.AkkuVisible)
+            KnownAt = N;
+        if (KnownAt >= 0) {
+            SCOPED_TRACE(N);
+            ASSERT_TRUE(Shown.AkkuVisible) << "the level stays known";
+            EXPECT_EQ(Shown.AkkuValue, 4);
+            EXPECT_EQ(Shown.Voltage, "9.0") << "the lowered part is shown corrected";
+        }
+    }
+    EXPECT_GE(KnownAt, 0);
+    EXPECT_LT(KnownAt, 60) << "within the first minute";
 }

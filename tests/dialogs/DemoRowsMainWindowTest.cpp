@@ -1,0 +1,180 @@
+// Every shipped demo as an operator tries it: the real main window starts
+// the simulation from the Simulations menu, controlling mode is switched on,
+// and a mouse click on each row of the components window opens that
+// component's dialog. The command buttons among the rows act on the
+// instrument instead and are left alone.
+
+#include "DialogsMainWindowFixture.h"
+
+#include "base/QKfoControlling.h"
+#include "channels/QKBatteryComponent.h"
+#include "comp/QKDevCompButton.h"
+#include "comp/QKDevCompControlling.h"
+#include "windows/QKRowPanel.h"
+#include "windows/QKfoComponents.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The demos as the data folder ships them, found when the tests are listed.
+std::vector<std::string> ShippedDemos()
+{
+    std::vector<std::string> R;
+    const QDir Folder(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations");
+    for (const QString& F : Folder.entryList({"SIM_*.qks"}, QDir::Files, QDir::Name))
+        R.push_back(F.toStdString());
+    return R;
+}
+
+// The Simulations menu names a demo without "SIM_" and ".qks".
+QString MenuName(const std::string& File)
+{
+    const QString F = QString::fromStdString(File);
+    return F.mid(4, F.size() - 8);
+}
+
+class DemoRowsMainWindow : public TDialogsMainWindowFixture
+{
+  protected:
+    TQKRowPanel& Rows() { return *qobject_cast<TQKRowPanel*>(Main->ComponentsWindow->RowPanel()); }
+
+    // A left click in the middle of the row's name button, as the operator opens a dialog.
+    void ClickRow(TQKDevComp& C)
+    {
+        QTest::mouseClick(&Rows(), Qt::LeftButton, {}, C.BoundsRect().topLeft() + C.NameRect.center());
+    }
+
+    // The component's own dialog once it is shown and has done what it does
+    // when opened; null when none came.
+    TQKfoControlling* ShownDialogOf(TQKDevComp& C)
+    {
+        TQKfoControlling* D = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<TQKfoControlling*>(C.ControllingForm);
+                return D && D->isVisible() && !Device().Busy;
+            },
+            15000);
+        return D && D->isVisible() ? D : nullptr;
+    }
+
+    // A question a dialog asks on opening is answered, so the walk never hangs on it.
+    TMessageBoxReader Questions{QMessageBox::Yes};
+};
+
+class DemoRows : public DemoRowsMainWindow, public ::testing::WithParamInterface<std::string>
+{
+};
+
+} // namespace
+
+TEST_P(DemoRows, EveryRowInControllingModeOpensItsComponentsDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode(MenuName(GetParam())));
+    // The list as built; the walk opens and releases dialogs, not components.
+    const std::vector<TQKDevComp*> Components = Device().Components;
+    const std::vector<TQKDevComp*> Shown = Rows().Rows();
+    for (TQKDevComp* C : Components) {
+        SCOPED_TRACE(C->CompType);
+        if (dynamic_cast<TQKDevCompControlling*>(C))
+            ASSERT_TRUE(C->Visible && std::count(Shown.begin(), Shown.end(), C) == 1)
+                << "a controlling component without a row";
+        if (!C->Visible || dynamic_cast<TQKDevCompButton*>(C))
+            continue;
+        const QPoint At = C->BoundsRect().topLeft() + C->NameRect.center();
+        ASSERT_EQ(Rows().RowAt(At), C) << "the row lies where it is drawn";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().Busy; }, 15000));
+
+        // The battery opens its dialog only once it shows a level.
+        auto* Battery = dynamic_cast<TQK32767*>(C);
+        const bool Opens = !Battery || Battery->AkkuVisible;
+        ClickRow(*C);
+        if (!Opens) {
+            // A dialog would open on the press itself.
+            QTest::qWait(50);
+            EXPECT_EQ(C->ControllingForm, nullptr) << "the battery without a level opens nothing";
+            continue;
+        }
+        TQKfoControlling* D = ShownDialogOf(*C);
+        ASSERT_NE(D, nullptr) << "no dialog: " << Messages.join('|').toStdString();
+        EXPECT_EQ(D->Component(), C);
+        EXPECT_EQ(D->objectName(), QStringLiteral("foControlling%1").arg(C->CompType));
+        EXPECT_EQ(Device().CurrentForm, D) << "the dialog takes the place of the diagram";
+        EXPECT_EQ(Device().SelectedComponent, C);
+    }
+    EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DemoRows, ::testing::ValuesIn(ShippedDemos()),
+                         [](const ::testing::TestParamInfo<std::string>& I) {
+                             std::string Name;
+                             for (char Ch : MenuName(I.param).toStdString())
+                                 Name += std::isalnum(static_cast<unsigned char>(Ch)) ? Ch : '_';
+                             return Name;
+                         });
+
+// The bottle CTD's battery tells its level: the row turns into the symbol
+// and a click on it opens the runtime estimates.
+TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbol)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("KLD 3003"));
+    auto* Battery = dynamic_cast<TQK32767*>(Component(32767));
+    ASSERT_NE(Battery, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Battery->AkkuVisible; }, 90000))
+        << "no level after " << Device().SampleCount << " samples";
+    EXPECT_EQ(Battery->AkkuValue, 4);
+    EXPECT_EQ(Battery->Voltage, "9.0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().Busy; }, 15000));
+    ClickRow(*Battery);
+    TQKfoControlling* D = ShownDialogOf(*Battery);
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(D->objectName(), "foControlling32767");
+    // Level 4 of 5 leaves four fifths of the full runtime, both in whole days.
+    const auto Label = [&](const char* Name) {
+        const QLabel* L = D->findChild<QLabel*>(Name);
+        return L ? L->text() : QString();
+    };
+    ASSERT_TRUE(Label("Label4").startsWith("~ ")) << Label("Label4").toStdString();
+    ASSERT_TRUE(Label("Label7").startsWith("~ ")) << Label("Label7").toStdString();
+    EXPECT_EQ(Label("Label9"), "[days]");
+    EXPECT_EQ(Label("Label10"), "[days]");
+    const double Full = Label("Label4").mid(2).toDouble();
+    EXPECT_NEAR(Full, 7500.0 / Device().TotalCurrent / 24.0, 0.5);
+    EXPECT_NEAR(Label("Label7").mid(2).toDouble(), 0.8 * Full, 1.0);
+}
+
+// Outside controlling mode the views hold the diagram window's place: a
+// click on a controlling row opens nothing there, and the same click in
+// controlling mode opens the dialog.
+TEST_F(DemoRowsMainWindow, AControllingRowOpensItsDialogOnlyInControllingMode)
+{
+    QAction* Sim = nullptr;
+    for (QAction* A : Main->mmSimulations->actions())
+        if (A->text() == "WLM 2002")
+            Sim = A;
+    ASSERT_NE(Sim, nullptr);
+    Sim->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2 && !Device().Busy; }, 15000));
+    ASSERT_FALSE(Device().ControllingMode);
+    TQKDevComp* Clock = Component(105);
+    ASSERT_NE(Clock, nullptr);
+    ClickRow(*Clock);
+    QTest::qWait(50);
+    EXPECT_EQ(Clock->ControllingForm, nullptr);
+
+    Main->acControllingMode->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode && !Device().Busy; }, 5000));
+    ClickRow(*Clock);
+    TQKfoControlling* D = ShownDialogOf(*Clock);
+    ASSERT_NE(D, nullptr);
+    EXPECT_EQ(Device().CurrentForm, D);
+    // Leaving controlling mode releases it and brings the views back.
+    Main->acMonitoringModeView0->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().ControllingMode; }, 5000));
+    EXPECT_EQ(Clock->ControllingForm, nullptr);
+}
