@@ -54,6 +54,21 @@ class DesktopPlacement : public TDialogsMainWindowFixture
             << "no window manager framed the main window";
     }
 
+    // A new main window started as the program starts it: shown first, its
+    // deferred start then run by the event loop.
+    // FirstStart: without the settings file.
+    void StartAsTheProgramDoes(bool FirstStart = false)
+    {
+        Main.reset();
+        if (FirstStart)
+            ASSERT_TRUE(QFile::remove(Data + "/Velmora3.INI"));
+        Main = std::make_unique<TfoMain>(Dir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        Main->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Main->IniFile() && Framed(*Main); }, 10000));
+    }
+
     static QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
     static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
@@ -113,6 +128,24 @@ class DesktopPlacement : public TDialogsMainWindowFixture
         QTest::mouseClick(Main->ComponentsWindow->RowPanel(), Qt::LeftButton, {}, At);
     }
 
+    // Controlling mode, then a click on the row of Type: its dialog once Ready.
+    template <class T> T* OpenFromRow(quint16 Type, const std::function<bool(T&)>& Ready)
+    {
+        Main->acControllingMode->trigger();
+        TQKDevComp* C = Component(Type);
+        if (!QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000) || !C)
+            return nullptr;
+        ClickRow(*C);
+        T* D = nullptr;
+        const bool Open = QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<T*>(C->ControllingForm);
+                return D && D->isVisible() && Ready(*D);
+            },
+            10000);
+        return Open ? D : nullptr;
+    }
+
     // The channel row's right-click entry Caption.
     void ChooseFromRowPopup(const TQKDevComp& Row, const QString& Caption)
     {
@@ -167,6 +200,8 @@ class DesktopPlacement : public TDialogsMainWindowFixture
 
 TEST_F(DesktopPlacement, TheMainWindowIsAStripAboveTheDeviceWindowsAndKeepsItsPlace)
 {
+    // The first start.
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes(true));
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
     ExpectApartFromTheMainWindow("simulating");
     const QPoint Place = Main->frameGeometry().topLeft();
@@ -184,7 +219,7 @@ TEST_F(DesktopPlacement, TheMainWindowIsAStripAboveTheDeviceWindowsAndKeepsItsPl
     Main->acCloseFile->trigger();
 
     // The next start finds the windows where they were.
-    CreateMain();
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes());
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
     ExpectApartFromTheMainWindow("after a new start");
     EXPECT_EQ(Main->frameGeometry().topLeft(), Place);
@@ -226,18 +261,8 @@ TEST_F(DesktopPlacement, TheSaveQuestionOpensCentred)
     // A coefficient changed in the stopped session's log.
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
     Main->acStopSession->trigger();
-    Main->acControllingMode->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
-    TQKDevComp* Temperature = Component(110);
-    ASSERT_NE(Temperature, nullptr);
-    ClickRow(*Temperature);
-    TQKfoCalibration* D = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            D = dynamic_cast<TQKfoCalibration*>(Temperature->ControllingForm);
-            return D && D->isVisible() && D->buSendIt->isEnabled();
-        },
-        10000));
+    auto* D = OpenFromRow<TQKfoCalibration>(110, [](TQKfoCalibration& C) { return C.buSendIt->isEnabled(); });
+    ASSERT_NE(D, nullptr) << "the temperature row opened no calibration dialog";
     TQKDoubleEdit* Edit = D->Edit(D->Row.Coefficients.front());
     Edit->selectAll();
     QTest::keyClicks(Edit, "2.5");
@@ -258,18 +283,9 @@ TEST_F(DesktopPlacement, TheSaveQuestionOpensCentred)
 TEST_F(DesktopPlacement, SaveScheduleAtTheBottomOfTheScreenStaysOnIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV XL"));
-    Main->acControllingMode->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
-    TQKDevComp* Programming = Component(125);
-    ASSERT_NE(Programming, nullptr);
-    ClickRow(*Programming);
-    TQKfoPressureControlling* D = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            D = dynamic_cast<TQKfoPressureControlling*>(Programming->ControllingForm);
-            return D && D->isVisible() && D->buSaveSchedule->isEnabled();
-        },
-        10000));
+    auto* D = OpenFromRow<TQKfoPressureControlling>(
+        125, [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); });
+    ASSERT_NE(D, nullptr) << "the pressure programming row opened no dialog";
     // The operator's mouse near the screen's bottom right corner.
     QCursor::setPos(Screen().bottomRight() - QPoint(10, 10));
     QRect Frame;
