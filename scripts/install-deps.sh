@@ -10,6 +10,7 @@ packages=(
   libqcustomplot-dev # drawn beside the chart in its benchmark, never linked into the program
   clang libclang-rt-14-dev
   xvfb locales desktop-file-utils poppler-utils
+  openbox # a window manager with title bars for the window placement test
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,12 +9,12 @@ constexpr int ComponentsClientWidth = 242;
 } // namespace
 
 TQKDefaultFormLayout DefaultFormLayout(int MainTop, int MainHeight, int MainClientHeight,
-                                       const QRect& WorkArea)
+                                       const QRect& WorkArea, int ToolFrameWidth)
 {
     const int Top = MainTop + (MainHeight - MainClientHeight) + BelowToolBars;
     const int Height = WorkArea.bottom() + 1 - Top;
     TQKDefaultFormLayout L;
-    L.ComponentsWindow = QRect(0, Top, ComponentsClientWidth, Height);
+    L.ComponentsWindow = QRect(0, Top, ComponentsClientWidth + ToolFrameWidth, Height);
     L.DiagramWindow =
         QRect(L.ComponentsWindow.right() + 1, Top, WorkArea.right() - L.ComponentsWindow.right(), Height);
     return L;

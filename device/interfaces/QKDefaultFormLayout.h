@@ -6,11 +6,13 @@
 
 struct TQKDefaultFormLayout
 {
-    QRect ComponentsWindow; // client area
+    // Their frames.
+    QRect ComponentsWindow;
     QRect DiagramWindow;
 };
 
 // MainTop, MainHeight, MainClientHeight: the main window's top, frame height
-// and client height; WorkArea: the screen's work area.
+// and client height; WorkArea: the screen's work area; ToolFrameWidth: how
+// much wider a tool window's frame is than its client area.
 TQKDefaultFormLayout DefaultFormLayout(int MainTop, int MainHeight, int MainClientHeight,
-                                       const QRect& WorkArea);
+                                       const QRect& WorkArea, int ToolFrameWidth = 0);

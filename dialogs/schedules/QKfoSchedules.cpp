@@ -1,5 +1,7 @@
 #include "schedules/QKfoSchedules.h"
 
+#include "windows/QKWindowFrame.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -101,7 +103,8 @@ bool TfoSchedules::Execute(int X, int Y)
         FFile.Append(Values);
     if (FFile.Count() == 0)
         return false;
-    move(X, Y);
+    // At the mouse, but all of it on the screen.
+    TQKWindowFrame::Of(*this).PlaceOnScreen(QPoint(X, Y));
     Prepare(FSaveMode ? FFile.Count() - 1 : 0);
     return RunModal && RunModal(*this);
 }

@@ -10,7 +10,7 @@ endif()
 
 file(GLOB_RECURSE _shipped RELATIVE ${SOURCE}/data LIST_DIRECTORIES false ${SOURCE}/data/*)
 list(FILTER _shipped EXCLUDE REGEX "(^|/)\\.keep$")
-set(_expected bin/Data.txt bin/UpdateVelmora3 bin/Velmora3 share/applications/velmora3.desktop
+set(_expected bin/Data.txt bin/UpdateVelmora3 bin/VELMORA_HELP.pdf bin/Velmora3 share/applications/velmora3.desktop
               share/icons/hicolor/scalable/apps/velmora3.svg)
 foreach(_f IN LISTS _shipped)
   list(APPEND _expected share/velmora3/${_f})

@@ -107,8 +107,9 @@ TEST(ToolWindowTest, ComponentsWindowReportsItsRowWidthAndKeepsItsPlace)
     EXPECT_EQ(Width, 280);
     W.setGeometry(10, 20, 250, 300);
     W.SaveIniSettings(Ini);
-    EXPECT_EQ(Ini.ReadInteger("TQKfoComponents", "Width", 0), 250);
-    EXPECT_EQ(Ini.ReadInteger("TQKfoComponents", "Height", 0), 300);
+    // The stored place is the frame's, its edges included.
+    EXPECT_EQ(Ini.ReadInteger("TQKfoComponents", "Width", 0), W.frameGeometry().width());
+    EXPECT_EQ(Ini.ReadInteger("TQKfoComponents", "Height", 0), W.frameGeometry().height());
     TQKfoComponents Again;
     Again.ReadIniSettings(Ini);
     EXPECT_EQ(Again.geometry(), QRect(10, 20, 250, 300));

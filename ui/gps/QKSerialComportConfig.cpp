@@ -2,11 +2,20 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The window manager's icon and buttons beside the caption.
+constexpr int TitleButtonsWidth = 4 * 24;
+
+} // namespace
 
 TfoQKSerialComportConfig::TfoQKSerialComportConfig(bool WithActive, QWidget* Parent) : QDialog(Parent)
 {
@@ -48,6 +57,10 @@ TfoQKSerialComportConfig::TfoQKSerialComportConfig(bool WithActive, QWidget* Par
     Buttons->addWidget(Ok);
     Buttons->addWidget(Cancel);
     Layout->addLayout(Buttons);
+    // Wide enough that the title bar shows the whole caption.
+    QFont Title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    Title.setBold(true);
+    setMinimumWidth(QFontMetrics(Title).horizontalAdvance(windowTitle()) + TitleButtonsWidth);
 }
 
 void TfoQKSerialComportConfig::Fill(const QStringList& Ports, const QString& Port, const QStringList& Bauds,

@@ -16,6 +16,7 @@
 #include "report/QKReportPreview.h"
 #include "views/QKViewFactory.h"
 #include "windows/QKSearchDialogRunner.h"
+#include "windows/QKWindowFrame.h"
 #include "windows/QKfoTovrAlarm.h"
 
 #include <QAction>
@@ -123,6 +124,11 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     setFont(MainFont());
     setMinimumWidth(MinimumWidth);
     resize(InitialClientWidth, SmallClientHeight);
+    FPlace = &TQKWindowFrame::Of(*this);
+    FPlace->OnFrameKnown = [this] {
+        if (FDefaultLayoutPending)
+            SetDefaultFormLayout();
+    };
 
     QKDevice = std::make_unique<TQKMainDevice>(this);
     if (Ops) {

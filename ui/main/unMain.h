@@ -36,6 +36,7 @@ class TQKfoAlarm;
 class TQKfoDebug;
 class TQKTovrAlarmForms;
 class TQKViewFactory;
+class TQKWindowFrame;
 
 class TfoMain : public QWidget
 {
@@ -241,6 +242,10 @@ class TfoMain : public QWidget
     std::unique_ptr<TQKMenuAdapter> FAlarmMenu;
     std::unique_ptr<TQKTovrAlarmForms> FTovrAlarms;
     TQKKeyPreview* FKeyPreview = nullptr;
+    // The window is placed by its frame, title bar included.
+    TQKWindowFrame* FPlace = nullptr;
+    // The first start's places of the device windows wait for the frame.
+    bool FDefaultLayoutPending = false;
     bool FNoQuestions = false;
     bool FEnding = false;
 };

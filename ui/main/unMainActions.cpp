@@ -4,6 +4,7 @@
 #include "main/QKMainDeviceOps.h"
 #include "main/unAbout.h"
 #include "main/unMain.h"
+#include "windows/QKWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,13 +141,18 @@ bool TfoMain::WasChecked(QAction* Action)
 void TfoMain::MakeFormSmall()
 {
     setFixedHeight(SmallClientHeight);
+    const QRect F = FPlace->Frame();
+    const QMargins M = FPlace->Margins();
+    FPlace->SetFrame(QRect(F.topLeft(), QSize(F.width(), SmallClientHeight + M.top() + M.bottom())));
 }
 
 void TfoMain::ResizeForm()
 {
+    // The frame, not the client area, reaches down to the bottom of the work area.
     setMaximumHeight(QWIDGETSIZE_MAX);
     const QRect Area = WorkArea();
-    resize(width(), std::max(minimumHeight(), Area.y() + Area.height() - y()));
+    const QRect F = FPlace->Frame();
+    FPlace->SetFrame(QRect(F.left(), F.top(), F.width(), Area.y() + Area.height() - F.top()));
 }
 
 void TfoMain::BlinkTick()

@@ -4,6 +4,7 @@
 #include "interfaces/QKDefaultFormLayout.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "windows/QKWindowFrame.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
 
@@ -43,8 +44,8 @@ void TfoMain::ReadIni()
     const int Left = FIniFile->ReadInteger(MainSection, QStringLiteral("Left"), Area.left());
     const int Top = FIniFile->ReadInteger(MainSection, QStringLiteral("Top"), Area.top());
     const int Width = FIniFile->ReadInteger(MainSection, QStringLiteral("Width"), Area.width());
-    // The height always reaches down to the bottom of the work area.
-    setGeometry(Left, Top, Width, std::max(minimumHeight(), Area.y() + Area.height() - Top));
+    // The frame always reaches down to the bottom of the work area.
+    FPlace->SetFrame(QRect(Left, Top, Width, Area.y() + Area.height() - Top));
     QKDevice->IniFile = FIniFile.get();
     QKDevice->ReadIniSettings();
 }
@@ -52,14 +53,14 @@ void TfoMain::ReadIni()
 void TfoMain::SetToIniDefaults()
 {
     RecentFiles.Clear();
-    setGeometry(WorkArea());
+    FPlace->SetFrame(WorkArea());
 }
 
 void TfoMain::SaveToIni()
 {
     if (!FIniFile)
         return;
-    const QRect G = geometry();
+    const QRect G = TQKWindowFrame::FrameOf(*this);
     FIniFile->BeginUpdate();
     FIniFile->WriteInteger(MainSection, QStringLiteral("Top"), G.top());
     FIniFile->WriteInteger(MainSection, QStringLiteral("Left"), G.left());
@@ -72,10 +73,15 @@ void TfoMain::SaveToIni()
 
 void TfoMain::SetDefaultFormLayout()
 {
-    const TQKDefaultFormLayout L =
-        DefaultFormLayout(frameGeometry().top(), frameGeometry().height(), height(), WorkArea());
+    // Below the main window's frame, the device windows framed as it is.
+    const QRect F = FPlace->Frame();
+    const QMargins M = FPlace->Margins();
+    const TQKDefaultFormLayout L = DefaultFormLayout(F.top(), F.height(), F.height() - M.top() - M.bottom(),
+                                                     WorkArea(), M.left() + M.right());
     if (ComponentsWindow)
-        ComponentsWindow->setGeometry(L.ComponentsWindow);
+        TQKWindowFrame::Of(*ComponentsWindow).SetFrame(L.ComponentsWindow);
     if (DiagramWindow)
-        DiagramWindow->setGeometry(L.DiagramWindow);
+        TQKWindowFrame::Of(*DiagramWindow).SetFrame(L.DiagramWindow);
+    // Done again when the manager tells the main window's frame.
+    FDefaultLayoutPending = KnownFrameMargins(*this).isNull();
 }

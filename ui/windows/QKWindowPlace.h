@@ -1,6 +1,6 @@
 #pragma once
 // A window's place in the settings file: "Top", "Left", "Width", "Height" of
-// its own section, each defaulting to the present value.
+// its frame in its own section, each defaulting to the present value.
 
 #include <QString>
 

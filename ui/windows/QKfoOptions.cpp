@@ -4,6 +4,7 @@
 #include "controls/QKColorSpectrum.h"
 #include "core/QKChannelFormats.h"
 #include "edits/QKDoubleEdit.h"
+#include "windows/QKWindowFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +87,12 @@ TQKfoOptions::TQKfoOptions(const TQKOptionsValues& Values, const TQKOptionsCallb
     connect(edYMin, &TQKDoubleEdit::OnExit, this, &TQKfoOptions::YMinExit);
     connect(edFilter1Range, &TQKDoubleEdit::OnExit, this, &TQKfoOptions::FilterRangeExit);
     connect(this, &QDialog::rejected, this, &TQKfoOptions::RestoreLiveSettings);
+}
+
+void TQKfoOptions::Exec()
+{
+    TQKWindowFrame::Of(*this).CentreOnScreen();
+    exec();
 }
 
 void TQKfoOptions::BuildControls()

@@ -32,7 +32,7 @@ class TQKfoOptions : public QDialog, public TQKOptionsFormIntf
     // --- TQKOptionsFormIntf ---
     void SetCaption(const QString& Caption) override { setWindowTitle(Caption); }
     void SetColorStrip(TColor Color) override;
-    void Exec() override { exec(); }
+    void Exec() override;
 
     // --- handlers ---
     void ColorChanged(const QColor& Color);

@@ -1,5 +1,7 @@
 #include "windows/QKfoSaveManipulatedFiles.h"
 
+#include "windows/QKWindowFrame.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +42,8 @@ void TQKfoSaveManipulatedFiles::Answered(TQKSaveAnswer Answer)
 TQKSaveAnswer TQKfoSaveManipulatedFiles::Ask(QWidget* Owner)
 {
     TQKfoSaveManipulatedFiles D(Owner);
+    // On the screen's middle, not over the main window's strip.
+    TQKWindowFrame::Of(D).CentreOnScreen();
     // Closing the question keeps the file open.
     if (D.exec() != QDialog::Accepted)
         return TQKSaveAnswer::Cancel;

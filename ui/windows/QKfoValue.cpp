@@ -27,7 +27,8 @@ QFont ValueFont(int Pixels)
 
 } // namespace
 
-TQKfoValue::TQKfoValue(QWidget* Owner) : QWidget(Owner, Qt::Window)
+// A tool window as the graph's window is, so the manager stacks it over the graph.
+TQKfoValue::TQKfoValue(QWidget* Owner) : QWidget(Owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("foValue"));
     setFont(ValueFont(64));

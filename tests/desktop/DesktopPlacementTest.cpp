@@ -1,0 +1,319 @@
+// The program's windows on a 1600x900 screen under a window manager whose
+// frames have title bars, driven as an operator drives them: the main window
+// stays a strip above the device windows and keeps its place, and the
+// dialogs open on the screen, centred where they are centred.
+
+#include "dialogs/DialogsMainWindowFixture.h"
+
+#include "calibration/QKfoCalibration.h"
+#include "comp/QKDevCompMonitoring.h"
+#include "edits/QKDoubleEdit.h"
+#include "gps/QKSerialComportConfig.h"
+#include "interfaces/QKValueWindowIntf.h"
+#include "schedules/QKfoPressureControlling.h"
+#include "schedules/QKfoSchedules.h"
+#include "windows/QKRowPanel.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDiagram.h"
+#include "windows/QKfoOptions.h"
+#include "windows/QKfoSaveManipulatedFiles.h"
+#include "windows/QKfoValue.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// A window the manager has framed: its title bar lies above the client area.
+bool Framed(const QWidget& W)
+{
+    return W.isVisible() && W.frameGeometry().top() < W.geometry().top();
+}
+
+QString Text(const QRect& R)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height());
+}
+
+class DesktopPlacement : public TDialogsMainWindowFixture
+{
+  protected:
+    DesktopPlacement() : TDialogsMainWindowFixture({"SIM_TRV 1001.qks", "SIM_TRV XL 2201.qks"}) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TDialogsMainWindowFixture::SetUp());
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "runs on an X display";
+        ASSERT_EQ(Screen(), QRect(0, 0, 1600, 900));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Framed(*Main); }, 10000))
+            << "no window manager framed the main window";
+    }
+
+    // A new main window started as the program starts it: shown first, its
+    // deferred start then run by the event loop.
+    // FirstStart: without the settings file.
+    void StartAsTheProgramDoes(bool FirstStart = false)
+    {
+        Main.reset();
+        if (FirstStart)
+            ASSERT_TRUE(QFile::remove(Data + "/Velmora3.INI"));
+        Main = std::make_unique<TfoMain>(Dir.path(), Data);
+        Main->Confirm = [](const QString&) { return true; };
+        Main->ShowMessage = [this](const QString& T) { Messages << T; };
+        Main->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Main->IniFile() && Framed(*Main); }, 10000));
+    }
+
+    static QRect Screen() { return QGuiApplication::primaryScreen()->geometry(); }
+    static QRect Area() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The shown top-level windows, once the manager has framed them all and
+    // their frames have not moved for a while.
+    static QWidgetList Settled()
+    {
+        QString Last;
+        int Same = 0;
+        for (int Step = 0; Step < 200 && Same < 6; ++Step) {
+            QTest::qWait(50);
+            QString Now;
+            bool AllFramed = true;
+            for (QWidget* W : QApplication::topLevelWidgets())
+                if (W->isVisible() && W->isWindow() && !W->inherits("QMenu")) {
+                    AllFramed = AllFramed && Framed(*W);
+                    Now += Text(W->frameGeometry()) + ";";
+                }
+            Same = AllFramed && Now == Last ? Same + 1 : 0;
+            Last = Now;
+        }
+        QWidgetList Shown;
+        for (QWidget* W : QApplication::topLevelWidgets())
+            if (W->isVisible() && W->isWindow() && !W->inherits("QMenu"))
+                Shown << W;
+        return Shown;
+    }
+
+    // No shown window's frame covers the main window's, which lies on the screen.
+    void ExpectApartFromTheMainWindow(const char* When)
+    {
+        const QRect MainFrame = Main->frameGeometry();
+        EXPECT_TRUE(Area().contains(MainFrame))
+            << When << ": main window at " << Text(MainFrame).toStdString();
+        for (QWidget* W : Settled()) {
+            if (W != Main.get())
+                EXPECT_FALSE(W->frameGeometry().intersects(MainFrame))
+                    << When << ": " << W->objectName().toStdString() << " at "
+                    << Text(W->frameGeometry()).toStdString() << " covers the main window at "
+                    << Text(MainFrame).toStdString();
+        }
+    }
+
+    void StartSimulation(const QString& Name)
+    {
+        for (QAction* A : Main->mmSimulations->actions())
+            if (A->text().startsWith(Name))
+                A->trigger();
+        ASSERT_TRUE(Device().DeviceConnected) << Name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
+    }
+
+    // A left click on the row's name button, as the operator opens a dialog.
+    void ClickRow(TQKDevComp& C)
+    {
+        const QPoint At = C.BoundsRect().topLeft() + C.NameRect.center();
+        QTest::mouseClick(Main->ComponentsWindow->RowPanel(), Qt::LeftButton, {}, At);
+    }
+
+    // Controlling mode, then a click on the row of Type: its dialog once Ready.
+    template <class T> T* OpenFromRow(quint16 Type, const std::function<bool(T&)>& Ready)
+    {
+        Main->acControllingMode->trigger();
+        TQKDevComp* C = Component(Type);
+        if (!QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000) || !C)
+            return nullptr;
+        ClickRow(*C);
+        T* D = nullptr;
+        const bool Open = QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<T*>(C->ControllingForm);
+                return D && D->isVisible() && Ready(*D);
+            },
+            10000);
+        return Open ? D : nullptr;
+    }
+
+    // The channel row's right-click entry Caption.
+    void ChooseFromRowPopup(const TQKDevComp& Row, const QString& Caption)
+    {
+        auto* Rows = qobject_cast<TQKRowPanel*>(Main->ComponentsWindow->RowPanel());
+        ASSERT_NE(Rows, nullptr);
+        const QPoint P = Row.BoundsRect().center();
+        QContextMenuEvent E(QContextMenuEvent::Mouse, P, Rows->mapToGlobal(P));
+        QApplication::sendEvent(Rows, &E);
+        QCoreApplication::processEvents();
+        QMenu* M = Rows->PopupMenu();
+        ASSERT_NE(M, nullptr);
+        QAction* Chosen = nullptr;
+        for (QAction* A : M->actions())
+            if (A->text() == Caption)
+                Chosen = A;
+        ASSERT_NE(Chosen, nullptr) << Caption.toStdString();
+        M->close();
+        Chosen->trigger();
+    }
+
+    // Runs Step with the modal window of type T that the action opens, once
+    // the manager has framed it; Step closes it. False when none came.
+    template <class T>
+    static bool WithModal(const std::function<void()>& Action, std::function<void(T&)> Step)
+    {
+        bool Seen = false;
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, [&] {
+            auto* W = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!W || Seen || !Framed(*W))
+                return;
+            Seen = true;
+            Poll.stop();
+            Settled();
+            Step(*W);
+        });
+        Poll.start(50);
+        Action();
+        return Seen;
+    }
+
+    static void ExpectCentred(const QWidget& W, const char* What)
+    {
+        const QPoint Off = W.frameGeometry().center() - Area().center();
+        EXPECT_LE(Off.manhattanLength(), 2)
+            << What << " at " << Text(W.frameGeometry()).toStdString() << ", the screen's centre "
+            << Area().center().x() << "," << Area().center().y();
+    }
+};
+
+} // namespace
+
+TEST_F(DesktopPlacement, TheMainWindowIsAStripAboveTheDeviceWindowsAndKeepsItsPlace)
+{
+    // The first start.
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes(true));
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    ExpectApartFromTheMainWindow("simulating");
+    const QPoint Place = Main->frameGeometry().topLeft();
+
+    Main->acStopSession->trigger();
+    Main->acCloseFile->trigger();
+    Settled();
+    EXPECT_TRUE(Area().contains(Main->frameGeometry())) << Text(Main->frameGeometry()).toStdString();
+    EXPECT_EQ(Main->frameGeometry().topLeft(), Place) << "Close File moved the main window";
+
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    ExpectApartFromTheMainWindow("simulating again");
+    EXPECT_EQ(Main->frameGeometry().topLeft(), Place);
+    Main->acStopSession->trigger();
+    Main->acCloseFile->trigger();
+
+    // The next start finds the windows where they were.
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes());
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    ExpectApartFromTheMainWindow("after a new start");
+    EXPECT_EQ(Main->frameGeometry().topLeft(), Place);
+}
+
+TEST_F(DesktopPlacement, ChannelOptionsOpenCentredAndTheirValueWindowInFrontShowingItsWholeValue)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    auto* C = dynamic_cast<TQKDevCompMonitoring*>(Component(106));
+    ASSERT_NE(C, nullptr);
+    ASSERT_EQ(C->ValueWindow, nullptr);
+    Settled();
+    const bool Seen = WithModal<TQKfoOptions>([&] { ChooseFromRowPopup(*C, "Options"); },
+                                              [&](TQKfoOptions& O) {
+                                                  ExpectCentred(O, "the Options dialog");
+                                                  QTest::mouseClick(O.cbVWVisible, Qt::LeftButton);
+                                                  (void)QTest::qWaitFor([&] { return C->ValueWindow; }, 5000);
+                                                  Settled();
+                                                  for (QPushButton* B : O.findChildren<QPushButton*>())
+                                                      if (B->text() == "OK")
+                                                          QTest::mouseClick(B, Qt::LeftButton);
+                                              });
+    ASSERT_TRUE(Seen) << "Options opened no dialog";
+    auto* Value = dynamic_cast<TQKfoValue*>(C->ValueWindow);
+    ASSERT_NE(Value, nullptr) << "the check box opened no value window";
+    Settled();
+    ASSERT_TRUE(Framed(*Value));
+    const QPoint Middle = Value->frameGeometry().center();
+    ASSERT_TRUE(Main->DiagramWindow->frameGeometry().contains(Middle)) << "it opens over the graph";
+    QWidget* Top = QApplication::topLevelAt(Middle);
+    EXPECT_EQ(Top, Value) << "the value window is behind " << (Top ? Top->objectName().toStdString() : "?");
+    const QLabel* Panel = Value->ValuePanel();
+    EXPECT_LE(QFontMetrics(Panel->font()).horizontalAdvance(Panel->text()), Panel->contentsRect().width())
+        << "\"" << Panel->text().toStdString() << "\" is cut at the left";
+}
+
+TEST_F(DesktopPlacement, TheSaveQuestionOpensCentred)
+{
+    // A coefficient changed in the stopped session's log.
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    Main->acStopSession->trigger();
+    auto* D = OpenFromRow<TQKfoCalibration>(110, [](TQKfoCalibration& C) { return C.buSendIt->isEnabled(); });
+    ASSERT_NE(D, nullptr) << "the temperature row opened no calibration dialog";
+    TQKDoubleEdit* Edit = D->Edit(D->Row.Coefficients.front());
+    Edit->selectAll();
+    QTest::keyClicks(Edit, "2.5");
+    QTest::mouseClick(D->buSendIt, Qt::LeftButton);
+    ASSERT_TRUE(Device().FileModified);
+
+    const bool Seen =
+        WithModal<TQKfoSaveManipulatedFiles>([&] { Main->acCloseFile->trigger(); },
+                                             [&](TQKfoSaveManipulatedFiles& Q) {
+                                                 ExpectCentred(Q, "the save question");
+                                                 for (QPushButton* B : Q.findChildren<QPushButton*>())
+                                                     if (B->text() == "&Don't Save")
+                                                         QTest::mouseClick(B, Qt::LeftButton);
+                                             });
+    EXPECT_TRUE(Seen) << "Close File asked nothing";
+}
+
+TEST_F(DesktopPlacement, SaveScheduleAtTheBottomOfTheScreenStaysOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV XL"));
+    auto* D = OpenFromRow<TQKfoPressureControlling>(
+        125, [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); });
+    ASSERT_NE(D, nullptr) << "the pressure programming row opened no dialog";
+    // The operator's mouse near the screen's bottom right corner.
+    QCursor::setPos(Screen().bottomRight() - QPoint(10, 10));
+    QRect Frame;
+    const bool Seen = WithModal<TfoSchedules>([&] { QTest::mouseClick(D->buSaveSchedule, Qt::LeftButton); },
+                                              [&](TfoSchedules& W) {
+                                                  Frame = W.frameGeometry();
+                                                  W.reject();
+                                              });
+    ASSERT_TRUE(Seen) << "Save Schedule opened no window";
+    EXPECT_TRUE(Area().contains(Frame)) << Text(Frame).toStdString();
+}
+
+TEST_F(DesktopPlacement, TheGPSPortDialogShowsItsWholeCaption)
+{
+    const bool Seen = WithModal<TfoQKSerialComportConfig>(
+        [&] { Main->acGPSComConfig->trigger(); },
+        [&](TfoQKSerialComportConfig& D) {
+            EXPECT_TRUE(Area().contains(D.frameGeometry())) << Text(D.frameGeometry()).toStdString();
+            // Beside the caption the title bar holds an icon and three
+            // buttons, each about as wide as the bar is high.
+            QFont Title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+            Title.setBold(true);
+            const int Bar = D.geometry().top() - D.frameGeometry().top();
+            EXPECT_GE(D.frameGeometry().width(),
+                      QFontMetrics(Title).horizontalAdvance(D.windowTitle()) + 4 * Bar)
+                << "\"" << D.windowTitle().toStdString() << "\" in a frame " << D.frameGeometry().width()
+                << " wide";
+            D.reject();
+        });
+    EXPECT_TRUE(Seen) << "COMport Configuration opened no dialog";
+}
