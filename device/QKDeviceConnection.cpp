@@ -355,6 +355,7 @@ void TQKDevice::StopSession()
     if (OnSessionStopped)
         OnSessionStopped(this);
     ViewAfterSessionStop();
+    ShowGPSPanelWithFixes();
     CloseDataOut();
 }
 
