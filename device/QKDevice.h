@@ -505,6 +505,10 @@ class TQKDevice
     virtual void StopReports();
     // The session's GPS list emptied and the GPS panel hidden (a reset).
     virtual void ClearGPSData();
+    // The components window shows or hides its GPS panel; the outputs follow it.
+    virtual void SetGPSPanelVisible(bool Visible);
+    // The GPS panel shown when the session's GPS list holds more than one fix.
+    void ShowGPSPanelWithFixes();
     // The serial pressure output closes its port (the session stopped).
     virtual void CloseDataOut();
     // A Yes/No question to the operator; true for Yes (No without windows).

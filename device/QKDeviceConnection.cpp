@@ -363,6 +363,7 @@ void TQKDevice::StopSession()
     if (OnSessionStopped)
         OnSessionStopped(this);
     ViewAfterSessionStop();
+    ShowGPSPanelWithFixes();
     CloseDataOut();
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double OneSecond = 1.0 / 86400.0;
-constexpr quint16 SingleRawType = 138;
 constexpr size_t FlushBytes = 1 << 20;
 const char* const CrLf = "\r\n";
 const QString TimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
@@ -182,11 +181,7 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
                 } else if (!C.Raw.MultiRange || D.Tag == C.Raw.Range) {
                     const quint32 W = C.Raw.Index == 2 ? D.Raw2 : D.Raw1;
                     if (C.Channel->CompType == SingleRawType) {
-                        float X;
-                        std::memcpy(&X, &W, sizeof X);
-                        char B[64];
-                        const int Len = std::snprintf(B, sizeof B, "%1.6f", double(X));
-                        Out.append(B, size_t(std::clamp(Len, 0, int(sizeof B) - 1)));
+                        AppendText(Out, FormatRawSingle(W));
                     } else {
                         AppendUnsigned(Out, W);
                     }
@@ -207,14 +202,11 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
                 Out += "\t\t\t";
             }
         }
-        // Every comment on this sample is marked.
-        while (NextMark < Marks.size() && Marks[NextMark].Sample < S)
-            ++NextMark;
-        for (bool FirstMark = true; NextMark < Marks.size() && Marks[NextMark].Sample == S; ++NextMark) {
-            if (!FirstMark)
-                Out += ", ";
+        // One comment number per line: comments that share a sample are
+        // marked on the lines that follow, so that each keeps its number.
+        if (NextMark < Marks.size() && Marks[NextMark].Sample <= S) {
             AppendUnsigned(Out, quint32(Marks[NextMark].Number));
-            FirstMark = false;
+            ++NextMark;
         }
         Out += CrLf;
         F.FlushIfFull();

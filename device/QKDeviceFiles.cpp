@@ -260,6 +260,7 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     Busy = false;
     if (AfterOpeningFile)
         AfterOpeningFile(this);
+    ShowGPSPanelWithFixes();
     BringValueWindowsToFront();
     return true;
 }

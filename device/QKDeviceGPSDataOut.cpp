@@ -1,6 +1,7 @@
 // The device's share of the GPS link and of the serial pressure output.
 
 #include "QKDevice.h"
+#include "comp/QKDeviceContext.h"
 #include "gps/QKGPSDataList.h"
 #include "link/QKSerial.h"
 #include "link/QKSerialDataOut.h"
@@ -28,4 +29,30 @@ void TQKDevice::ClearGPSData()
 {
     if (GPSData)
         GPSData->Clear();
+    SetGPSPanelVisible(false);
+}
+
+void TQKDevice::SetGPSPanelVisible(bool Visible)
+{
+    if (Visible == GPSPanelVisible)
+        return;
+    GPSPanelVisible = Visible;
+    ShowGPSLabels(Visible ? CursorSample : 0);
+    // A table on the screen gains or loses its position columns at once.
+    if (View == vwTable) {
+        FreeTable();
+        CreateTable();
+    }
+}
+
+void TQKDevice::ShowGPSPanelWithFixes()
+{
+    if (!GPSData)
+        return;
+    int Fixes = 0;
+    for (int I = 0; I < GPSData->Count() && Fixes < 2; ++I)
+        if (!GPSData->At(I).IsEmpty())
+            ++Fixes;
+    if (Fixes > 1)
+        SetGPSPanelVisible(true);
 }

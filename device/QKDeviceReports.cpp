@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double OneSecond = 1.0 / 86400.0;
-constexpr quint16 SingleRawType = 138; // its raw word holds an IEEE single
 constexpr int GPSReportColumns = 4;
 const QString CalFormat = QStringLiteral("#.######E+");
 const QString TitleTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
@@ -263,9 +262,7 @@ void TQKDevice::GetRawCellValue(int Column, int Row, QString& Text)
         return;
     const quint32 Raw = RawColumnIndex[size_t(Column)] == 2 ? D.Raw2 : D.Raw1;
     if (C.CompType == SingleRawType) {
-        float F;
-        std::memcpy(&F, &Raw, sizeof F);
-        Text = QString::asprintf("%1.6f", double(F));
+        Text = FormatRawSingle(Raw);
     } else {
         Text = QString::number(Raw);
     }

@@ -3,6 +3,7 @@
 
 #include "core/QKFunctions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -377,6 +378,17 @@ TLayout Layout(const TSection& S, double Value)
 QString FloatToStr(double Value)
 {
     return GeneralFormat(Value);
+}
+
+QString FormatFixedDot(double Value, int Decimals)
+{
+    // Up to 308 integer digits and the fraction; to_chars never reads the locale.
+    char Buffer[400];
+    const auto R = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::fixed,
+                                 std::clamp(Decimals, 0, 60));
+    if (R.ec != std::errc())
+        return GeneralFormat(Value);
+    return QString::fromLatin1(Buffer, static_cast<qsizetype>(R.ptr - Buffer));
 }
 
 QString FormatFloatDot(const QString& Format, double Value)

@@ -50,6 +50,9 @@ QByteArray BuildFrame(const QByteArray& Payload);
 // NaN, infinities, an empty pattern and more than 18 integer digits give the
 // general format; a pattern longer than 224 characters gives "".
 QString FormatFloatDot(const QString& Format, double Value);
+// What printf's "%1.<Decimals>f" gives in the "C" locale, whatever the
+// process's locale ("nan", "inf" for those values).
+QString FormatFixedDot(double Value, int Decimals);
 QString BytesToDump(const QByteArray& S); // "5 | 0 | 14 | "
 // 5-byte GPS position (degrees, minutes, 1/100 and 1/10000 minute, hemisphere)
 // as 54°10'30.15'' N.

@@ -1,6 +1,9 @@
 #include "report/QKRawColumns.h"
 
 #include "comp/QKDevCompMonitoring.h"
+#include "core/QKFunctions.h"
+
+#include <cstring>
 
 std::vector<TQKRawColumn> MakeRawColumns(const std::vector<TQKDevCompMonitoring*>& Channels)
 {
@@ -15,4 +18,11 @@ std::vector<TQKRawColumn> MakeRawColumns(const std::vector<TQKDevCompMonitoring*
                                    quint8(R), quint8(I + 1), Multi});
     }
     return Columns;
+}
+
+QString FormatRawSingle(quint32 Word)
+{
+    float X;
+    std::memcpy(&X, &Word, sizeof X);
+    return FormatFixedDot(double(X), 6);
 }

@@ -18,3 +18,8 @@ struct TQKRawColumn
 };
 
 std::vector<TQKRawColumn> MakeRawColumns(const std::vector<TQKDevCompMonitoring*>& Channels);
+
+// The channel type whose raw word holds an IEEE single.
+constexpr quint16 SingleRawType = 138;
+// That single as "%1.6f" gives it, with "." whatever the locale.
+QString FormatRawSingle(quint32 Word);

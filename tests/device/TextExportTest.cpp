@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -136,15 +139,98 @@ TEST(TextExport, RawExportShowsEachWordInTheColumnOfItsRange)
     EXPECT_EQ(Rows[4].mid(1, 3), QStringList({"", "", ""})); // the gap
 }
 
-TEST(TextExport, TwoCommentsOnOneSampleAreBothMarked)
+TEST(TextExport, CommentsSharingASampleKeepOneNumberPerCell)
 {
+    // Sample 2 holds comment 2 and the extra ones; the comment on sample 4 comes last.
+    struct
+    {
+        int Extra;
+        QStringList Cells; // the comment cells of samples 1 to 6
+    } const Cases[] = {{1, {"", "2", "3", "4", "", ""}}, {2, {"", "2", "3", "4", "5", ""}}};
+    for (const auto& C : Cases) {
+        TReportSession S;
+        for (int I = 0; I < C.Extra; ++I)
+            S.D.AddComment(QByteArray("more"), S.D.CommentsFileName(), ckUser,
+                           S.SampleTime(2) + (0.2 + 0.1 * I) / 86400);
+        const QString Out = S.File("shared.txt");
+        ASSERT_TRUE(S.D.ExportData(Out));
+        const auto Rows = TableOf(ReadAll(Out));
+        ASSERT_EQ(Rows.size(), 7u);
+        QStringList Cells;
+        for (size_t R = 1; R < Rows.size(); ++R)
+            Cells << Rows[R].last();
+        EXPECT_EQ(Cells, C.Cells) << C.Extra;
+    }
+}
+
+// The process runs under a German locale (decimal comma) while it lives.
+class TGermanLocale
+{
+  public:
+    TGermanLocale() : FOld(std::setlocale(LC_ALL, nullptr))
+    {
+        Active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~TGermanLocale() { std::setlocale(LC_ALL, FOld.c_str()); }
+    bool Active = false;
+
+  private:
+    std::string FOld;
+};
+
+TEST(TextExport, NumbersKeepTheirPointUnderAGermanLocale)
+{
+    TGermanLocale German;
+    if (!German.Active)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated (scripts/install-deps.sh makes it)";
+    char Probe[16];
+    std::snprintf(Probe, sizeof Probe, "%.1f", 0.5);
+    ASSERT_STREQ(Probe, "0,5") << "the locale is not in effect";
+
     TReportSession S;
-    S.D.AddComment(QByteArray("second"), S.D.CommentsFileName(), ckUser, S.SampleTime(2) + 0.2 / 86400);
-    const QString Out = S.File("two.txt");
-    ASSERT_TRUE(S.D.ExportData(Out));
-    const auto Rows = TableOf(ReadAll(Out));
-    EXPECT_EQ(Rows[2].last(), "2, 3");
-    EXPECT_EQ(Rows[4].last(), "4");
+    // A channel whose raw word holds an IEEE single.
+    auto* Single = new TReportChannel(S.D, 138, "Turbidity", "FTU");
+    Single->FormatStr = "0.000";
+    Single->RawNames[0] = "T raw";
+    Single->RawCount = 1;
+    const float Raw[TReportSession::Samples] = {1.5f, -0.25f, 1234.5f, 0, 0.125f, 3.0f};
+    for (float F : Raw) {
+        quint32 W;
+        std::memcpy(&W, &F, sizeof W);
+        Single->Add(double(F), W);
+    }
+    S.D.Components.push_back(Single);
+    S.D.Channels.push_back(Single);
+
+    struct
+    {
+        bool Raw;
+        int Column; // of the single channel
+        QStringList Cells;
+    } const Cases[] = {
+        {false, 3, {"1.500", "-0.250", "1234.500", "0.000", "0.125", "3.000"}},
+        {true, 4, {"1.500000", "-0.250000", "1234.500000", "0.000000", "0.125000", "3.000000"}},
+    };
+    for (const auto& C : Cases) {
+        const QString Out = S.File(C.Raw ? "raw.txt" : "data.txt");
+        ASSERT_TRUE(C.Raw ? S.D.ExportRawData(Out) : S.D.ExportData(Out));
+        const QByteArray Text = ReadAll(Out);
+        const auto Rows = TableOf(Text);
+        ASSERT_EQ(Rows.size(), 7u);
+        QStringList Cells;
+        for (size_t R = 1; R < Rows.size(); ++R)
+            Cells << Rows[R].value(C.Column);
+        EXPECT_EQ(Cells, C.Cells) << C.Raw;
+        // Calibration ranges, coefficients and positions alike.
+        EXPECT_TRUE(Text.contains("Range1: 0.00 to 100.00  Cal0: 1.5E+0")) << C.Raw;
+        EXPECT_TRUE(Text.contains("18.09''")) << C.Raw;
+    }
+    // The raw data report takes the same cells.
+    S.D.BuildRawColumns();
+    QString Cell;
+    S.D.GetRawCellValue(3, 2, Cell);
+    S.D.FreeRawColumns();
+    EXPECT_EQ(Cell, "-0.250000");
 }
 
 TEST(TextExport, ZoomedStretchesStayInsideTheSession)

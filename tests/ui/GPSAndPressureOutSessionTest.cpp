@@ -1,7 +1,10 @@
 // A simulated session through the main window with a GPS receiver on one
 // pseudo-terminal and a pressure reader on another, as an operator runs it.
 
+#include "ReportFilesSupport.h"
+#include "chart/QKChart.h"
 #include "device/PseudoTerminal.h"
+#include "edits/QKDoubleEdit.h"
 
 #include "QKComponentTypes.h"
 #include "comp/QKTableCells.h"
@@ -16,24 +19,242 @@
 #include "link/QKSerialDataOut.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "report/QKReportPreview.h"
+#include "report/QKfoReportPreview.h"
+#include "windows/QKfoBatteryOptions.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDiagram.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray RmcNow(const QDateTime& Utc)
+QByteArray RmcNow(const QDateTime& Utc, const QByteArray& Talker = "GN")
 {
-    const QByteArray Body = "GNRMC," + Utc.toString("hhmmss.00").toLatin1() +
+    const QByteArray Body = Talker + "RMC," + Utc.toString("hhmmss.00").toLatin1() +
                             ",A,5410.3012,N,01108.7654,E,0.4,12.0," + Utc.toString("ddMMyy").toLatin1() +
                             ",,,A";
     return NMEASentence(Body);
+}
+
+// The position the receiver reports, as the outputs show it.
+const QString Latitude = QString::fromUtf8("54°10'18.07'' N");
+const QString Longitude = QString::fromUtf8("11°08'45.92'' E");
+
+// A receiver on a pseudo-terminal sending one RMC sentence a second at the
+// current time, the talker alternating between GP and GN.
+struct TReceiver
+{
+    TPseudoTerminal Pty;
+    QDateTime Last;
+    int Sent = 0;
+    void FeedFor(int Ms)
+    {
+        PumpEventsUntil(
+            [&] {
+                const QDateTime Now = QDateTime::currentDateTimeUtc();
+                if (Pty.isMasterOpen() &&
+                    (Last.isNull() || Now.toSecsSinceEpoch() != Last.toSecsSinceEpoch())) {
+                    Pty.write(RmcNow(Now, Sent++ % 2 ? "GP" : "GN"));
+                    Last = Now;
+                }
+                return false;
+            },
+            Ms);
+    }
+};
+
+// A data folder as shipped (templates, demo simulations) with the receiver's port.
+QString PrepareDataFolder(const QTemporaryDir& Dir, const QString& GPSPort)
+{
+    const QString Data = Dir.filePath("data");
+    CopyFolder(VELMORA_SOURCE_DATA, Data);
+    TQKIniFile Ini(Data + "/Velmora3.INI");
+    Ini.WriteString("GPS", "Port", GPSPort);
+    Ini.WriteInteger("GPS", "Baudrate", 4800);
+    return Data;
+}
+
+std::unique_ptr<TfoMain> StartMain(const QTemporaryDir& Dir, const QString& Data, QStringList& Messages)
+{
+    auto Main = std::make_unique<TfoMain>(Dir.path(), Data);
+    Main->Confirm = [](const QString&) { return true; };
+    Main->ShowMessage = [&Messages](const QString& T) { Messages << T; };
+    Main->ShellOpen = [](const QString&) { return true; };
+    QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
+    Main->show();
+    return Main;
+}
+
+void RunDemoSession(TfoMain& Main, TReceiver& Receiver, int Ms)
+{
+    QAction* Sim = nullptr;
+    for (QAction* A : Main.mmSimulations->actions())
+        if (A->text().startsWith("TRV"))
+            Sim = A;
+    ASSERT_TRUE(Sim);
+    Sim->trigger();
+    Receiver.FeedFor(Ms);
+    Main.acStopSession->trigger();
+    Receiver.FeedFor(100);
+}
+
+QList<QByteArray> Exported(TfoMain& Main, QAction* Action, const QString& File)
+{
+    QFile::remove(File);
+    Main.ChooseExportFile = [File] { return File; };
+    Action->trigger();
+    QFile F(File);
+    return F.open(QIODevice::ReadOnly) ? F.readAll().split('\n') : QList<QByteArray>();
+}
+
+// The "Options" entry of the popup on a caption of the GPS panel, as the
+// operator right-clicks it; Answer works the battery options dialog.
+void OpenBatteryOptions(TfoMain& Main, const std::function<void(TQKfoBatteryOptions&)>& Answer)
+{
+    QLabel* Caption = nullptr;
+    for (QLabel* L : Main.ComponentsWindow->findChildren<QLabel*>())
+        if (L->text() == "     Longitude")
+            Caption = L;
+    ASSERT_TRUE(Caption);
+    ASSERT_TRUE(Caption->isVisible());
+    const QPoint At(5, 5);
+    QContextMenuEvent Event(QContextMenuEvent::Mouse, At, Caption->mapToGlobal(At));
+    QCoreApplication::sendEvent(Caption, &Event);
+    QMenu* Popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QMenu* M : Main.ComponentsWindow->findChildren<QMenu*>())
+                if (M->isVisible())
+                    Popup = M;
+            return Popup != nullptr;
+        },
+        5000));
+    ASSERT_EQ(Popup->actions().size(), 1);
+    QAction* Options = Popup->actions().first();
+    EXPECT_EQ(Options->text(), "Options");
+    bool Answered = false;
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* D = qobject_cast<TQKfoBatteryOptions*>(QApplication::activeModalWidget());
+        if (!D || Answered)
+            return;
+        Answered = true;
+        Answer(*D);
+    });
+    Watch.start(20);
+    QTest::mouseClick(Popup, Qt::LeftButton, {}, Popup->actionGeometry(Options).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Answered && !QApplication::activeModalWidget(); }, 10000));
+}
+
+// The red cursor line of the time graph, dragged with the mouse to the plot's middle.
+void DragCursorLineToTheMiddle(TfoMain& Main)
+{
+    auto* Chart = Main.DiagramWindow->findChild<TQKChart*>();
+    ASSERT_TRUE(Chart);
+    int LineX = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage I = Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int X = 0; X < I.width() && LineX < 0; ++X) {
+                int Red = 0;
+                for (int Y = 0; Y < I.height(); ++Y)
+                    Red += (I.pixel(X, Y) & 0xFFFFFF) == 0xFF0000 ? 1 : 0;
+                if (Red > I.height() / 2)
+                    LineX = X;
+            }
+            return LineX >= 0;
+        },
+        5000));
+    const int Y = Chart->height() / 2;
+    const QPoint To(Chart->width() / 2, Y);
+    QTest::mousePress(Chart, Qt::LeftButton, {}, QPoint(LineX, Y));
+    QTest::mouseMove(Chart, To);
+    QTest::mouseRelease(Chart, Qt::LeftButton, {}, To);
+}
+
+// What an operator finds after a session with positions (stopped or opened):
+// the GPS panel, the table's, the exports' and the data report's position columns.
+void ExpectPositionsEverywhere(TfoMain& Main, const QTemporaryDir& Dir)
+{
+    TQKMainDevice& D = Main.Device();
+    ASSERT_GE(D.SampleCount, 3);
+    ASSERT_TRUE(Main.ComponentsWindow->GPSVisible());
+    // The position of the sample under the time graph's cursor line, moved with the arrow keys.
+    Main.acMonitoringModeView0->trigger();
+    Main.acZoomToAll->trigger();
+    DragCursorLineToTheMiddle(Main);
+    ASSERT_GT(D.CursorSample, 1);
+    EXPECT_EQ(Main.ComponentsWindow->GPSLatitude(), Latitude + " ");
+    const int Cursor = D.CursorSample;
+    QTest::keyClick(Main.DiagramWindow, Qt::Key_Left);
+    EXPECT_EQ(D.CursorSample, Cursor - 1);
+    EXPECT_EQ(Main.ComponentsWindow->GPSLatitude(), Latitude + " ");
+
+    Main.acMonitoringModeView2->trigger();
+    auto* Table = Main.DiagramWindow->findChild<QTableView*>();
+    ASSERT_TRUE(Table);
+    const QAbstractItemModel& M = *Table->model();
+    const int Cols = M.columnCount();
+    ASSERT_EQ(Cols, 1 + int(D.Channels.size()) + 3);
+    EXPECT_TRUE(M.headerData(Cols - 3, Qt::Horizontal).toString().contains("Latitude"));
+    EXPECT_TRUE(M.headerData(Cols - 2, Qt::Horizontal).toString().contains("Longitude"));
+    EXPECT_TRUE(M.headerData(Cols - 1, Qt::Horizontal).toString().contains("UTC"));
+    int TableRows = 0;
+    for (int R = 0; R < M.rowCount(); ++R)
+        if (M.data(M.index(R, Cols - 3)).toString() == Latitude) {
+            EXPECT_EQ(M.data(M.index(R, Cols - 2)).toString(), Longitude);
+            EXPECT_TRUE(M.data(M.index(R, Cols - 1))
+                            .toString()
+                            .startsWith(QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd").left(4)));
+            ++TableRows;
+        }
+    EXPECT_GE(TableRows, 2);
+
+    const QByteArray Lat8 = Latitude.toLatin1(), Lon8 = Longitude.toLatin1();
+    for (QAction* A : {Main.acExportData, Main.acExportRawData}) {
+        const QList<QByteArray> Lines = Exported(Main, A, Dir.filePath("gps.txt"));
+        int Head = -1, WithPosition = 0;
+        for (int I = 0; I < Lines.size(); ++I) {
+            if (Lines[I].startsWith("Time [hh:mm:ss]\t"))
+                Head = I;
+            else if (Head >= 0 && Lines[I].contains("\t" + Lat8 + "\t" + Lon8 + "\t"))
+                ++WithPosition;
+        }
+        ASSERT_GE(Head, 0) << A->text().toStdString();
+        EXPECT_TRUE(Lines[Head].endsWith("\tLatitude\tLongitude\tUTC\tComments  [Index]\r"))
+            << Lines[Head].toStdString();
+        EXPECT_GE(WithPosition, 2) << A->text().toStdString();
+    }
+
+    const QString Pdf = Dir.filePath("gps.pdf");
+    QFile::remove(Pdf);
+    Main.ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
+        EXPECT_TRUE(P.SaveAsPdf(Pdf));
+        P.reject();
+    };
+    Main.acPrintData->trigger();
+    Main.ReportPreview().OnShown = nullptr;
+    const QString Text = PdfText(Pdf);
+    for (const char* Title : {"Latitude", "Longitude", "UTC Date", "UTC Time"})
+        EXPECT_TRUE(Text.contains(Title)) << Title;
+    EXPECT_TRUE(Text.contains(Latitude)) << Text.toStdString();
+    EXPECT_TRUE(Text.contains(Longitude));
 }
 
 } // namespace
@@ -131,6 +352,91 @@ TEST(GPSAndPressureOutSession, TrackAndPressureLinesOfASimulatedSession)
     EXPECT_FALSE(Main.GPSLink->Connected());
     EXPECT_FALSE(Main.GPSLed->Lit());
     EXPECT_TRUE(Main.acConnectGPS->isEnabled());
+}
+
+TEST(GPSAndPressureOutSession, PositionsReachEveryOutputAndTheBatteryOptionsAreKept)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    RegisterAllComponentTypes();
+    TReceiver Receiver;
+    ASSERT_TRUE(Receiver.Pty.open());
+    QTemporaryDir Dir;
+    const QString Data = PrepareDataFolder(Dir, Receiver.Pty.slavePath());
+    QStringList Messages;
+    QString Log;
+    {
+        auto Main = StartMain(Dir, Data, Messages);
+        Main->acConnectGPS->trigger();
+        ASSERT_TRUE(Main->GPSLink->Connected()) << Messages.join("; ").toStdString();
+        Receiver.FeedFor(1500);
+        RunDemoSession(*Main, Receiver, 5000);
+        Log = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
+        ExpectPositionsEverywhere(*Main, Dir);
+
+        OpenBatteryOptions(*Main, [](TQKfoBatteryOptions& D) {
+            EXPECT_FALSE(D.cbDoAlarmMin->isChecked());
+            QTest::mouseClick(D.cbDoAlarmMin, Qt::LeftButton, {}, QPoint(6, D.cbDoAlarmMin->height() / 2));
+            D.edAlarmMin->selectAll();
+            QTest::keyClicks(D.edAlarmMin, "10,5");
+            QTest::mouseClick(D.buOK, Qt::LeftButton);
+        });
+        Main->acDisconnectGPS->trigger();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
+
+    // A restart on the same data folder, and File > Open of the session's log.
+    auto Main = StartMain(Dir, Data, Messages);
+    Main->ChooseOpenFile = [Log](const QString&) { return Log; };
+    Main->acOpenFile->trigger();
+    ASSERT_TRUE(Main->Device().Replaying) << Messages.join("; ").toStdString();
+    ExpectPositionsEverywhere(*Main, Dir);
+    OpenBatteryOptions(*Main, [](TQKfoBatteryOptions& D) {
+        EXPECT_TRUE(D.cbDoAlarmMin->isChecked());
+        EXPECT_DOUBLE_EQ(D.edAlarmMin->AsDouble(), 10.5);
+        QTest::mouseClick(D.buCancel, Qt::LeftButton);
+    });
+    // Closing the file hides the panel again.
+    Main->acCloseFile->trigger();
+    EXPECT_FALSE(Main->ComponentsWindow->GPSVisible());
+}
+
+TEST(GPSAndPressureOutSession, AReceiverThatHangsUpKeepsItsFixesAndFreesTheMenu)
+{
+    RegisterAllComponentTypes();
+    TReceiver Receiver;
+    ASSERT_TRUE(Receiver.Pty.open());
+    QTemporaryDir Dir;
+    const QString Data = PrepareDataFolder(Dir, Receiver.Pty.slavePath());
+    QStringList Messages;
+    auto Main = StartMain(Dir, Data, Messages);
+    Main->acConnectGPS->trigger();
+    ASSERT_TRUE(Main->GPSLink->Connected());
+
+    QAction* Sim = nullptr;
+    for (QAction* A : Main->mmSimulations->actions())
+        if (A->text().startsWith("TRV"))
+            Sim = A;
+    ASSERT_TRUE(Sim);
+    Sim->trigger();
+    Receiver.FeedFor(4000);
+    Receiver.Pty.closeMaster();
+    // The menu follows the link: it offers to connect again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Main->acConnectGPS->isEnabled(); }, 10000));
+    EXPECT_FALSE(Main->acDisconnectGPS->isEnabled());
+    EXPECT_TRUE(Main->acGPSComConfig->isEnabled());
+    EXPECT_FALSE(Main->GPSLink->Connected());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(Receiver.Pty.slavePath())) << Messages[0].toStdString();
+    QTest::qWait(1500);
+    Main->acStopSession->trigger();
+
+    // The fixes before the hang-up are the session's track.
+    TQKMainDevice& D = Main->Device();
+    const QString Track = D.LogFolder + D.LogFileName + ".qkg";
+    ASSERT_TRUE(QFileInfo::exists(Track)) << Track.toStdString();
+    EXPECT_GE(ReadTrackFile(Track).size(), 2u);
+    EXPECT_TRUE(Main->ComponentsWindow->GPSVisible());
 }
 
 TEST(GPSAndPressureOutSession, APortThatCannotBeOpenedIsReported)

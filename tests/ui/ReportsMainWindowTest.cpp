@@ -12,15 +12,20 @@
 #include "main/unMain.h"
 #include "report/QKReportPreview.h"
 #include "report/QKfoReportPreview.h"
+#include "windows/QKfoDiagram.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,6 +123,109 @@ TEST(ReportsMainWindow, PrintsOpenThePreviewAndExportsWriteTables)
         EXPECT_EQ(Rows, D.SampleCount);
     }
     EXPECT_EQ(Opened.count(Exported), 2);
+}
+
+// How often a channel's axis caption (name, blanks, unit in brackets) is in the text.
+int CaptionsIn(const QString& Text, const TQKDevComp& C)
+{
+    const QRegularExpression Caption(QRegularExpression::escape(C.CompName) + "\\s+" +
+                                     QRegularExpression::escape("[" + C.CompUnit + "]"));
+    int N = 0;
+    for (auto It = Caption.globalMatch(Text); It.hasNext(); It.next())
+        ++N;
+    return N;
+}
+
+// Pixels of exactly this colour in the picture.
+int PixelsOf(const QImage& Image, QRgb Color)
+{
+    int N = 0;
+    const QImage I = Image.convertToFormat(QImage::Format_RGB32);
+    for (int Y = 0; Y < I.height(); ++Y) {
+        const QRgb* Line = reinterpret_cast<const QRgb*>(I.constScanLine(Y));
+        for (int X = 0; X < I.width(); ++X)
+            N += (Line[X] & 0xFFFFFF) == (Color & 0xFFFFFF) ? 1 : 0;
+    }
+    return N;
+}
+
+TEST(ReportsMainWindow, GraphPrintNamesTheAxesAndLeavesTheCommentsOut)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    RegisterAllComponentTypes();
+    QTemporaryDir Dir;
+    const QString Data = Dir.filePath("data");
+    CopyFolder(VELMORA_SOURCE_DATA, Data);
+    TfoMain M(Dir.path(), Data);
+    QStringList Messages;
+    M.Confirm = [](const QString&) { return true; };
+    M.ShowMessage = [&](const QString& T) { Messages << T; };
+    QCoreApplication::sendPostedEvents(&M, WM_DEFERRED_START);
+    M.show();
+
+    QAction* Sim = nullptr;
+    for (QAction* A : M.mmSimulations->actions())
+        if (A->text().startsWith("TRV"))
+            Sim = A;
+    ASSERT_NE(Sim, nullptr);
+    Sim->trigger();
+    TQKMainDevice& D = M.Device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D.SampleCount >= 2; }, 15000));
+    // A comment through Space and the editor's "Save".
+    QTimer Editor;
+    QObject::connect(&Editor, &QTimer::timeout, [] {
+        if (QWidget* W = QApplication::activeModalWidget())
+            for (QPushButton* B : W->findChildren<QPushButton*>())
+                if (B->text().contains("Save"))
+                    B->click();
+    });
+    Editor.start(20);
+    const int Before = D.Comments.Count();
+    QTest::keyClick(&M, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D.Comments.Count() > Before; }, 10000));
+    Editor.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D.SampleCount >= 5; }, 15000));
+    M.acStopSession->trigger();
+    QTest::qWait(300);
+    ASSERT_NE(D.CurrentChannel, nullptr);
+    ASSERT_NE(D.PressureComponent, nullptr);
+
+    const QRgb CommentYellow = qRgb(0xFF, 0xFF, 0x00);
+    struct
+    {
+        QAction* View;
+        bool TimeGraph;
+    } const Cases[] = {{M.acMonitoringModeView0, true}, {M.acMonitoringModeView1, false}};
+    for (const auto& C : Cases) {
+        C.View->trigger();
+        QCoreApplication::processEvents();
+        const TQKDevComp& Current = *D.CurrentChannel;
+        const int OnScreen = PixelsOf(M.DiagramWindow->grab().toImage(), CommentYellow);
+        if (C.TimeGraph)
+            ASSERT_GT(OnScreen, 0) << "the comment is marked on the screen";
+        const QString Pdf = Dir.filePath(C.TimeGraph ? "time.pdf" : "pressure.pdf");
+        QImage Page;
+        M.ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
+            Page = P.grab().toImage();
+            EXPECT_TRUE(P.SaveAsPdf(Pdf));
+            P.reject();
+        };
+        M.acPrintChart->trigger();
+        M.ReportPreview().OnShown = nullptr;
+        ASSERT_FALSE(Page.isNull());
+        EXPECT_EQ(PixelsOf(Page, CommentYellow), 0) << "no comment marks on paper";
+        // Each name once in the legend and once on its axis.
+        const QString Text = PdfText(Pdf);
+        EXPECT_EQ(CaptionsIn(Text, Current), 2) << Current.CompName.toStdString() << "\n"
+                                                << Text.toStdString();
+        if (!C.TimeGraph)
+            EXPECT_EQ(CaptionsIn(Text, *D.PressureComponent), 2) << Text.toStdString();
+        // The screen keeps its look.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(PixelsOf(M.DiagramWindow->grab().toImage(), CommentYellow), OnScreen);
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
 } // namespace

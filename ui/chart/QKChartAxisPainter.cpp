@@ -159,6 +159,13 @@ void DrawHorizontal(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const
             }
         }
     }
+    if (!A.Title.isEmpty()) {
+        // The name beyond the labels, centred on the axis.
+        const int W = Fm.horizontalAdvance(A.Title);
+        const int Baseline = A.OtherSide ? Y - A.TickLength - Fm.descent() - Fm.height() - 2
+                                         : Y + A.TickLength + (A.DateTimeLabels ? 3 : 2) * Fm.ascent() + 4;
+        P.drawText(LabelLeft((A.IStartPos + A.IEndPos) / 2, W, Picture), Baseline, A.Title);
+    }
 }
 
 int UsualLabelWidth(const QFontMetrics& Fm)
@@ -207,6 +214,12 @@ int VerticalLabelRoom(const QFontMetrics& Fm, const TQKChartAxis& A)
         for (double V : {A.Minimum, A.Maximum})
             W = std::max(W, Fm.horizontalAdvance(QString::number(V, 'f', std::clamp(A.Decimals, 0, 8))));
     return A.TickLength + LabelGap + W + 1;
+}
+
+int VerticalTitleRoom(const QFontMetrics& Fm, const TQKChartAxis& A)
+{
+    // As DrawVertical places the title: beyond the labels, its height across.
+    return A.TickLength + 2 * LabelGap + VerticalLabelWidth(Fm, A) + (A.Title.isEmpty() ? 0 : Fm.height());
 }
 
 void DrawChartAxis(QPainter& P, const TQKChartAxis& A, const QRect& Plot, const QRect& Picture)

@@ -23,6 +23,8 @@ std::vector<double> LabelValues(double Min, double Max, double Step);
 int VerticalLabelWidth(const QFontMetrics& Fm, const TQKChartAxis& Axis);
 // Room left of the plot that a vertical axis's ticks and labels take.
 int VerticalLabelRoom(const QFontMetrics& Fm, const TQKChartAxis& Axis);
+// Room left of its line that a vertical axis's ticks, labels and title take.
+int VerticalTitleRoom(const QFontMetrics& Fm, const TQKChartAxis& Axis);
 
 // Draws a visible axis along the plot rectangle: a horizontal one below it, a vertical one
 // at its position (its left edge when the position is 0). Labels of a horizontal axis stay

@@ -63,6 +63,12 @@ void TQKGPS::ConnectGPS()
         FDecoder = std::make_unique<TQKGPSDecoder>();
     FDecoder->OnStateChange = [this](TQKGPSDecoder* D) { DecoderStateChanged(D->State()); };
     FLink->OnData = [this] { DataReceived(); };
+    // A receiver that hangs up closes the port: the link is then down, as after
+    // Disconnect. Queued, because the port reports from inside its own code.
+    FLink->OnError = [this](TSerialC*, const QString& Message) {
+        QMetaObject::invokeMethod(
+            this, [this, Message] { LinkLost(Message); }, Qt::QueuedConnection);
+    };
     FLink->Open();
     if (!FLink->PortOpen()) {
         // The menu must not claim a connection that does not exist.
@@ -75,6 +81,7 @@ void TQKGPS::ConnectGPS()
         return;
     }
     FSilentTicks = 100;
+    FTrackPending = true;
     if (!LoggingPath.isEmpty())
         FDecoder->StartLogging(LoggingPath);
     if (!FTimer) {
@@ -98,6 +105,7 @@ void TQKGPS::DisconnectGPS()
         FTimer->stop();
     if (FLink) {
         FLink->OnData = nullptr;
+        FLink->OnError = nullptr;
         FLink->Close();
         FLink.reset();
     }
@@ -108,6 +116,18 @@ void TQKGPS::DisconnectGPS()
     }
     if (OnAfterDisconnect)
         OnAfterDisconnect();
+}
+
+void TQKGPS::LinkLost(const QString& Message)
+{
+    if (!FLink || FLink->PortOpen() || !FDecoder)
+        return;
+    const QString Port = FLink->PortName();
+    // The fixes received so far go to the track file with the decoder's last flush.
+    DisconnectGPS();
+    if (ShowMessage)
+        ShowMessage(QStringLiteral("The GPS receiver on \"") + Port + QStringLiteral("\" was lost: ") +
+                    Message);
 }
 
 void TQKGPS::TimerTick()
@@ -234,11 +254,16 @@ void TQKGPS::ShowPortDialog()
 
 void TQKGPS::ExtractTrack(const QString& FileName, TDateTime BeginUTC, TDateTime EndUTC)
 {
-    if (!Connected() || !FDecoder)
+    // The session's fixes are in the continuous track files also when the
+    // receiver was lost or disconnected since the last session ended.
+    if (!FDecoder && !FTrackPending)
         return;
-    // The running track file is closed; the next fix starts a new one.
-    FDecoder->StopLogging();
-    FDecoder->StartLogging(LoggingPath);
+    if (FDecoder) {
+        // The running track file is closed; the next fix starts a new one.
+        FDecoder->StopLogging();
+        FDecoder->StartLogging(LoggingPath);
+    }
+    FTrackPending = FDecoder != nullptr;
     if (!::ExtractTrack(GPSData, LoggingPath, FileName, BeginUTC, EndUTC) && ShowMessage)
         ShowMessage(QStringLiteral("The GPS track \"") + FileName +
                     QStringLiteral("\" could not be written."));

@@ -76,6 +76,7 @@ class TQKGPS : public QObject
     void DataReceived();
     void DecoderStateChanged(int State);
     void GPSWindowClosed();
+    void LinkLost(const QString& Message);
     bool DefaultPortDialog(TQKPortChoice& Choice);
 
     std::unique_ptr<TSerialC> FLink;
@@ -83,6 +84,8 @@ class TQKGPS : public QObject
     QTimer* FTimer = nullptr;
     std::atomic<int> FSilentTicks{0};
     bool FSaveSettingsPending = false;
+    // A link was up since the last session track was cut out.
+    bool FTrackPending = false;
     QPointer<TfoQKGPSData> FWindow;
     QColor FGPSFormColor;
     int FWindowLeft = 0, FWindowTop = 0;

@@ -63,6 +63,13 @@ void TQKMainDevice::ShowBatteryOptions()
     Dialog.exec();
 }
 
+void TQKMainDevice::SetGPSPanelVisible(bool Visible)
+{
+    TQKDevice::SetGPSPanelVisible(Visible);
+    if (FComponents)
+        FComponents->SetGPSVisible(Visible);
+}
+
 void TQKMainDevice::FreeAlarmWindow()
 {
     if (FAlarm)

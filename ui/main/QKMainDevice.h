@@ -36,6 +36,7 @@ class TQKMainDevice : public TQKDevice
                                           const TQKOptionsCallbacks& Callbacks) override;
     bool Confirm(const QString& Question) override;
     void ShowBatteryOptions() override;
+    void SetGPSPanelVisible(bool Visible) override;
 
   private:
     QPointer<QWidget> FOwner;

@@ -23,7 +23,7 @@ void TfoMain::WireDeviceEvents()
     D.OnViewChanged = [this](quint8 ViewNr) { QKDeviceViewChanged(ViewNr); };
     D.OnSimulationAdded = [this](const QString& Name) { QKDeviceSimulationAdded(Name); };
     D.OnStartLogging = [this](TQKDevice*) { QKDeviceStartLogging(); };
-    // The pressure-out link is not part of this build: its LED stays gray.
+    // The pressure-out LED is wired by CreateLinks, once the output exists.
     D.OnSerialDOStateChange = nullptr;
 }
 

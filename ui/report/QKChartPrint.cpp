@@ -2,12 +2,16 @@
 
 #include "QKDevice.h"
 #include "chart/QKChartAdapter.h"
+#include "chart/QKChartAxisPainter.h"
+#include "chart/QKChartSeriesAdapter.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKDeviceTypes.h"
 #include "interfaces/QKReportPreviewIntf.h"
 #include "report/QKReport.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +19,7 @@ constexpr double OneSecond = 1.0 / 86400.0;
 constexpr double PageWidth = 297, PageHeight = 210, Margin = 10;
 constexpr double TitleHeight = 8, LegendLine = 5;
 const QString TimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
+constexpr int PrintTimeGraphMarginLeft = 60;
 
 TQKPageItem TextItem(const QRectF& R, const QString& Text, double Size, bool Bold)
 {
@@ -71,16 +76,62 @@ bool PrintChart(TQKDevice& D, TQKReportPreviewIntf& Preview)
         Page.Items.push_back(TextItem(R.adjusted(8, 0, 0, 0), C->CompName + "  [" + C->CompUnit + "]", 8,
                                       C == D.CurrentChannel));
     }
+    // On paper the current channel's axis and the pressure axis carry their
+    // names; everything changed for the print is put back after each picture.
+    TQKChartAxis* CurrentAxis = nullptr;
+    QString CurrentTitle;
+    if (const TQKDevCompMonitoring* C = D.CurrentChannel)
+        if (auto* A = dynamic_cast<TQKChartAxisAdapter*>(C->Axis)) {
+            CurrentAxis = A->Axis();
+            CurrentTitle = C->CompName + "  [" + C->CompUnit + "]";
+        }
+    const QString PressureTitle = Pressure && D.PressureComponent ? D.PressureComponent->CompName + "  [" +
+                                                                        D.PressureComponent->CompUnit + "]"
+                                                                  : QString();
     TQKPageItem Graph;
     Graph.Kind = TQKPageItem::piPicture;
     Graph.Rect = QRectF(Margin, Margin + TitleHeight + 2, PageWidth - 2 * Margin,
                         LegendTop - (Margin + TitleHeight + 2) - 3);
-    Graph.Paint = [Adapter](QPainter& P, const QRectF& Target) {
+    Graph.Paint = [Adapter, Pressure, CurrentAxis, CurrentTitle, PressureTitle](QPainter& P,
+                                                                                const QRectF& Target) {
         TQKChart& Chart = Adapter->Chart();
-        // No cursor line on paper.
+        TQKCommentSeries* Comments = Adapter->CommentSeries();
         const bool Cursor = Chart.CursorLineEnabled;
+        const bool CommentsShown = Comments && Comments->Active;
+        const int MarginLeft = Chart.MarginLeft, MarginTop = Chart.MarginTop;
+        const QString LeftTitle = Chart.LeftAxis().Title;
+        const QString AxisTitle = CurrentAxis ? CurrentAxis->Title : QString();
+        // The picture's own font size decides what room the texts need.
+        const QFontMetrics Fm(Chart.font(), P.device());
+        const QRect T = Target.toRect();
+        // No cursor line on paper.
         Chart.SetCursorLine(false);
-        Chart.render(P, Target.toRect());
+        if (Pressure) {
+            Chart.LeftAxis().Title = PressureTitle;
+            // Two empty lines below the title: room for the channels' axes and their names.
+            Chart.MarginTop += 2 * Fm.height();
+        } else {
+            Chart.MarginLeft = PrintTimeGraphMarginLeft;
+            if (Comments)
+                Comments->Active = false;
+        }
+        if (CurrentAxis)
+            CurrentAxis->Title = CurrentTitle;
+        // The vertical axes' names stay on the paper.
+        int Room = 0;
+        for (const TQKChartAxis* A : Chart.AllAxes())
+            if (A->Visible && !A->Horizontal)
+                Room = std::max(Room, VerticalTitleRoom(Fm, *A));
+        if (Chart.PlotRectFor(T).left() - T.left() < Room)
+            Chart.MarginLeft = Room;
+        Chart.render(P, T);
+        if (CurrentAxis)
+            CurrentAxis->Title = AxisTitle;
+        Chart.LeftAxis().Title = LeftTitle;
+        Chart.MarginLeft = MarginLeft;
+        Chart.MarginTop = MarginTop;
+        if (Comments)
+            Comments->Active = CommentsShown;
         Chart.SetCursorLine(Cursor);
     };
     Page.Items.push_back(Graph);
