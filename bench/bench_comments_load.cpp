@@ -18,7 +18,8 @@ void LoadComments(benchmark::State& State, bool Reversed)
     QByteArray Bytes;
     for (int I = 0; I < N; ++I) {
         const int S = Reversed ? N - I : I + 1;
-        Bytes += TQKCommentsFile::CommentRecord(ckUser, Start + S / 86400.0, "comment " + QByteArray::number(S));
+        Bytes +=
+            TQKCommentsFile::CommentRecord(ckUser, Start + S / 86400.0, "comment " + QByteArray::number(S));
     }
     {
         QFile F(File);

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <cstdio>
+#include <numeric>
 #include <unistd.h>
 
 namespace {

@@ -25,11 +25,12 @@ bool TQKMemoryReadout::GetMemoryUsed()
     if (U > MemorySize) {
         // Which files it holds is unknown now: clearing it asks as for unsaved files.
         Directory.Incomplete = true;
-        Host.ShowMessage(QStringLiteral("The memory is inconsistent: %1 bytes used of %2.\r\n"
-                                        "No files are listed; \"Read complete Memory\" still reads all of it, "
-                                        "and clearing it makes it usable again.")
-                             .arg(U)
-                             .arg(MemorySize));
+        Host.ShowMessage(
+            QStringLiteral("The memory is inconsistent: %1 bytes used of %2.\r\n"
+                           "No files are listed; \"Read complete Memory\" still reads all of it, "
+                           "and clearing it makes it usable again.")
+                .arg(U)
+                .arg(MemorySize));
         return false;
     }
     Used = U;
@@ -119,8 +120,9 @@ TQKMemoryReadout::TReadResult TQKMemoryReadout::ReadAllData(TDateTime Now)
         return TReadResult::Nothing;
     }
     if (MemorySize > MaxWholeRead) {
-        Host.ShowMessage(QStringLiteral("The memory reports a size of %1 bytes; it cannot be read in one piece.")
-                             .arg(MemorySize));
+        Host.ShowMessage(
+            QStringLiteral("The memory reports a size of %1 bytes; it cannot be read in one piece.")
+                .arg(MemorySize));
         return TReadResult::Failed;
     }
     QByteArray Data;

@@ -145,7 +145,8 @@ TEST_F(CommentsFileTest, LoadingAFileOutOfOrderSortsByTimeKeepingEqualTimesInFil
     };
     const Case cases[] = {
         {"reversed", {{30, "c"}, {20, "b"}, {10, "a"}}, {"a", "b", "c"}},
-        {"equal times", {{20, "x1"}, {10, "a"}, {20, "x2"}, {20, "x3"}, {5, "first"}},
+        {"equal times",
+         {{20, "x1"}, {10, "a"}, {20, "x2"}, {20, "x3"}, {5, "first"}},
          {"first", "a", "x1", "x2", "x3"}},
         {"in order", {{1, "a"}, {2, "b"}}, {"a", "b"}},
     };

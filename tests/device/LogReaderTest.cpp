@@ -130,7 +130,7 @@ TEST_F(LogReaderTest, DamagedGapRecordEndsTheReplayKeepingWhatWasRead)
     };
     const QByteArray TenDays = Bytes({3, 4, 0, 0x0D, 0x2F, 0x00});
     const Case cases[] = {
-        {TenDays, 1, true},                      // 864000: the longest allowed
+        {TenDays, 1, true},                             // 864000: the longest allowed
         {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0, false}, // one more: corrupt
         {Bytes({3, 4, 0xFF, 0xFF, 0xFF, 0xFF}), 0, false},
         {Bytes({3, 3, 0, 0, 1}), 0, false},

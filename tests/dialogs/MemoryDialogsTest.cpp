@@ -172,6 +172,22 @@ class MemoryDialogs : public ::testing::Test
         auto* L = D->findChild<QLabel*>(QStringLiteral("laRaw%1").arg(N));
         return L ? L->text() : QString();
     }
+    // The memory's dialog opened afresh, its instrument answering through Transform.
+    template <class C>
+    TQKfoDataMemory* Reopen(quint16 Type,
+                            std::function<QByteArray(const QByteArray&, const QByteArray&)> Transform)
+    {
+        Device.Comps.clear();
+        Comps.clear();
+        DialogTest_Drain();
+        Messages.clear();
+        Questions.clear();
+        Device.Sent.clear();
+        Device.Written.clear();
+        Load(Type);
+        Device.Transform = std::move(Transform);
+        return Open<C, TQKfoDataMemory>();
+    }
     static QStringList Rows(QTreeWidget* List, int Column)
     {
         QStringList S;
@@ -341,14 +357,7 @@ TEST_F(MemoryDialogs, ACorruptMemoryIsReportedTheWalkStopsAndNothingIsCleared)
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Device.Comps.clear();
-        Comps.clear();
-        DialogTest_Drain();
-        Messages.clear();
-        Device.Sent.clear();
-        Load(118);
-        Device.Transform = C.Transform;
-        auto* D = Open<TQK118, TQKfoDataMemory>();
+        auto* D = Reopen<TQK118>(118, C.Transform);
         ASSERT_NE(D, nullptr);
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages[0].contains("inconsistent")) << Messages[0].toStdString();
@@ -397,18 +406,10 @@ TEST_F(MemoryDialogs, AnIncompleteDirectoryIsReportedAndClearingItWarnsOfUnsaved
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Device.Comps.clear();
-        Comps.clear();
-        DialogTest_Drain();
-        Messages.clear();
-        Questions.clear();
-        Device.Sent.clear();
         Device.Failing = C.Failing;
-        Device.Transform = C.Transform;
-        Load(C.Type);
         Answer = true;
         TQKfoDataMemory* D =
-            C.Type == 146 ? Open<TQK146, TQKfoDataMemory>() : Open<TQK118, TQKfoDataMemory>();
+            C.Type == 146 ? Reopen<TQK146>(146, C.Transform) : Reopen<TQK118>(118, C.Transform);
         ASSERT_NE(D, nullptr);
         if (D->buRecordingOnOff && D->buRecordingOnOff->text() == "Deactivate Recording")
             D->buRecordingOnOff->click(); // the directory is read once recording is off
@@ -465,14 +466,7 @@ TEST_F(MemoryDialogs, ReadingTheCompleteMemoryReadsEveryBlockWhateverTheUsedCoun
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Device.Comps.clear();
-        Comps.clear();
-        DialogTest_Drain();
-        Messages.clear();
-        Device.Written.clear();
-        Load(118);
-        Device.Transform = C.Transform;
-        auto* D = Open<TQK118, TQKfoDataMemory>();
+        auto* D = Reopen<TQK118>(118, C.Transform);
         ASSERT_NE(D, nullptr);
         const int Before = Device.CommandsWithCode(cmdReadMemoryBlock);
         const int Said = int(Messages.size());
@@ -492,7 +486,8 @@ TEST_F(MemoryDialogs, ReadingTheCompleteMemoryReadsEveryBlockWhateverTheUsedCoun
             EXPECT_GE(Records, C.Records - Block / R);
             EXPECT_LE(Records, C.Records);
         }
-        EXPECT_EQ(Device.CommandsWithCode(cmdClearMemory), 0) << "an inconsistent memory is never cleared by itself";
+        EXPECT_EQ(Device.CommandsWithCode(cmdClearMemory), 0)
+            << "an inconsistent memory is never cleared by itself";
         EXPECT_EQ(D->buReadData->text(), "Read complete Memory");
         EXPECT_FALSE(Device.IsBusy);
     }

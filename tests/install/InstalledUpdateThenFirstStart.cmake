@@ -1,7 +1,7 @@
 # UpdateVelmora3 run before the first start of Velmora3: it moves an old data
 # folder (one file's name is not valid UTF-8) into the new data folder, and the
 # first start then still brings the shipped report templates and demos,
-# replacing nothing that was moved.
+# replacing nothing that is there.
 # -DPREFIX=installed prefix -DSCRATCH=work folder -DOPERATOR=operator library
 include(${CMAKE_CURRENT_LIST_DIR}/RunInstalled.cmake)
 
@@ -12,7 +12,6 @@ set(_data ${_home}/.local/share/Velmora3)
 set(_shipped ${PREFIX}/share/velmora3)
 file(MAKE_DIRECTORY ${_home} ${_old}/Logfiles/TRV_1001/Online)
 file(WRITE ${_old}/Velmora3.INI "[Main]\nLastFile1=\n")
-file(WRITE ${_old}/CS.fr3 "the old installation's own template")
 file(COPY_FILE "${_shipped}/Simulations/SIM_TRV 1001.qks" ${_old}/Logfiles/TRV_1001/Online/a.qkl)
 # A data folder that already has Logfiles, so the old one is merged name by name.
 file(MAKE_DIRECTORY ${_data}/Logfiles/TRV_1001/Online)
@@ -32,6 +31,9 @@ if(NOT _moved EQUAL 0)
   message(FATAL_ERROR "The file with the 8-bit name was not moved")
 endif()
 
+# A template of the user's own in the new folder stays as it is.
+file(WRITE ${_data}/CS.fr3 "the user's own template")
+
 run_installed(${PREFIX}/bin/Velmora3 ${_home} STEPS "report,exit" REPORT_VAR _report)
 expect_contains("${_report}" "simulation: TRV 1001")
 foreach(_f 140.fr3 155.fr3 156.fr3 D.fr3 SC.fr3 "Simulations/SIM_TRV 1001.qks")
@@ -41,8 +43,8 @@ foreach(_f 140.fr3 155.fr3 156.fr3 D.fr3 SC.fr3 "Simulations/SIM_TRV 1001.qks")
   endif()
 endforeach()
 file(READ ${_data}/CS.fr3 _kept)
-if(NOT _kept STREQUAL "the old installation's own template")
-  message(FATAL_ERROR "The first start replaced the moved CS.fr3")
+if(NOT _kept STREQUAL "the user's own template")
+  message(FATAL_ERROR "The first start replaced the user's CS.fr3")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${_shipped}/Simulations/SIM_TRV 1001.qks"
                         ${_data}/Logfiles/TRV_1001/Online/a.qkl RESULT_VARIABLE _log_differs)

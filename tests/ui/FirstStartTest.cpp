@@ -66,7 +66,7 @@ struct TFirstStartCase
 
 // Below the shipped data folder: path and contents.
 const std::pair<const char*, const char*> Shipped[] = {{"Simulations/SIM_TRV 1001.qks", "shipped sim"},
-                                                      {"CS.fr3", "shipped template"}};
+                                                       {"CS.fr3", "shipped template"}};
 
 const std::vector<TFirstStartCase> Cases = {
     {"the installed line without XDG_DATA_HOME",

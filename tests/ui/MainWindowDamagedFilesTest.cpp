@@ -2,14 +2,12 @@
 // records opened with File > Open File, and damaged simulation files started
 // from the "Simulations" menu.
 
+#include "../../bench/BenchPeakMemory.h"
 #include "MainWindowSessionSupport.h"
 #include "core/QKFunctions.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <fstream>
-#include <malloc.h>
-#include <string>
 
 namespace {
 
@@ -32,25 +30,6 @@ QStringList FilesBelow(const QString& Folder)
     while (It.hasNext())
         R << It.next();
     return R;
-}
-
-// A field of /proc/self/status in kB.
-long StatusKb(const char* Key)
-{
-    std::ifstream In("/proc/self/status");
-    std::string Line;
-    while (std::getline(In, Line))
-        if (Line.rfind(Key, 0) == 0)
-            return std::stol(Line.substr(std::string(Key).size()));
-    return 0;
-}
-
-// Lets the peak resident size start again from the current one, so that the
-// peak afterwards counts only what was allocated since.
-void ResetPeakMemory()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 } // namespace
@@ -87,7 +66,7 @@ TEST_F(MainWindowDamagedFiles, ALogOfLongGapsOpensWithinAFewHundredMegabytesAndA
     ASSERT_TRUE(WriteFile(Path, Log));
     Main->ChooseOpenFile = [&](const QString&) { return Path; };
 
-    ResetPeakMemory();
+    ResetPeak();
     const long Base = StatusKb("VmHWM:");
     QElapsedTimer Clock;
     Clock.start();
@@ -120,7 +99,8 @@ TEST_F(MainWindowDamagedFiles, ADamagedSimulationStartsNothingAndWritesNothing)
         const char* Message;
     };
     const Case Cases[] = {
-        {"TRV 1002", Demo.left(FirstComponent + 5), "A configuration record of the simulation file is cut short."},
+        {"TRV 1002", Demo.left(FirstComponent + 5),
+         "A configuration record of the simulation file is cut short."},
         {"TRV 1003", Demo.left(DeviceRecord), "The simulation file holds no configuration."},
     };
     for (const Case& C : Cases)
