@@ -97,7 +97,7 @@ bool TQKDevice::IsDebugCommandLine(const QStringList& Arguments)
 void TQKDevice::SetSimFile(const QString& FileName)
 {
     FSimFile = FileName;
-    ApplySimFile(FileName);
+    FSimFileLoaded = ApplySimFile(FileName);
 }
 
 void TQKDevice::SetCompTop(int Top)

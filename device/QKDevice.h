@@ -377,8 +377,8 @@ class TQKDevice
     virtual void ProcessDataFrame(const QByteArray& Payload);
     // Space key: a new comment.
     virtual void NewComment();
-    // The simulator takes the simulation file.
-    virtual void ApplySimFile(const QString& FileName);
+    // The simulator takes the simulation file; false when it could not load it.
+    virtual bool ApplySimFile(const QString& FileName);
 
     // ================= components: factory and assembly =================
     // What the components see of the device.
@@ -640,6 +640,8 @@ class TQKDevice
 
   private:
     QString FSimFile;
+    // The simulator holds what FSimFile says: a file that did not load starts no simulation.
+    bool FSimFileLoaded = false;
     int FCompTop = 10;
     TQKDeviceMenu* FComentsMenu = nullptr;
     bool FPressureSensorExists = false;

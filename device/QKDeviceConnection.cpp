@@ -12,15 +12,17 @@
 #include "core/QKDeviceTypes.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKBatteryDisplayIntf.h"
-#include "interfaces/QKForm.h"
 #include "interfaces/QKDeviceUi.h"
+#include "interfaces/QKForm.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKExpectedReplies.h"
 #include "link/QKLink.h"
 #include "link/QKSerial.h"
 #include "link/QKTransferResult.h"
+#include "sim/QKSimulator.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <utility>
 
 namespace {
@@ -234,6 +236,14 @@ void TQKDevice::SetBatteryAlarmLow(double Volts)
 
 bool TQKDevice::StartSimulation()
 {
+    // The simulator would answer with whatever it held before: no session,
+    // no log and no recent file from a file that did not load. A damaged
+    // file was reported when it was set.
+    if (!FSimFile.isEmpty() && !FSimFileLoaded) {
+        if (!QFileInfo::exists(FSimFile) && OnSimulationFailed)
+            OnSimulationFailed(this, Simulator().LoadMessage());
+        return false;
+    }
     Serial->Close();
     Serial->OnData = nullptr;
     SetSimulatorActive(true);

@@ -19,12 +19,15 @@ TQKSim& TQKDevice::Simulator()
     return *FSimulator;
 }
 
-void TQKDevice::ApplySimFile(const QString& FileName)
+bool TQKDevice::ApplySimFile(const QString& FileName)
 {
     // A running simulation is stopped first: its thread must not see the
     // configuration change under it.
-    if (!Simulator().SetSimFile(FileName) && QFileInfo::exists(FileName))
+    if (Simulator().SetSimFile(FileName))
+        return true;
+    if (QFileInfo::exists(FileName))
         ReportFileMessage(Simulator().LoadMessage());
+    return false;
 }
 
 void TQKDevice::SetSimulatorActive(bool Active)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,12 +57,30 @@ int CopyContents(int In, int Out)
     }
 }
 
+int RenameNoReplace(const QByteArray& F, const QByteArray& T)
+{
+    if (::renameat2(AT_FDCWD, F.constData(), AT_FDCWD, T.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // Some file systems cannot refuse to replace; check first there.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    struct stat St;
+    if (::lstat(T.constData(), &St) == 0)
+        return EEXIST;
+    return ErrnoOf(::rename(F.constData(), T.constData()));
+}
+
 } // namespace
 
 TQKEntryKind TQKFileOps::Kind(const QString& Path) const
 {
+    return NativeKind(Native(Path));
+}
+
+TQKEntryKind TQKFileOps::NativeKind(const QByteArray& Path) const
+{
     struct stat St;
-    if (::lstat(Native(Path).constData(), &St) != 0)
+    if (::lstat(Path.constData(), &St) != 0)
         return TQKEntryKind::Missing;
     if (S_ISLNK(St.st_mode))
         return TQKEntryKind::Link;
@@ -74,15 +93,27 @@ TQKEntryKind TQKFileOps::Kind(const QString& Path) const
 
 int TQKFileOps::Rename(const QString& From, const QString& To)
 {
-    const QByteArray F = Native(From), T = Native(To);
-    if (::renameat2(AT_FDCWD, F.constData(), AT_FDCWD, T.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    // Some file systems cannot refuse to replace; check first there.
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (Kind(To) != TQKEntryKind::Missing)
-        return EEXIST;
-    return ErrnoOf(::rename(F.constData(), T.constData()));
+    return RenameNoReplace(Native(From), Native(To));
+}
+
+int TQKFileOps::NativeRename(const QByteArray& From, const QByteArray& To)
+{
+    return RenameNoReplace(From, To);
+}
+
+QList<QByteArray> TQKFileOps::NativeNames(const QString& Folder) const
+{
+    QList<QByteArray> Names;
+    DIR* D = ::opendir(Native(Folder).constData());
+    if (!D)
+        return Names;
+    while (const dirent* E = ::readdir(D)) {
+        const QByteArray Name(E->d_name);
+        if (Name != "." && Name != "..")
+            Names.append(Name);
+    }
+    ::closedir(D);
+    return Names;
 }
 
 int TQKFileOps::CopyFile(const QString& From, const QString& To)

@@ -2,6 +2,8 @@
 // The file operations a migration makes, one call each, so that every one is
 // checked and tests can make any of them fail. Results are 0 or an errno value.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 enum class TQKEntryKind {
@@ -18,8 +20,13 @@ class TQKFileOps
     virtual ~TQKFileOps() = default;
 
     virtual TQKEntryKind Kind(const QString& Path) const;
+    virtual TQKEntryKind NativeKind(const QByteArray& Path) const;
     // Renames without ever replacing To (EEXIST when it exists).
     virtual int Rename(const QString& From, const QString& To);
+    // The same on the bytes of the names, for names that are not valid text.
+    virtual int NativeRename(const QByteArray& From, const QByteArray& To);
+    // The names in Folder as the file system stores them (bytes), without "." and "..".
+    virtual QList<QByteArray> NativeNames(const QString& Folder) const;
     // Copies a file's bytes, permissions and times to To, which must not exist.
     virtual int CopyFile(const QString& From, const QString& To);
     // Makes a symbolic link To with the target of the link From.

@@ -1,8 +1,10 @@
 #include "QKFolderMerge.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -75,11 +77,48 @@ void TQKFolderMerge::MoveFolder(const QString& From, const QString& To)
 
 void TQKFolderMerge::MergeChildren(const QString& From, const QString& To)
 {
-    const QStringList Names = QDir(From).entryList(AllEntries, QDir::Name);
+    // Names that are not valid text would not survive the way through a
+    // QString: they are moved by their bytes.
+    QStringList Names;
+    QList<QByteArray> Undecodable;
+    for (const QByteArray& Native : FOps.NativeNames(From)) {
+        const QString Name = QFile::decodeName(Native);
+        if (QFile::encodeName(Name) == Native)
+            Names << Name;
+        else
+            Undecodable << Native;
+    }
+    Names.sort();
     for (const QString& Name : Names)
         Move(From + QLatin1Char('/') + Name, To + QLatin1Char('/') + Name);
+    std::sort(Undecodable.begin(), Undecodable.end());
+    for (const QByteArray& Name : Undecodable)
+        MoveUndecodable(From, To, Name);
     // Only an emptied folder goes; one with files left behind stays.
     FOps.RemoveFolder(From);
+}
+
+void TQKFolderMerge::MoveUndecodable(const QString& From, const QString& To, const QByteArray& Name)
+{
+    const QByteArray Source = QFile::encodeName(From) + '/' + Name;
+    const QByteArray Target = QFile::encodeName(To) + '/' + Name;
+    // Shown with the bytes that are not text replaced.
+    const QString Shown = From + QLatin1Char('/') + QFile::decodeName(Name);
+    const TQKEntryKind Kind = FOps.NativeKind(Source);
+    if (Kind == TQKEntryKind::Missing)
+        return;
+    if (Kind == TQKEntryKind::Other) {
+        FReport.Failed(Shown, QStringLiteral("not a file, folder or link; left where it is"));
+        return;
+    }
+    const int E = FOps.NativeRename(Source, Target);
+    if (E == 0)
+        FReport.Moved(Shown, To + QLatin1Char('/') + QFile::decodeName(Name), 1);
+    else if (E == EEXIST && Kind != TQKEntryKind::Folder)
+        FReport.Kept(To + QLatin1Char('/') + QFile::decodeName(Name), Shown);
+    else
+        FReport.Failed(Shown, QStringLiteral("its name is not valid text and it could not be moved (") +
+                                  ErrorText(E) + QStringLiteral("); left where it is"));
 }
 
 void TQKFolderMerge::MoveSingle(const QString& From, const QString& To, TQKEntryKind Kind)

@@ -17,6 +17,7 @@ class TQKFolderMerge
   private:
     void MoveFolder(const QString& From, const QString& To);
     void MergeChildren(const QString& From, const QString& To);
+    void MoveUndecodable(const QString& From, const QString& To, const QByteArray& Name);
     void MoveSingle(const QString& From, const QString& To, TQKEntryKind Kind);
     void CopyAcross(const QString& From, const QString& To, TQKEntryKind Kind);
     QString FreeTemporaryName(const QString& To) const;

@@ -5,8 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <unistd.h>
 
 namespace {
@@ -318,8 +320,28 @@ void TQKCommentsFile::LoadComments()
     QByteArray data;
     if (!ReadFile(FFileName, data))
         return;
-    for (const TQKCommentRecordData& r : ReadRecords(data))
-        AddCommentItem(r.Kind, CommentMenuText(r.Text), r.Time);
+    const auto records = ReadRecords(data);
+    if (records.empty())
+        return;
+    // One sort instead of a sorted insert per record, with the same order as
+    // adding them one by one: a later equal time goes after the earlier.
+    std::vector<TQKCommentMenuItem> all = std::move(FItems);
+    all.reserve(all.size() + records.size());
+    for (const TQKCommentRecordData& r : records)
+        all.push_back(TQKCommentMenuItem{r.Time, r.Kind, SampleIndexOf(r.Time), CommentMenuText(r.Text)});
+    std::vector<size_t> order(all.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&all](size_t A, size_t B) {
+        return all[A].CommentTime < all[B].CommentTime || (all[A].CommentTime == all[B].CommentTime && A < B);
+    });
+    FItems.clear();
+    FItems.reserve(all.size());
+    for (size_t i : order)
+        FItems.push_back(std::move(all[i]));
+    if (FMarks && BeforeAddMark)
+        BeforeAddMark();
+    RebuildMarks();
+    Changed();
 }
 
 void TQKCommentsFile::ClearComments()

@@ -249,6 +249,11 @@ TQKReplayResult TQKLogReader::ReplayLog(const TDataHandler& OnData, const TGapHa
                 stop("A damaged gap record");
                 break;
             }
+            if (r.GapSamples + samples > MaxFileGapSamples) {
+                stop(QStringLiteral("The gaps of the file add up to more than ten days (%1 samples)")
+                         .arg(MaxFileGapSamples));
+                break;
+            }
             ++r.GapRecords;
             r.GapSamples += samples;
             if (OnGap)

@@ -74,8 +74,9 @@ class TQKLogReader
 
     // Hands every data record to OnData and every gap record's count to OnGap,
     // in file order. A record cut off by the end of the file, a gap record of
-    // a wrong length or with more than MaxGapSamples samples ends the replay
-    // with a message; what was read before stays delivered.
+    // a wrong length or with more than MaxGapSamples samples, and a gap record
+    // that brings the file's gaps beyond MaxFileGapSamples end the replay with
+    // a message; what was read before stays delivered.
     TQKReplayResult ReplayLog(const TDataHandler& OnData, const TGapHandler& OnGap);
 
   private:

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -133,16 +134,15 @@ const QString& QKProtocolText::Line(const TQKProtocolText& T, int N)
     return Line(const_cast<TQKProtocolText&>(T), N);
 }
 
+bool QKProtocolText::Storable(const QString& T)
+{
+    return std::all_of(T.begin(), T.end(), [](QChar C) { return Storable(C); });
+}
+
 QByteArray EncodeProtocolText(const QString& T)
 {
-    QByteArray E = T.toUtf8();
-    if (E.size() <= QKProtocolText::MaxBytes)
-        return E;
-    int N = QKProtocolText::MaxBytes;
-    // Back off over continuation bytes so no character is split.
-    while (N > 0 && (quint8(E[N]) & 0xC0) == 0x80)
-        --N;
-    return E.left(N);
+    // toLatin1 gives "?" for what Latin-1 lacks.
+    return T.left(QKProtocolText::MaxBytes).toLatin1();
 }
 
 QString DecodeProtocolText(const QByteArray& Stored)

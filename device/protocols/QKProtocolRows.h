@@ -15,9 +15,16 @@
 #include "report/QKProtocolRows.h"
 
 // The Addon Data of one record: who ran the mission and five lines of text,
-// each stored as a length byte and 70 bytes.
+// each stored as a length byte and up to 70 single-byte (Latin-1)
+// characters, as other installations read them.
 namespace QKProtocolText {
 inline constexpr int MaxBytes = 70;
+// Whether a character has a single-byte form in the file.
+inline bool Storable(QChar C)
+{
+    return C.unicode() <= 0xFF;
+}
+bool Storable(const QString& T);
 inline constexpr int StoredBytes = 6 * (MaxBytes + 1); // 426
 bool IsEmpty(const TQKProtocolText& T);
 // Line N (1..5) of the text.
@@ -25,9 +32,11 @@ QString& Line(TQKProtocolText& T, int N);
 const QString& Line(const TQKProtocolText& T, int N);
 } // namespace QKProtocolText
 
-// Cuts T to MaxBytes after encoding, never inside a character.
+// The first MaxBytes characters of T in Latin-1; a character without a
+// single-byte form (the edits refuse those) becomes "?".
 QByteArray EncodeProtocolText(const QString& T);
-// A length byte above MaxBytes is read as MaxBytes.
+// A length byte above MaxBytes is read as MaxBytes; UTF-8 texts of earlier
+// files are read as such, any other as Latin-1.
 QString DecodeProtocolText(const QByteArray& Stored);
 
 // Sizes of the instrument's records and of the stored rows.

@@ -30,6 +30,7 @@ TQKMemoryDirectory QKMemoryDirectory::Walk(quint32 Used, quint32 MemorySize, boo
     QByteArray H;
     if (!Read(0, H)) {
         D.ReadFailed = true;
+        D.Incomplete = true;
         return D;
     }
     while (true) {
@@ -40,7 +41,9 @@ TQKMemoryDirectory QKMemoryDirectory::Walk(quint32 Used, quint32 MemorySize, boo
         if (LastMayPointAtUsed && Next == Used)
             Last = true;
         if (Next <= Prev || Next > MemorySize) {
-            D.Inconsistency = Inconsistent(Prev, quint32(GetLongBE(H, 1)));
+            D.Incomplete = true;
+            if (!(LastMayPointAtUsed && Prev == 0 && Next > MemorySize))
+                D.Inconsistency = Inconsistent(Prev, quint32(GetLongBE(H, 1)));
             break;
         }
         MemDirEntry E;
@@ -53,6 +56,7 @@ TQKMemoryDirectory QKMemoryDirectory::Walk(quint32 Used, quint32 MemorySize, boo
             break;
         if (!Read(Next, H)) {
             D.ReadFailed = true;
+            D.Incomplete = true;
             break;
         }
         Prev = Next;

@@ -23,15 +23,18 @@ struct TQKMemoryDirectory
     bool ReadFailed = false;
     // Why the chain is not to be trusted (empty when it is sound).
     QString Inconsistency;
+    // The walk ended before the last file: the memory may hold files that are not listed.
+    bool Incomplete = false;
 };
 
 namespace QKMemoryDirectory {
 // The first 11 bytes of the file header at an address; false when unreadable.
 using THeaderRead = std::function<bool(quint32 Address, QByteArray& Header)>;
 
-// Walks the chain from address 0. NextZeroMeansUsed: the last file's pointer
-// may also equal Used (memory 146). A pointer that does not move forward or
-// points beyond MemorySize ends the walk as an inconsistent memory; every
+// Walks the chain from address 0. LastMayPointAtUsed: the last file's pointer
+// may also equal Used, and a first pointer beyond MemorySize ends the walk
+// without a word (memory 146). Otherwise a pointer that does not move forward
+// or points beyond MemorySize ends the walk as an inconsistent memory; every
 // walk ends because each step must move forward.
 TQKMemoryDirectory Walk(quint32 Used, quint32 MemorySize, bool LastMayPointAtUsed, const THeaderRead& Read,
                         const std::function<bool(const QString&)>& Saved);

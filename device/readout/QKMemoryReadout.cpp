@@ -23,10 +23,14 @@ bool TQKMemoryReadout::GetMemoryUsed()
         return false;
     const quint32 U = quint32(GetLongBE(Host.LastReply(), 4));
     if (U > MemorySize) {
-        Host.ShowMessage(QStringLiteral("The memory is inconsistent: %1 bytes used of %2.\r\n"
-                                        "Nothing is read; clear the memory to use it again.")
-                             .arg(U)
-                             .arg(MemorySize));
+        // Which files it holds is unknown now: clearing it asks as for unsaved files.
+        Directory.Incomplete = true;
+        Host.ShowMessage(
+            QStringLiteral("The memory is inconsistent: %1 bytes used of %2.\r\n"
+                           "No files are listed; \"Read complete Memory\" still reads all of it, "
+                           "and clearing it makes it usable again.")
+                .arg(U)
+                .arg(MemorySize));
         return false;
     }
     Used = U;
@@ -48,8 +52,11 @@ bool TQKMemoryReadout::ComputeHeader()
 {
     HeaderRecords = 0;
     HeaderBytes = 0;
-    if (!SizesUsable())
+    if (!SizesUsable()) {
+        // No directory can be read: files of a used memory stay unlisted.
+        Directory.Incomplete = Directory.Incomplete || Used > 0;
         return false;
+    }
     const int R = Host.RecordSize();
     HeaderRecords = qMax(1, (HeaderSize + R - 1) / R);
     HeaderBytes = HeaderRecords * R;
@@ -80,6 +87,9 @@ void TQKMemoryReadout::GetMemDir()
         [this](const QString& T) { return Host.OfflineLogExists(T); });
     if (!Directory.Inconsistency.isEmpty())
         Host.ShowMessage(Directory.Inconsistency);
+    else if (Directory.ReadFailed)
+        Host.ShowMessage(QStringLiteral("Reading the memory's directory failed; "
+                                        "the memory may hold files that are not listed."));
 }
 
 bool TQKMemoryReadout::ClearMemory()
@@ -93,6 +103,8 @@ bool TQKMemoryReadout::ClearMemory()
 
 bool TQKMemoryReadout::HasUnsavedFiles() const
 {
+    if (Directory.Incomplete)
+        return true;
     for (const MemDirEntry& E : Directory.Entries)
         if (!E.Saved)
             return true;
@@ -103,12 +115,19 @@ TQKMemoryReadout::TReadResult TQKMemoryReadout::ReadAllData(TDateTime Now)
 {
     if (!SizesUsable())
         return TReadResult::Failed;
-    if (Used == 0) {
-        Host.ShowMessage(QStringLiteral("The memory holds no data."));
+    if (MemorySize == 0) {
+        Host.ShowMessage(QStringLiteral("The memory reports a size of 0; there is nothing to read."));
         return TReadResult::Nothing;
     }
+    if (MemorySize > MaxWholeRead) {
+        Host.ShowMessage(
+            QStringLiteral("The memory reports a size of %1 bytes; it cannot be read in one piece.")
+                .arg(MemorySize));
+        return TReadResult::Failed;
+    }
     QByteArray Data;
-    const TQKBlockReader::TRangeResult R = Blocks.ReadRange(0, Used, BlockSize, Data);
+    // Each block adds what the instrument sends of it, as the memory holds it.
+    const TQKBlockReader::TRangeResult R = Blocks.ReadRange(0, MemorySize, BlockSize, Data, true);
     Host.Progress(0, 1);
     if (R == TQKBlockReader::TRangeResult::Cancelled)
         return TReadResult::Cancelled;

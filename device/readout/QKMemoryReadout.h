@@ -12,6 +12,8 @@ class TQKMemoryReadout
 {
   public:
     static constexpr int FileHeaderBytes = 11; // next address and start time
+    // More than any instrument memory holds: a size above it is not read in one piece.
+    static constexpr quint32 MaxWholeRead = quint32(1) << 30;
 
     TQKMemoryReadout(TQKMemoryReadoutHost& Host, const TQKMemoryVariant& Variant, quint32 MemorySize,
                      quint16 BlockSize, int CoefficientCount);
@@ -28,11 +30,13 @@ class TQKMemoryReadout
     void GetMemDir();
     // cmdClearMemory; the directory is emptied on success.
     bool ClearMemory();
+    // A listed file not saved yet, or a directory that may not list every file.
     bool HasUnsavedFiles() const;
 
     enum class TReadResult { Written, Cancelled, Failed, Nothing };
-    // The used bytes from address 0 as one offline log with the present
-    // configuration.
+    // The whole memory, MemorySize bytes from address 0 whatever the used
+    // count says (so a damaged count can still be rescued), as one offline
+    // log with the present configuration.
     TReadResult ReadAllData(TDateTime Now);
     // The files of the given directory indexes, in order; each written file
     // is marked saved. A cancel ends the command without writing the file

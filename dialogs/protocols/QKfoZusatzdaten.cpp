@@ -13,14 +13,42 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QValidator>
+#include <algorithm>
 
 namespace {
 
 // What of T its stored form keeps.
 QString Stored(const QString& T)
 {
-    return QString::fromUtf8(EncodeProtocolText(T));
+    return QString::fromLatin1(EncodeProtocolText(T));
 }
+
+// The characters of Text without a single-byte form in the file.
+int Unstorable(const QString& Text)
+{
+    return int(std::count_if(Text.begin(), Text.end(), [](QChar C) { return !QKProtocolText::Storable(C); }));
+}
+
+// A character the protocol file cannot store is refused as it is typed; a
+// name of an older file that has some can still be shortened.
+class TStorableTextValidator : public QValidator
+{
+  public:
+    explicit TStorableTextValidator(QLineEdit* Edit) : QValidator(Edit)
+    {
+        // The text as accepted last (typed or set), which the edit itself
+        // already replaced when it asks about a change.
+        connect(Edit, &QLineEdit::textChanged, this, [this](const QString& T) { FAccepted = Unstorable(T); });
+    }
+    State validate(QString& Input, int&) const override
+    {
+        return Unstorable(Input) > FAccepted ? Invalid : Acceptable;
+    }
+
+  private:
+    int FAccepted = 0;
+};
 
 } // namespace
 
@@ -36,6 +64,7 @@ TQKfoZusatzdaten::TQKfoZusatzdaten(QWidget* Owner, TQKProtocolText& Texts, TQKDe
     edName = new QLineEdit(this);
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(QKProtocolText::MaxBytes);
+    edName->setValidator(new TStorableTextValidator(edName));
     Label1 = new QLabel(QStringLiteral("Text:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Memo1 = new QPlainTextEdit(this);
@@ -83,13 +112,15 @@ void TQKfoZusatzdaten::DoAfterCreate()
     for (int N = 1; N <= MaxLines; ++N)
         if (!QKProtocolText::Line(FTexts, N).isEmpty())
             Lines << QKProtocolText::Line(FTexts, N);
-    Memo1->setPlainText(Lines.join('\n'));
+    FAcceptedMemo = Lines.join('\n');
+    Memo1->setPlainText(FAcceptedMemo);
 }
 
 void TQKfoZusatzdaten::Prefill(const QString& Person, const QString& Text)
 {
     edName->setText(Person);
-    Memo1->setPlainText(QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FAcceptedMemo = QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(FAcceptedMemo);
     Memo1->selectAll();
 }
 
@@ -152,7 +183,7 @@ bool TQKfoZusatzdaten::RefusesKey(const QString& Typed, bool NewLine) const
     if (From < 0 || To > B.length())
         return false;
     const QString After = B.text().left(From) + Typed + B.text().mid(To);
-    return After.toUtf8().size() > QKProtocolText::MaxBytes;
+    return After.size() > QKProtocolText::MaxBytes || !QKProtocolText::Storable(Typed);
 }
 
 bool TQKfoZusatzdaten::eventFilter(QObject* Watched, QEvent* Event)
@@ -170,12 +201,23 @@ bool TQKfoZusatzdaten::eventFilter(QObject* Watched, QEvent* Event)
 
 void TQKfoZusatzdaten::Memo1Change()
 {
-    QTextDocument* D = Memo1->document();
-    if (D->blockCount() <= MaxLines)
+    // A paste with a character the file cannot store is refused whole (a
+    // text of an older file that has some can still be shortened).
+    if (Unstorable(Memo1->toPlainText()) > Unstorable(FAcceptedMemo)) {
+        const QSignalBlocker Block(Memo1);
+        Memo1->setPlainText(FAcceptedMemo);
+        Memo1->moveCursor(QTextCursor::End);
         return;
+    }
+    QTextDocument* D = Memo1->document();
+    if (D->blockCount() <= MaxLines) {
+        FAcceptedMemo = Memo1->toPlainText();
+        return;
+    }
     // A paste of more lines: what lies beyond the fifth is dropped.
     QTextCursor C(D->findBlockByNumber(MaxLines - 1));
     C.movePosition(QTextCursor::EndOfBlock);
     C.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     C.removeSelectedText();
+    FAcceptedMemo = Memo1->toPlainText();
 }

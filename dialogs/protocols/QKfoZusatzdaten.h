@@ -65,6 +65,8 @@ class TQKfoZusatzdaten : public QDialog
     bool RefusesKey(const QString& Typed, bool NewLine) const;
     void Memo1Change();
 
+    // The memo's last text that the file can store.
+    QString FAcceptedMemo;
     TQKProtocolText& FTexts;
     TQKDeviceContext& FDevice;
 };

@@ -174,11 +174,6 @@ void TQKPressureRules::SetFileValues(const std::vector<double>& Values)
         SetValue(FileParameter(I), Values[I]);
 }
 
-QString TQKPressureRules::FileSuffix() const
-{
-    return Variant.PressureStep ? StepScheduleSuffix : PressureScheduleSuffix;
-}
-
 QString TQKPressureRules::ScheduleData(const QString& VarName, int RowNo) const
 {
     if (VarName == QLatin1String("Head1"))

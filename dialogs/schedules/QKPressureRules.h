@@ -57,7 +57,6 @@ class TQKPressureRules : public TQKScheduleRules
     std::vector<double> FileValues() const;
     void SetFileValues(const std::vector<double>& Values);
     int FileValueCount() const { return ParameterCount(); }
-    QString FileSuffix() const;
 
     QString ScheduleData(const QString& VarName, int RowNo) const override;
     QStringList ExportLines() const override;

@@ -8,8 +8,7 @@
 #include <QSaveFile>
 #include <cmath>
 
-const QString PressureScheduleSuffix = QStringLiteral("_Schedules.qka");
-const QString StepScheduleSuffix = QStringLiteral("_StepSchedules.qka");
+const QString ScheduleSuffix = QStringLiteral("_Schedules.qka");
 
 namespace {
 // A record is accepted only with at least this many lines: empty, name, value.
@@ -65,7 +64,7 @@ TQKScheduleFile::TLoadResult TQKScheduleFile::Load(const QString& FileName)
         return lrNotAccepted;
     if (Length != RecordLines())
         return lrOtherLength;
-    FLines = Lines.mid(0, (Lines.size() / Length) * Length);
+    FLines = Lines;
     return lrLoaded;
 }
 
@@ -103,9 +102,12 @@ QString TQKScheduleFile::DefaultName(const std::vector<double>& Values)
 
 void TQKScheduleFile::Append(const std::vector<double>& Values)
 {
-    FLines << QString() << DefaultName(Values);
+    QStringList Record{QString(), DefaultName(Values)};
     for (int I = 0; I < FValueCount; ++I)
-        FLines << FloatToStr(I < static_cast<int>(Values.size()) ? Values[I] : 0.0);
+        Record << FloatToStr(I < static_cast<int>(Values.size()) ? Values[I] : 0.0);
+    const int At = Count() * RecordLines();
+    for (int I = 0; I < Record.size(); ++I)
+        FLines.insert(At + I, Record[I]);
 }
 
 void TQKScheduleFile::Swap(int A, int B)

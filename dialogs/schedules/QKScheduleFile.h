@@ -2,7 +2,8 @@
 // The named-schedule file of one instrument: records of equal length back to
 // back, each an empty line, the schedule's name and one value per line, CR LF
 // ended. The records' length is the calling dialog's value count + 2, so a
-// file of another dialog family is never read as this one's.
+// file of another dialog family is never read as this one's. Lines after the
+// last whole record are kept and written back as they were.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ class TQKScheduleFile
 
     int ValueCount() const { return FValueCount; }
     int RecordLines() const { return FValueCount + 2; }
-    // Reads FileName; lines after the last whole record are dropped.
+    // Reads FileName; lines after the last whole record are kept, unused.
     TLoadResult Load(const QString& FileName);
     // The record length of a file's text, 0 when the text is not accepted.
     static int RecordLengthOf(const QStringList& Lines);
@@ -28,7 +29,8 @@ class TQKScheduleFile
     void Rename(int Index, const QString& Name);
     // The values of a record; none when a value line is not a number.
     std::optional<std::vector<double>> Values(int Index) const;
-    // Appends a record named after its first and last value ("1500-20").
+    // Appends a record named after its first and last value ("1500-20"),
+    // after the last whole record.
     void Append(const std::vector<double>& Values);
     void Swap(int A, int B);
     void Delete(int Index);
@@ -47,11 +49,8 @@ class TQKScheduleFile
     QStringList FLines;
 };
 
-// LogFolder + DeviceName + "_" + IdentNo + Suffix: one file per instrument
-// and value count.
+// LogFolder + DeviceName + "_" + IdentNo + Suffix: one file per instrument.
 QString ScheduleFileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo,
                          const QString& Suffix);
-// The file of the pressure schedules (unlock pressure and one per row) and
-// that of the schedules with a pressure step.
-extern const QString PressureScheduleSuffix;
-extern const QString StepScheduleSuffix;
+// The file that every schedule dialog of one instrument shares.
+extern const QString ScheduleSuffix;

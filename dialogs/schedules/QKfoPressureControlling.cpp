@@ -255,7 +255,7 @@ QString TQKfoPressureControlling::ScheduleFile() const
 {
     const TQKScheduleHostIntf* H = FRules.Host();
     return ScheduleFileName(H ? H->LogFolder() : QString(), H ? H->DeviceName() : QString(),
-                            FComp.Device.IdentNo(), FRules.FileSuffix());
+                            FComp.Device.IdentNo(), ScheduleSuffix);
 }
 
 bool TQKfoPressureControlling::RunSchedules(bool Save)

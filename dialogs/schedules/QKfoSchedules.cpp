@@ -97,8 +97,19 @@ bool TfoSchedules::Execute(int X, int Y)
     const bool Exists = QFile::exists(FileName);
     if (!Exists && !FSaveMode)
         return false;
-    if (Exists && FFile.Load(FileName) != TQKScheduleFile::lrLoaded)
+    const TQKScheduleFile::TLoadResult Loaded = Exists ? FFile.Load(FileName) : TQKScheduleFile::lrMissing;
+    if (Exists && Loaded != TQKScheduleFile::lrLoaded) {
+        // A load shows nothing; a save that cannot happen says why.
+        if (FSaveMode && ShowError)
+            ShowError(Loaded == TQKScheduleFile::lrOtherLength
+                          ? QStringLiteral("The schedule cannot be saved into %1: the schedules there have "
+                                           "another number of values.")
+                                .arg(FileName)
+                          : QStringLiteral("The schedule cannot be saved into %1: the file cannot be read "
+                                           "as schedules.")
+                                .arg(FileName));
         return false;
+    }
     if (FSaveMode)
         FFile.Append(Values);
     if (FFile.Count() == 0)

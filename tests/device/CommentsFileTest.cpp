@@ -3,6 +3,7 @@
 #include "files/QKCommentsFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,61 @@ TEST_F(CommentsFileTest, CommentsOutOfOrderAreInsertedByTime)
     loaded.LoadComments();
     ASSERT_EQ(loaded.Count(), 4);
     EXPECT_EQ(loaded.Caption(3), "04. 2026-05-04 10:00:20 twenty");
+}
+
+// A file written out of time order (other programs, or edited times) loads in
+// time order; equal times keep their file order, in the menu and in the marks.
+TEST_F(CommentsFileTest, LoadingAFileOutOfOrderSortsByTimeKeepingEqualTimesInFileOrder)
+{
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::pair<int, QByteArray>> InFile; // seconds, text
+        QByteArrayList Loaded;
+    };
+    const Case cases[] = {
+        {"reversed", {{30, "c"}, {20, "b"}, {10, "a"}}, {"a", "b", "c"}},
+        {"equal times",
+         {{20, "x1"}, {10, "a"}, {20, "x2"}, {20, "x3"}, {5, "first"}},
+         {"first", "a", "x1", "x2", "x3"}},
+        {"in order", {{1, "a"}, {2, "b"}}, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray f;
+        for (const auto& [Seconds, Text] : c.InFile)
+            f += TQKCommentsFile::CommentRecord(ckUser, Start + Seconds * Second, Text);
+        ASSERT_TRUE(WriteAll(File, f));
+        C.ClearComments();
+        C.LoadComments();
+        ASSERT_EQ(C.Count(), int(c.Loaded.size()));
+        for (int i = 0; i < C.Count(); ++i)
+            EXPECT_EQ(C.Items()[size_t(i)].MenuText, QString::fromLatin1(c.Loaded[i])) << i;
+        const std::vector<double> marks = MarkTimes();
+        ASSERT_EQ(marks.size(), c.Loaded.size());
+        for (int i = 0; i < C.Count(); ++i)
+            EXPECT_EQ(marks[size_t(i)], C.Items()[size_t(i)].CommentTime);
+    }
+}
+
+// A generous bound against a runaway, not a speed goal: 40,000 comments in
+// reverse time order sorted by an insert each took several seconds.
+TEST_F(CommentsFileTest, FortyThousandCommentsInReverseOrderLoadWithoutARunaway)
+{
+    constexpr int N = 40000;
+    QByteArray f;
+    for (int i = N; i >= 1; --i)
+        f += TQKCommentsFile::CommentRecord(ckUser, Start + i * Second, "c" + QByteArray::number(i));
+    ASSERT_TRUE(WriteAll(File, f));
+    QElapsedTimer clock;
+    clock.start();
+    C.LoadComments();
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_EQ(C.Count(), N);
+    EXPECT_EQ(C.Items().front().MenuText, "c1");
+    EXPECT_EQ(C.Items().back().MenuText, "c" + QString::number(N));
+    const std::vector<double> marks = MarkTimes();
+    EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
 }
 
 TEST_F(CommentsFileTest, EditThroughTheEditorKeepsNumberAndTime)

@@ -126,20 +126,28 @@ TEST_F(LogReaderTest, DamagedGapRecordEndsTheReplayKeepingWhatWasRead)
     {
         QByteArray Gap;
         size_t Gaps;
+        bool Complete;
     };
+    const QByteArray TenDays = Bytes({3, 4, 0, 0x0D, 0x2F, 0x00});
     const Case cases[] = {
-        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x00}), 1}, // 864000: the longest allowed
-        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0}, // one more: corrupt
-        {Bytes({3, 4, 0xFF, 0xFF, 0xFF, 0xFF}), 0},
-        {Bytes({3, 3, 0, 0, 1}), 0},
+        {TenDays, 1, true},                             // 864000: the longest allowed
+        {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0, false}, // one more: corrupt
+        {Bytes({3, 4, 0xFF, 0xFF, 0xFF, 0xFF}), 0, false},
+        {Bytes({3, 3, 0, 0, 1}), 0, false},
+        // Ten days in all are the most a file's gaps may add up to.
+        {Bytes({3, 4, 0, 0x06, 0x97, 0x80}) + Bytes({3, 4, 0, 0x06, 0x97, 0x80}), 2, true},
+        {TenDays + Bytes({3, 4, 0, 0, 0, 1}), 1, false},
+        {TenDays + TenDays + TenDays, 1, false},
     };
     for (const Case& c : cases) {
         TQKLogReader r;
         ASSERT_TRUE(r.OpenData(head + Bytes({2, 2, 0x40, 90}) + c.Gap + Bytes({2, 2, 0x40, 91}), true));
         const TReplayed t = Replay(r);
         EXPECT_EQ(t.Gaps.size(), c.Gaps);
-        EXPECT_EQ(t.Result.Complete, c.Gaps == 1);
-        EXPECT_EQ(t.Data.size(), c.Gaps == 1 ? 2u : 1u);
+        EXPECT_EQ(t.Result.Complete, c.Complete);
+        EXPECT_EQ(t.Result.Message.isEmpty(), c.Complete);
+        EXPECT_LE(t.Result.GapSamples, 864000);
+        EXPECT_EQ(t.Data.size(), c.Complete ? 2u : 1u);
         EXPECT_EQ(t.Data.front(), Bytes({0x40, 90}));
     }
 }

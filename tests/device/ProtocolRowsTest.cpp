@@ -108,8 +108,8 @@ TEST(ProtocolRows, StoredRowsHaveTheirFixedSizesAndReadBackUnchanged)
     const quint64 U = qFromLittleEndian<quint64>(B.constData());
     std::memcpy(&Start, &U, 8);
     EXPECT_DOUBLE_EQ(Start, A.StartTime);
-    EXPECT_EQ(quint8(B[38]), 5) << "\"Jörg\" in UTF-8";
-    EXPECT_EQ(B.mid(39, 5), QByteArray("J\xC3\xB6rg"));
+    EXPECT_EQ(quint8(B[38]), 4) << "\"Jörg\" in single bytes";
+    EXPECT_EQ(B.mid(39, 4), QByteArray("J\xF6rg"));
 
     P155Row C;
     C.Filling = 9;
@@ -121,11 +121,18 @@ TEST(ProtocolRows, StoredRowsHaveTheirFixedSizesAndReadBackUnchanged)
     ExpectStoredFormKeepsTheRow(D);
 }
 
-TEST(ProtocolRows, TextsAreCutTo70BytesAfterEncodingAndDamagedLengthsAreClamped)
+TEST(ProtocolRows, TextsAreSeventySingleByteCharactersAndDamagedLengthsAreClamped)
 {
-    const QString Long70 = QString(69, 'a') + QChar(0xE4); // 71 bytes in UTF-8
-    EXPECT_EQ(EncodeProtocolText(Long70), QByteArray(69, 'a')) << "no character is split";
+    // Seventy umlauts are seventy bytes, as older installations store them.
+    const QString Umlauts = QString(35, QChar(0xE4)) + QString(35, QChar(0xDC));
+    EXPECT_EQ(EncodeProtocolText(Umlauts), QByteArray(35, '\xE4') + QByteArray(35, '\xDC'));
     EXPECT_EQ(EncodeProtocolText(QString(80, 'b')).size(), 70);
+    P140Row Row;
+    Row.Person = Umlauts;
+    Row.Line5 = QString(69, 'a') + QChar(0xDF);
+    const P140Row Back = DecodeStoredRow<P140Row>(EncodeRow(Row));
+    EXPECT_EQ(Back.Person, Umlauts);
+    EXPECT_EQ(Back.Line5, Row.Line5);
 
     QByteArray Stored(71, 'c');
     Stored[0] = char(200);

@@ -171,6 +171,22 @@ class MemoryDialogs : public ::testing::Test
         auto* L = D->findChild<QLabel*>(QStringLiteral("laRaw%1").arg(N));
         return L ? L->text() : QString();
     }
+    // The memory's dialog opened afresh, its instrument answering through Transform.
+    template <class C>
+    TQKfoDataMemory* Reopen(quint16 Type,
+                            std::function<QByteArray(const QByteArray&, const QByteArray&)> Transform)
+    {
+        Device.Comps.clear();
+        Comps.clear();
+        DialogTest_Drain();
+        Messages.clear();
+        Questions.clear();
+        Device.Sent.clear();
+        Device.Written.clear();
+        Load(Type);
+        Device.Transform = std::move(Transform);
+        return Open<C, TQKfoDataMemory>();
+    }
     static QStringList Rows(QTreeWidget* List, int Column)
     {
         QStringList S;
@@ -290,7 +306,7 @@ TEST_F(MemoryDialogs, CancellingTheWholeMemoryReadWritesNothingAndRestoresTheBut
     EXPECT_FALSE(Device.IsBusy);
     EXPECT_EQ(D->pb1->value(), 0);
 
-    // Uncancelled: the used bytes in one log of the present configuration.
+    // Uncancelled: the whole memory, used or not, in one log of the present configuration.
     Device.OnCommand = nullptr;
     Blocks = 0;
     D->buReadData->click();
@@ -299,7 +315,11 @@ TEST_F(MemoryDialogs, CancellingTheWholeMemoryReadWritesNothingAndRestoresTheBut
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     const QByteArray B = F.readAll();
     EXPECT_EQ(B.mid(14, Device.Config.size()), Device.Config);
-    EXPECT_EQ(int(LogLayout::Records(B, 14 + int(Device.Config.size())).size()), 2378);
+    // The simulated memory answers the block at the end of the used bytes shorter.
+    const quint32 Size = quint32(GetLongBE(Ask(Device.Core, 118, 0), 4));
+    const int Records = int(LogLayout::Records(B, 14 + int(Device.Config.size())).size());
+    EXPECT_GE(Records, int((Size - 128) / R));
+    EXPECT_LE(Records, int(Size / R));
     EXPECT_EQ(D->buReadData->text(), "Read complete Memory");
 }
 
@@ -337,14 +357,7 @@ TEST_F(MemoryDialogs, ACorruptMemoryIsReportedTheWalkStopsAndNothingIsCleared)
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
-        Device.Comps.clear();
-        Comps.clear();
-        DialogTest_Drain();
-        Messages.clear();
-        Device.Sent.clear();
-        Load(118);
-        Device.Transform = C.Transform;
-        auto* D = Open<TQK118, TQKfoDataMemory>();
+        auto* D = Reopen<TQK118>(118, C.Transform);
         ASSERT_NE(D, nullptr);
         ASSERT_EQ(Messages.size(), 1);
         EXPECT_TRUE(Messages[0].contains("inconsistent")) << Messages[0].toStdString();
@@ -353,6 +366,130 @@ TEST_F(MemoryDialogs, ACorruptMemoryIsReportedTheWalkStopsAndNothingIsCleared)
         EXPECT_TRUE(Questions.isEmpty());
         EXPECT_FALSE(Device.IsBusy);
         EXPECT_LT(Device.Sent.size(), 10u) << "the walk ends";
+    }
+}
+
+// A directory that may not list every file: a failed read is reported, and
+// "Clear Memory" asks about unsaved files even when every listed one is saved.
+TEST_F(MemoryDialogs, AnIncompleteDirectoryIsReportedAndClearingItWarnsOfUnsavedFiles)
+{
+    auto BlockPointsTo = [](quint32 Address, quint32 Next) {
+        return [Address, Next](const QByteArray& P, const QByteArray& Reply) {
+            if (quint8(P[2]) != cmdReadMemoryBlock || quint32(GetLongBE(P, 4)) != Address)
+                return Reply;
+            QByteArray X = Reply;
+            X.replace(7, 4, LongToBE(qint32(Next)));
+            return X;
+        };
+    };
+    auto UsedBeyondTheSize = [](const QByteArray& P, const QByteArray& Reply) {
+        if (quint8(P[2]) != cmdGetMemoryUsed)
+            return Reply;
+        QByteArray X = Reply;
+        X.replace(3, 4, LongToBE(0x7FFFFFF0));
+        return X;
+    };
+    struct TCase
+    {
+        const char* Name;
+        quint16 Type;
+        std::set<quint32> Failing;
+        std::function<QByteArray(const QByteArray&, const QByteArray&)> Transform;
+        int Rows;
+        const char* Said; // in the one message, or nullptr for none
+    };
+    const TCase Cases[] = {
+        {"a failed block read", 118, {2088 * R}, nullptr, 1, "directory failed"},
+        {"a pointer beyond the memory", 118, {}, BlockPointsTo(2088 * R, 0x7FFFFFF0), 1, "inconsistent"},
+        {"more used than the size", 118, {}, UsedBeyondTheSize, 0, "inconsistent"},
+        {"146: the first pointer beyond the memory", 146, {}, BlockPointsTo(0, 0x7FFFFFF0), 0, nullptr},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Device.Failing = C.Failing;
+        Answer = true;
+        TQKfoDataMemory* D =
+            C.Type == 146 ? Reopen<TQK146>(146, C.Transform) : Reopen<TQK118>(118, C.Transform);
+        ASSERT_NE(D, nullptr);
+        if (D->buRecordingOnOff && D->buRecordingOnOff->text() == "Deactivate Recording")
+            D->buRecordingOnOff->click(); // the directory is read once recording is off
+        ASSERT_EQ(Messages.size(), C.Said ? 1 : 0) << Messages.join('|').toStdString();
+        if (C.Said) {
+            EXPECT_TRUE(Messages[0].contains(C.Said)) << Messages[0].toStdString();
+        }
+        ASSERT_EQ(D->lvDir->topLevelItemCount(), C.Rows);
+        Device.Failing.clear();
+        D->buReadChecked->click();
+        EXPECT_FALSE(D->Readout().Directory.Entries.isEmpty() && C.Rows > 0);
+        for (const MemDirEntry& E : D->Readout().Directory.Entries)
+            EXPECT_TRUE(E.Saved);
+        Answer = false;
+        D->buClearMemory->click();
+        EXPECT_EQ(Questions.value(Questions.size() - 1),
+                  "Do you really want to clear all Data ?\r\nThere are still unsaved Files !!!");
+        EXPECT_EQ(Device.CommandsWithCode(cmdClearMemory), 0);
+        EXPECT_FALSE(Device.IsBusy);
+    }
+}
+
+// "Read complete Memory" reads every block of the memory whatever the used
+// count says, so a memory with a damaged count is rescued; a memory size no
+// memory has is refused before anything is held for it.
+TEST_F(MemoryDialogs, ReadingTheCompleteMemoryReadsEveryBlockWhateverTheUsedCount)
+{
+    auto Patch = [](quint8 Code, int Pos, quint32 Value) {
+        return [=](const QByteArray& P, const QByteArray& Reply) {
+            if (quint8(P[2]) != Code)
+                return Reply;
+            QByteArray X = Reply;
+            X.replace(Pos - 1, 4, LongToBE(qint32(Value)));
+            return X;
+        };
+    };
+    Load(118);
+    const QByteArray Info = Ask(Device.Core, 118, 0);
+    const quint32 Size = quint32(GetLongBE(Info, 4));
+    const int Block = GetWordBE(Info, 8);
+    ASSERT_GT(Block, 0);
+    struct TCase
+    {
+        const char* Name;
+        std::function<QByteArray(const QByteArray&, const QByteArray&)> Transform;
+        int Blocks;  // asked for by the read
+        int Records; // in the written log, -1 for none written
+    };
+    const TCase Cases[] = {
+        {"more used than the size", Patch(cmdGetMemoryUsed, 4, 0x7FFFFFF0), int((Size + Block - 1) / Block),
+         int(Size / R)},
+        {"nothing used", Patch(cmdGetMemoryUsed, 4, 0), int((Size + Block - 1) / Block), int(Size / R)},
+        {"a size no memory has", Patch(cmdGetInfo, 4, 0xFFFFFFF0), 0, -1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto* D = Reopen<TQK118>(118, C.Transform);
+        ASSERT_NE(D, nullptr);
+        const int Before = Device.CommandsWithCode(cmdReadMemoryBlock);
+        const int Said = int(Messages.size());
+        Answer = true;
+        D->buReadData->click();
+        EXPECT_EQ(Device.CommandsWithCode(cmdReadMemoryBlock) - Before, C.Blocks);
+        EXPECT_FALSE(Messages.join('|').contains("holds no data"));
+        if (C.Records < 0) {
+            EXPECT_TRUE(Device.Written.isEmpty());
+            EXPECT_EQ(int(Messages.size()), Said + 1);
+        } else {
+            ASSERT_EQ(Device.Written.size(), 1) << Messages.join('|').toStdString();
+            QFile F(Device.Written[0]);
+            ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+            // The simulated memory answers the block at the end of the used bytes shorter.
+            const int Records = int(LogLayout::Records(F.readAll(), 14 + int(Device.Config.size())).size());
+            EXPECT_GE(Records, C.Records - Block / R);
+            EXPECT_LE(Records, C.Records);
+        }
+        EXPECT_EQ(Device.CommandsWithCode(cmdClearMemory), 0)
+            << "an inconsistent memory is never cleared by itself";
+        EXPECT_EQ(D->buReadData->text(), "Read complete Memory");
+        EXPECT_FALSE(Device.IsBusy);
     }
 }
 

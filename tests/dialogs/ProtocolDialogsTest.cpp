@@ -400,7 +400,7 @@ TEST_F(ProtocolDialogs, PrintHandsTheEditedRecordToItsReportAndStoresTheEditsWit
     EXPECT_EQ(DecodeP140Row(C.Rows[26]).Person, "Cleo");
 }
 
-TEST_F(ProtocolDialogs, TheAddonDataFormKeepsFiveLinesOfSeventyBytes)
+TEST_F(ProtocolDialogs, TheAddonDataFormKeepsFiveLinesOfSeventyStorableCharacters)
 {
     P140Row R;
     R.Line1 = "one";
@@ -421,14 +421,31 @@ TEST_F(ProtocolDialogs, TheAddonDataFormKeepsFiveLinesOfSeventyBytes)
             TypeChar(F.Memo1, QChar(0xE4));
     }
     EXPECT_EQ(F.Memo1->document()->blockCount(), 5);
-    EXPECT_EQ(F.Memo1->document()->lastBlock().text(), QString(35, QChar(0xE4))) << "two bytes each";
+    EXPECT_EQ(F.Memo1->document()->lastBlock().text(), QString(70, QChar(0xE4))) << "one byte each";
 
-    // Pasted text is cut when stored: six lines keep five, each to 70 bytes.
+    // A character the file cannot store is refused where it is typed, in the
+    // memo and in the name; a paste holding one is refused whole.
+    const QString Before = F.Memo1->toPlainText();
+    for (const QChar C : {QChar(0x20AC), QChar(0x0141), QChar(0x4E2D)})
+        TypeChar(F.Memo1, C);
+    EXPECT_EQ(F.Memo1->toPlainText(), Before);
+    F.Memo1->insertPlainText(QString("paste ") + QChar(0x0141));
+    EXPECT_EQ(F.Memo1->toPlainText(), Before);
+    F.edName->clear();
+    F.edName->setFocus();
+    for (const QChar C : QString("Ann") + QChar(0x0141) + QChar(0xE9))
+        TypeChar(F.edName, C);
+    EXPECT_EQ(F.edName->text(), QString("Ann") + QChar(0xE9));
+    for (int K = 0; K < 80; ++K)
+        TypeChar(F.edName, QChar(0xF6));
+    EXPECT_EQ(F.edName->text().size(), 70);
+
+    // Pasted text is cut when stored: six lines keep five, each to 70 characters.
     F.edName->setText(QString(70, QChar(0xF6)));
     F.Memo1->setPlainText("1\n2\n3\n4\n" + QString(75, 'b') + "\n6");
     EXPECT_EQ(F.Memo1->document()->blockCount(), 5);
     F.Button3Click();
-    EXPECT_EQ(R.Person, QString(35, QChar(0xF6)));
+    EXPECT_EQ(R.Person, QString(70, QChar(0xF6))) << R.Person.size() << " " << F.edName->text().size();
     EXPECT_EQ(R.Line2, "2");
     EXPECT_EQ(R.Line5, QString(70, 'b'));
     EXPECT_EQ(EncodeRow(R).size(), 464);

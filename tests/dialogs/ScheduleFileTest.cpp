@@ -120,11 +120,10 @@ TEST_F(ScheduleFileTest, SavingCreatesTheFolderAndReportsAFailure)
     EXPECT_EQ(Read(), "x");
 }
 
-TEST(ScheduleFileNameTest, OneFilePerInstrumentAndFamily)
+TEST(ScheduleFileNameTest, OneFilePerInstrument)
 {
-    EXPECT_EQ(ScheduleFileName("/d/QKD_123/Online/", "QKD", 123, PressureScheduleSuffix),
+    EXPECT_EQ(ScheduleFileName("/d/QKD_123/Online/", "QKD", 123, ScheduleSuffix),
               "/d/QKD_123/Online/QKD_123_Schedules.qka");
-    EXPECT_NE(PressureScheduleSuffix, StepScheduleSuffix);
 }
 
 } // namespace

@@ -98,10 +98,13 @@ TEST_F(SchedulesWindowTest, SaveLoadReorderAndDelete)
     }));
     EXPECT_EQ(Names, (QStringList{"1500-20", "1500-20"}));
 
-    // Another family's record length: nothing shown, nothing saved.
+    // Another family's record length: nothing shown, nothing saved, and said so.
     EXPECT_FALSE(Run(true, {1500, 60, 20}, Ok));
     EXPECT_FALSE(Shown);
     EXPECT_EQ(ReadFile(Name).count("\r\n"), 8);
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains("another number of values")) << Errors[0].toStdString();
+    Errors.clear();
 
     EXPECT_TRUE(Run(false, {0, 0}, [](TfoSchedules& W) {
         W.SpeedButton3Click();
@@ -119,7 +122,8 @@ TEST_F(SchedulesWindowTest, RefusesNonNumbersAndReportsAFailedSave)
     QDir().mkpath(Dir.path() + "/QKD_123/Online");
     QFile F(Name);
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write("\r\ngood\r\n100\r\n50\r\n\r\nbad\r\n100\r\nfifty\r\n\r\ncut\r\n");
+    const QByteArray Text = "\r\ngood\r\n100\r\n50\r\n\r\nbad\r\n100\r\nfifty\r\n\r\ncut\r\n";
+    F.write(Text);
     F.close();
     EXPECT_FALSE(Run(false, {7, 7}, [](TfoSchedules& W) {
         W.ListBox1->setCurrentRow(1);
@@ -129,7 +133,17 @@ TEST_F(SchedulesWindowTest, RefusesNonNumbersAndReportsAFailedSave)
     }));
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors[0].contains("not a number"));
-    EXPECT_EQ(Names, (QStringList{"good", "bad"})) << "the cut record is dropped";
+    EXPECT_EQ(Names, (QStringList{"good", "bad"})) << "the cut record is not listed";
+
+    // A load rewrites the file (its name edit counts as a change) with every
+    // line, the cut record's too; a save puts the new record before them.
+    EXPECT_TRUE(Run(false, {7, 7}, Ok));
+    EXPECT_EQ(Loaded, (std::vector<double>{100, 50}));
+    EXPECT_EQ(ReadFile(Name), Text);
+    EXPECT_TRUE(Run(true, {1, 2}, Ok));
+    EXPECT_EQ(Names, (QStringList{"good", "bad", "1-2"}));
+    EXPECT_EQ(ReadFile(Name), Text.left(Text.size() - 7) + "\r\n1-2\r\n1\r\n2\r\n\r\ncut\r\n");
+    Errors.clear();
 
     Errors.clear();
     Name = Dir.path() + "/plain";
@@ -193,7 +207,8 @@ TEST_F(ScheduleDialogTest, PressureScheduleWithStepIsSavedAndLoadedByName)
         };
     };
     D.buSaveScheduleClick();
-    const QString File = S.Device.LogFolder + "QKD_123_StepSchedules.qka";
+    // The file that every schedule dialog of the instrument shares.
+    const QString File = S.Device.LogFolder + "QKD_123_Schedules.qka";
     EXPECT_EQ(ReadFile(File), "\r\n300-100\r\n300\r\n60\r\n200\r\n100\r\n");
 
     D.edPressureStep->setText("5");
@@ -202,7 +217,7 @@ TEST_F(ScheduleDialogTest, PressureScheduleWithStepIsSavedAndLoadedByName)
     EXPECT_EQ(D.Edits[0]->text(), "200.00");
     EXPECT_EQ(D.edPressureStep->text(), "60.00");
     EXPECT_EQ(D.edPressureStep->FontColor(), QColor(Qt::red));
-    EXPECT_FALSE(QFile::exists(S.Device.LogFolder + "QKD_123_Schedules.qka"));
+    EXPECT_FALSE(QFile::exists(S.Device.LogFolder + "QKD_123_StepSchedules.qka"));
 
     D.buSendItClick();
     EXPECT_EQ(Infos, QStringList{"Programming succeeded"});

@@ -6,7 +6,8 @@
 //   connect      Connect (the steps go on while the search dialog is shown)
 //   stop         Stop Session, answered Yes
 //   open PATH    Open File, the file dialog answered with PATH
-//   report       what the window shows, into VELMORA_OPERATOR_REPORT
+//   report       what the window shows, into VELMORA_OPERATOR_REPORT, with the
+//                time since the start and the peak memory so far
 //   exit         Exit
 // Every message box is answered (Yes, else OK) and written to the report.
 
@@ -150,8 +151,22 @@ class TOperator : public QObject
             FPendingFile.clear();
     }
 
+    // A field of /proc/self/status in kB ("VmHWM:" the peak resident size).
+    static qint64 StatusKb(const char* Key)
+    {
+        QFile F(QStringLiteral("/proc/self/status"));
+        if (!F.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& Line : F.readAll().split('\n'))
+            if (Line.startsWith(Key))
+                return Line.mid(int(qstrlen(Key))).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+
     void Report(QWidget& Main)
     {
+        Write(QStringLiteral("elapsed ms: ") + QString::number(FClock.elapsed()));
+        Write(QStringLiteral("peak kB: ") + QString::number(StatusKb("VmHWM:")));
         Write(QStringLiteral("caption: ") + Main.windowTitle());
         QStringList Enabled;
         for (const char* Name : ReportedActions)

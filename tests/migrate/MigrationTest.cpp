@@ -2,7 +2,9 @@
 #include "QKFolderMerge.h"
 #include "QKMigration.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,4 +229,44 @@ TEST(MigrationTest, AFolderIsNeverMovedIntoItself)
     TQKFolderMerge(Ops, Report).Move(Tree.Path("old/Logfiles"), Tree.Path("old/Logfiles/inner"));
     EXPECT_EQ(Report.Failures, 1);
     EXPECT_EQ(Tree.Read(), QStringList({"old/Logfiles/a.qkl=a"}));
+}
+
+// A name that is not valid UTF-8 (an older system's 8-bit name) is moved by its
+// bytes; where it cannot be moved it is reported as left behind.
+TEST(MigrationTest, ANameThatIsNotTextIsMovedByItsBytesOrReportedLeftBehind)
+{
+    const QByteArray Name("caf\xE9 \xFF.qkl");
+    struct TCase
+    {
+        const char* Name;
+        bool Across;
+        bool Moved;
+    };
+    const TCase Cases[] = {{"on one file system", false, true}, {"across file systems", true, false}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMigrationTree Tree;
+        Tree.Write({"old/Logfiles/TRV_7/a.qkl=a", "data/Logfiles/TRV_7/c.qkl=c"});
+        const QByteArray Old = QFile::encodeName(Tree.Path("old/Logfiles/TRV_7/")) + Name;
+        const QByteArray New = QFile::encodeName(Tree.Path("data/Logfiles/TRV_7/")) + Name;
+        {
+            const int Fd = ::open(Old.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(Fd, 0);
+            ASSERT_EQ(::write(Fd, "8-bit", 5), 5);
+            ::close(Fd);
+        }
+        TScriptedOps Ops(Tree.Root.path());
+        Ops.AcrossFileSystems = C.Across;
+        TQKMigrationReport Report;
+        MigrateDataFolders(Tree.Places(), Ops, Report);
+        const QString Lines = Report.Lines.join('\n');
+        EXPECT_EQ(::access(New.constData(), F_OK) == 0, C.Moved) << Lines.toStdString();
+        EXPECT_EQ(::access(Old.constData(), F_OK) == 0, !C.Moved) << Lines.toStdString();
+        EXPECT_EQ(Report.Failures, C.Moved ? 0 : 1) << Lines.toStdString();
+        if (!C.Moved) {
+            EXPECT_TRUE(Lines.contains("left where it is")) << Lines.toStdString();
+        }
+        // The file with a text name beside it moves as before.
+        EXPECT_TRUE(QFileInfo::exists(Tree.Path("data/Logfiles/TRV_7/a.qkl")));
+    }
 }

@@ -105,6 +105,14 @@ class TScriptedOps : public TQKFileOps
             return EXDEV;
         return TQKFileOps::Rename(From, To);
     }
+    int NativeRename(const QByteArray& From, const QByteArray& To) override
+    {
+        if (const int E = Step("Rename"))
+            return E;
+        if (AcrossFileSystems && Top(QFile::decodeName(From)) != Top(QFile::decodeName(To)))
+            return EXDEV;
+        return TQKFileOps::NativeRename(From, To);
+    }
     int CopyFile(const QString& From, const QString& To) override
     {
         return Step("CopyFile") ? EIO : TQKFileOps::CopyFile(From, To);

@@ -61,8 +61,12 @@ struct TFirstStartCase
     QStringList Before; // "path=contents" below the root
     const char* Folder; // the data folder, relative to the root
     bool Ok;
-    bool Seeded; // holds the shipped simulation afterwards
+    bool Seeded; // holds the shipped files it lacked afterwards
 };
+
+// Below the shipped data folder: path and contents.
+const std::pair<const char*, const char*> Shipped[] = {{"Simulations/SIM_TRV 1001.qks", "shipped sim"},
+                                                       {"CS.fr3", "shipped template"}};
 
 const std::vector<TFirstStartCase> Cases = {
     {"the installed line without XDG_DATA_HOME",
@@ -105,14 +109,22 @@ const std::vector<TFirstStartCase> Cases = {
      "home/.local/share/Velmora3",
      true,
      true},
-    {"a user's folder is left as it is",
+    {"a user's folder keeps its files and gets the shipped ones it lacks",
      "~/.local/share/Velmora3",
      "home",
      std::nullopt,
      {"home/.local/share/Velmora3/Velmora3.INI=mine"},
      "home/.local/share/Velmora3",
      true,
-     false},
+     true},
+    {"a shipped file the user's folder has is never replaced",
+     "~/.local/share/Velmora3",
+     "home",
+     std::nullopt,
+     {"home/.local/share/Velmora3/Simulations/SIM_TRV 1001.qks=mine", "home/.local/share/Velmora3/Logfiles/"},
+     "home/.local/share/Velmora3",
+     true,
+     true},
     {"another folder below home must exist",
      "~/Velmora",
      "home",
@@ -147,8 +159,10 @@ TEST(FirstStartTest, DataTxtLinesAndTheNewUsersFolder)
         SCOPED_TRACE(C.Name);
         QTemporaryDir Root;
         const QString R = Root.path() + "/";
-        WriteFile(R + "shipped/Simulations/SIM_TRV 1001.qks", "shipped sim");
-        QFile::setPermissions(R + "shipped/Simulations/SIM_TRV 1001.qks", QFileDevice::ReadOwner);
+        for (const auto& [Path, Contents] : Shipped) {
+            WriteFile(R + "shipped/" + Path, Contents);
+            QFile::setPermissions(R + "shipped/" + Path, QFileDevice::ReadOwner);
+        }
         WriteFile(R + "bin/Data.txt", QString(C.Line).arg(Root.path()).toUtf8() + "\n");
         QDir().mkpath(R + "home");
         for (const QString& E : C.Before) {
@@ -169,12 +183,18 @@ TEST(FirstStartTest, DataTxtLinesAndTheNewUsersFolder)
         const TQKDataFolderResult Result = ReadDataFolder(R + "bin", R + "shipped");
         EXPECT_EQ(Result.Ok, C.Ok) << Result.Message.toStdString();
         EXPECT_EQ(Result.DataFolder, Folder);
-        const QString Sim = Folder + "/Simulations/SIM_TRV 1001.qks";
-        EXPECT_EQ(QFileInfo::exists(Sim), C.Seeded);
+        for (const auto& [Path, Contents] : Shipped) {
+            const QString Copy = Folder + "/" + Path;
+            if (C.Before.filter(QString(C.Folder) + "/" + Path + "=").size())
+                continue; // the user's own, checked below
+            EXPECT_EQ(QFileInfo::exists(Copy), C.Seeded) << Path;
+            if (C.Seeded) {
+                EXPECT_EQ(ReadFile(Copy), Contents);
+                // The user's copy is the user's to change.
+                EXPECT_TRUE(QFileInfo(Copy).permissions() & QFileDevice::WriteOwner);
+            }
+        }
         if (C.Seeded) {
-            EXPECT_EQ(ReadFile(Sim), "shipped sim");
-            // The user's copy is the user's to change.
-            EXPECT_TRUE(QFileInfo(Sim).permissions() & QFileDevice::WriteOwner);
             // Nothing half-made stays beside it.
             EXPECT_EQ(QDir(QFileInfo(Folder).path())
                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -41,7 +41,49 @@ QString CopyTree(const QString& From, const QString& To)
     return QString();
 }
 
+// What From holds and To lacks, copied into To; whatever To has stays.
+QString CopyMissing(const QString& From, const QString& To)
+{
+    const QFileInfoList Entries =
+        QDir(From).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString Error;
+    for (const QFileInfo& E : Entries) {
+        if (E.isSymLink())
+            continue;
+        const QFileInfo Target(QDir(To).filePath(E.fileName()));
+        const bool Present = Target.exists() || Target.isSymLink();
+        QString Failed;
+        if (E.isDir()) {
+            if (!Present && QDir().mkdir(Target.filePath()))
+                QFile::setPermissions(Target.filePath(), FolderPermissions);
+            if (Target.isDir() && !Target.isSymLink())
+                Failed = CopyMissing(E.filePath(), Target.filePath());
+            else if (!Present)
+                Failed = QStringLiteral("cannot create ") + Target.filePath();
+        } else if (E.isFile() && !Present) {
+            QFile Source(E.filePath());
+            if (Source.copy(Target.filePath()))
+                QFile::setPermissions(Target.filePath(), FilePermissions);
+            else
+                Failed = QStringLiteral("cannot copy ") + E.filePath() + QStringLiteral(": ") +
+                         Source.errorString();
+        }
+        // One file that cannot be copied does not keep the others back.
+        if (Error.isEmpty())
+            Error = Failed;
+    }
+    return Error;
+}
+
 } // namespace
+
+QString AddMissingShippedFiles(const QString& Folder, const QString& ShippedData)
+{
+    const QFileInfo Target(Folder);
+    if (!QFileInfo(ShippedData).isDir() || !Target.isDir() || Target.isSymLink())
+        return QString();
+    return CopyMissing(ShippedData, Target.filePath());
+}
 
 bool IsNewDataFolder(const QString& Folder)
 {

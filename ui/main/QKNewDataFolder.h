@@ -12,3 +12,8 @@ bool IsNewDataFolder(const QString& Folder);
 // so Folder is either complete or absent, and no existing file is replaced.
 // Returns an empty string, or what went wrong.
 QString CreateNewDataFolder(const QString& Folder, const QString& ShippedData);
+
+// Copies every shipped file that the existing Folder lacks (a folder that was
+// filled before the first start, by the migration or by the user), never
+// replacing what is there. Returns an empty string, or what went wrong.
+QString AddMissingShippedFiles(const QString& Folder, const QString& ShippedData);

@@ -34,6 +34,11 @@ TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& Ship
             R.Message = FolderMessage(Folder, QStringLiteral("could not be created: ") + Error);
             return R;
         }
+    } else if (IsPerUserDataFolder(Folder)) {
+        // A folder filled before the first start (the migration moves old
+        // data in) still gets the templates and demos it lacks; a file that
+        // cannot be copied does not keep the program from starting.
+        AddMissingShippedFiles(Folder, ShippedData);
     }
     // An empty line names no folder (it would otherwise be the working folder).
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
