@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QPointer>
 #include <algorithm>
 #include <cctype>
 
