@@ -109,7 +109,7 @@ TEST_F(MemoryReadout, ListsTheThreeFilesAndReadsThemIntoOfflineLogsThatReplay)
         EXPECT_TRUE(Entry.Saved);
 }
 
-TEST_F(MemoryReadout, TheWholeMemoryIsTheUsedBytesAndACancelWritesNothing)
+TEST_F(MemoryReadout, TheWholeMemoryIsEveryBlockOfItAndACancelWritesNothing)
 {
     Load(118);
     Readout->Start(false);
@@ -121,10 +121,16 @@ TEST_F(MemoryReadout, TheWholeMemoryIsTheUsedBytesAndACancelWritesNothing)
 
     Host.Cancel = false;
     Host.CancelAfter = -1;
+    Host.Blocks = 0;
     EXPECT_EQ(Readout->ReadAllData(Host.Now), TQKMemoryReadout::TReadResult::Written);
     ASSERT_EQ(Host.Files.size(), 1);
+    // Every block of the memory, used or not; the simulated memory answers
+    // the block at the end of the used bytes shorter.
+    const quint32 Size = Readout->MemorySize;
+    EXPECT_EQ(Host.Blocks, int((Size + 127) / 128));
     const std::vector<QByteArray> D = DataRecords(Host.Files[0]);
-    EXPECT_EQ(int(D.size()), 2378);
+    EXPECT_GE(int(D.size()), int((Size - 128) / R));
+    EXPECT_LE(int(D.size()), int(Size / R));
     EXPECT_EQ(D[HB / R], Memory(HB, R)) << "the first data record after the first header";
 }
 
