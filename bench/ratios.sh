@@ -2,7 +2,7 @@
 # Runs the comparison benchmarks of a Release build side by side with their
 # references and ends with one line per figure:
 #   RATIO <name> <ours / reference>      (lower is better)
-# each the median of PAIRS (default 5) interleaved pairs, the absolute times
+# each the median of PAIRS (default 7) interleaved pairs, the absolute times
 # printed above. Build first:
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 #         -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF
@@ -13,7 +13,7 @@ set -u
 
 BUILD=$(cd "${1:?usage: bench/ratios.sh BUILD_DIR}" && pwd) || exit 2
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
-PAIRS=${PAIRS:-5}
+PAIRS=${PAIRS:-7}
 export QT_QPA_PLATFORM=offscreen
 # The last CPU this script may use carries the one-core figures.
 CPU=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //; s/.*[,-]//')
@@ -44,6 +44,9 @@ field() {
         "$1" 2>/dev/null
 }
 
+# ms NUMBER: two decimals ("-" when empty)
+ms() { [ -n "$1" ] && printf '%.2f' "$1" || printf -- '-'; }
+
 # the smaller of two numbers, either may be empty
 smaller() {
     if [ -z "$1" ]; then echo "$2"; elif [ -z "$2" ]; then echo "$1"
@@ -71,14 +74,15 @@ chart_pair() {
     if bench bench_chart_render \
         '^(BM_TimeGraphFullView/pen:[12]/threads:1|BM_TimeGraphTenMinutes/pen:1/threads:1|BM_ReferenceFullView/pen:[12]/screen:[01]|BM_ReferenceTenMinutes/pen:1/screen:[01])/' \
         "$J" taskset -c "$CPU"; then
-        local View Pen Ref Export Screen Name
+        local View Pen Ref Export Screen Name Path
         for Name in full_pen1:FullView:1 full_pen2:FullView:2 zoom_pen1:TenMinutes:1; do
             IFS=: read -r Name View Pen <<<"$Name"
             Export=$(field "$J" "BM_Reference$View/pen:$Pen/screen:0" real_time)
             Screen=$(field "$J" "BM_Reference$View/pen:$Pen/screen:1" real_time)
             Ref=$(smaller "$Export" "$Screen")
+            Path=$([ "$Ref" = "$Screen" ] && echo 1 || echo 0)
             sample "chart_${Name}_one_core" "$(field "$J" "BM_TimeGraph$View/pen:$Pen/threads:1" real_time)" \
-                "$Ref" "($([ "$Ref" = "$Screen" ] && echo screen || echo export) path; export $Export, screen $Screen)"
+                "$Ref" "($([ "$Path" = 1 ] && echo screen || echo export) path; export $(ms "$Export"), screen $(ms "$Screen"); CPU ours $(ms "$(field "$J" "BM_TimeGraph$View/pen:$Pen/threads:1" cpu_time)"), reference $(ms "$(field "$J" "BM_Reference$View/pen:$Pen/screen:$Path" cpu_time)"))"
         done
     else
         sample chart_full_pen1_one_core "" ""
@@ -90,7 +94,7 @@ chart_pair() {
         OneWall=$(field "$J" BM_TimeGraphFullView/pen:1/threads:1 real_time)
         sample chart_pool_cpu_vs_one_thread "$(field "$J" BM_TimeGraphFullView/pen:1/threads:0 cpu_time)" \
             "$(field "$J" BM_TimeGraphFullView/pen:1/threads:1 cpu_time)" \
-            "(process CPU; wall pool $PoolWall, one thread $OneWall)"
+            "(process CPU; wall pool $(ms "$PoolWall"), one thread $(ms "$OneWall"))"
     else
         sample chart_pool_cpu_vs_one_thread "" ""
     fi
