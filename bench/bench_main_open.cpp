@@ -8,7 +8,8 @@
 // Each run is one open: the first in its process is the cold one an operator
 // waits for, so run one benchmark per process (bench/ratios.sh does). With
 // VELMORA_BENCH_LOGS set to a folder the logs are kept there and made only
-// once, so a fresh process opens them without running a session first.
+// once, so a fresh process opens them without running a session first. CPU
+// times are the whole process's.
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
 #include "core/QKLists.h"
@@ -189,17 +190,27 @@ void BM_BareReplay(benchmark::State& State, const char* Simulation, int Days)
 
 BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_7days, "TRV 1001", 7)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplay, ctd_7days, "TRV 1001", 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplay, ctd_7days, "TRV 1001", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_30days, "TRV 1001", 30)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplay, ctd_30days, "TRV 1001", 30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplay, ctd_30days, "TRV 1001", 30)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler_7days, "TRV XL 2201", 7)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_BareReplay, net_sampler_7days, "TRV XL 2201", 7)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
 
 int main(int argc, char** argv)

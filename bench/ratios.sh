@@ -102,20 +102,22 @@ chart_pair() {
 
 # open_pair INDEX DAYS: File > Open and the bare replay, each the first in a fresh process
 open_pair() {
-    local Ours Ref J=$SCRATCH/open.json Case=ctd_${2}days Peak=""
+    local Ours Ref OursCpu="" RefCpu="" J=$SCRATCH/open.json Case=ctd_${2}days Peak=""
     open_ours() {
         Ours=""
         bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" &&
             Ours=$(field "$J" "BM_MainWindowOpenFile/$Case" real_time) &&
+            OursCpu=$(field "$J" "BM_MainWindowOpenFile/$Case" cpu_time) &&
             Peak=$(jq -r '.benchmarks[0].bytes_per_sample // empty | floor' "$J" 2>/dev/null)
     }
     open_ref() {
         Ref=""
         bench bench_main_open "^BM_BareReplay/$Case/" "$J" &&
-            Ref=$(field "$J" "BM_BareReplay/$Case" real_time)
+            Ref=$(field "$J" "BM_BareReplay/$Case" real_time) &&
+            RefCpu=$(field "$J" "BM_BareReplay/$Case" cpu_time)
     }
     if [ $(($1 % 2)) = 0 ]; then open_ours; open_ref; else open_ref; open_ours; fi
-    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Peak:-?} B/sample peak)"
+    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Peak:-?} B/sample peak; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
 }
 
 # first_paint BINARY: start-up to first paint in ms, by the preloaded probe
