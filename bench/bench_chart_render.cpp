@@ -2,8 +2,11 @@
 // drawn at 1600 x 900 into an image, the full view and a 10-minute zoom,
 // with the thin pen and with the operator's wide pen (2 pixels), on one
 // thread and on the chart's own pool. Where the reference plotting library is
-// installed, it draws the same points in the same run and the ratios of the
-// wall times are printed at the end; run under taskset -c N to pin to one core.
+// installed, it draws the same points in the same run, both through its export
+// path and through its screen path (a shown widget's replot with fast
+// polylines), and the ratios against the faster of the two are printed at the
+// end. CPU times are the whole process's, so a pool's helpers count; run
+// under taskset -c N to pin to one core.
 
 #include "chart/QKChart.h"
 #include "core/QKLists.h"
@@ -11,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -134,34 +138,57 @@ void BM_TimeGraphFullView(benchmark::State& State)
 BENCHMARK(BM_TimeGraphFullView)
     ->ArgNames({"pen", "threads"})
     ->ArgsProduct({{1, 2}, {1, 0}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+constexpr double ZoomFrom = Start + 3.5, ZoomTo = ZoomFrom + 600 * Sec;
 
 void BM_TimeGraphTenMinutes(benchmark::State& State)
 {
-    TGraph G(int(State.range(0)));
-    const double From = Start + 3.5;
-    G.Chart->SetAxisRange(G.Chart->BottomAxis(), From, From + 600 * Sec);
+    TGraph G(int(State.range(0)), int(State.range(1)));
+    G.Chart->SetAxisRange(G.Chart->BottomAxis(), ZoomFrom, ZoomTo);
     for (auto _ : State) {
         G.Draw();
         benchmark::DoNotOptimize(G.Image.constBits());
     }
 }
-BENCHMARK(BM_TimeGraphTenMinutes)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeGraphTenMinutes)
+    ->ArgNames({"pen", "threads"})
+    ->ArgsProduct({{1, 2}, {1, 0}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef VELMORA_BENCH_REFERENCE_PLOT
+// Its date-time axis counts seconds since 1970, the chart days since 1899-12-30.
+constexpr double UnixSeconds(double Day)
+{
+    return (Day - 25569.0) * 86400.0;
+}
+
 // The same scene in the reference library: one value axis per channel (only the first shown),
-// a date-time bottom axis, antialiasing off, gaps as NaN.
+// a date-time bottom axis, antialiasing off, gaps as NaN. Screen: a shown widget redrawn by
+// replot() with fast polylines, its fastest raster path; otherwise toPainter(), its export path.
+enum TReferencePath { rpExport, rpScreen };
+
 struct TReferenceGraph
 {
     QCustomPlot Plot;
     QImage Image{Width, Height, QImage::Format_RGB32};
+    const bool Screen;
+    bool Exposed = true;
 
-    explicit TReferenceGraph(int PenWidth)
+    TReferenceGraph(int PenWidth, TReferencePath Path, double From = Start, double To = Start + Samples * Sec)
+        : Screen(Path == rpScreen)
     {
         Plot.resize(Width, Height);
         Plot.setNotAntialiasedElements(QCP::aeAll);
-        Plot.xAxis->setTicker(QSharedPointer<QCPAxisTickerDateTime>::create());
-        Plot.xAxis->setRange(Start, Start + Samples * Sec);
+        if (Screen)
+            Plot.setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+        // About as many time labels as the chart draws.
+        const auto Ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+        Ticker->setTickCount(15);
+        Plot.xAxis->setTicker(Ticker);
+        Plot.xAxis->setRange(UnixSeconds(From), UnixSeconds(To));
         const QColor Colours[Channels] = {Qt::red,      Qt::blue,       Qt::darkGreen, Qt::magenta,
                                           Qt::darkCyan, Qt::darkYellow, Qt::black};
         for (int c = 0; c < Channels; ++c) {
@@ -172,32 +199,65 @@ struct TReferenceGraph
             QVector<QCPGraphData> Points(Samples);
             const TQKMessDataList& V = Data().Values[c];
             for (int i = 1; i <= Samples; ++i)
-                Points[i - 1] = {Data().Stamps[i].Value, V[i].Gap ? qQNaN() : V[i].Value};
+                Points[i - 1] = {UnixSeconds(Data().Stamps[i].Value), V[i].Gap ? qQNaN() : V[i].Value};
             G->data()->set(Points, true);
             G->setPen(QPen(Colours[c], PenWidth));
         }
+        if (Screen) {
+            Plot.show();
+            Exposed = QTest::qWaitForWindowExposed(&Plot);
+        }
+        Draw();
     }
 
     void Draw()
     {
+        if (Screen) {
+            Plot.replot(QCustomPlot::rpImmediateRefresh);
+            return;
+        }
         QCPPainter P(&Image);
         Plot.toPainter(&P, Width, Height);
     }
 };
 
-void BM_ReferenceFullView(benchmark::State& State)
+void RunReference(benchmark::State& State, double From, double To)
 {
-    TReferenceGraph G(int(State.range(0)));
+    TReferenceGraph G(int(State.range(0)), TReferencePath(State.range(1)), From, To);
+    if (!G.Exposed) {
+        State.SkipWithError("the plot was not shown");
+        return;
+    }
     for (auto _ : State) {
         G.Draw();
         benchmark::DoNotOptimize(G.Image.constBits());
     }
+    State.counters["time_labels"] = double(G.Plot.xAxis->tickVectorLabels().size());
 }
-BENCHMARK(BM_ReferenceFullView)->ArgName("pen")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceFullView(benchmark::State& State)
+{
+    RunReference(State, Start, Start + Samples * Sec);
+}
+BENCHMARK(BM_ReferenceFullView)
+    ->ArgNames({"pen", "screen"})
+    ->ArgsProduct({{1, 2}, {rpExport, rpScreen}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceTenMinutes(benchmark::State& State)
+{
+    RunReference(State, ZoomFrom, ZoomTo);
+}
+BENCHMARK(BM_ReferenceTenMinutes)
+    ->ArgNames({"pen", "screen"})
+    ->ArgsProduct({{1, 2}, {rpExport, rpScreen}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
-// Prints, after the usual table, each full view's wall and CPU time as a ratio of the reference's
-// (the medians when the runs are repeated).
+// Prints, after the usual table, each view's wall and CPU time as a ratio of the reference's
+// faster path, and the pool's against one thread (the medians when the runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -218,20 +278,31 @@ class TRatioReporter : public benchmark::ConsoleReporter
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (int Pen : {1, 2}) {
-            const auto Ref = FTimes.find("BM_ReferenceFullView/pen:" + std::to_string(Pen));
-            if (Ref == FTimes.end())
-                continue;
-            for (const char* Threads : {"1", "0"}) {
-                const std::string Name =
-                    "BM_TimeGraphFullView/pen:" + std::to_string(Pen) + "/threads:" + Threads;
-                const auto Ours = FTimes.find(Name);
-                if (Ours != FTimes.end())
-                    std::printf("ratio %s / reference: wall %.3f, cpu %.3f\n", Name.c_str(),
-                                Ours->second.first / Ref->second.first,
-                                Ours->second.second / Ref->second.second);
+        for (const char* View : {"FullView", "TenMinutes"})
+            for (const std::string Pen : {"1", "2"}) {
+                const std::string Ours = std::string("BM_TimeGraph") + View + "/pen:" + Pen;
+                const std::string Ref = std::string("BM_Reference") + View + "/pen:" + Pen;
+                const auto Export = FTimes.find(Ref + "/screen:0");
+                const auto Screen = FTimes.find(Ref + "/screen:1");
+                const auto One = FTimes.find(Ours + "/threads:1");
+                const auto Pool = FTimes.find(Ours + "/threads:0");
+                if (One != FTimes.end() && Pool != FTimes.end())
+                    std::printf("ratio %s pool / one thread: wall %.3f, process cpu %.3f\n", Ours.c_str(),
+                                Pool->second.first / One->second.first,
+                                Pool->second.second / One->second.second);
+                if (Export == FTimes.end() && Screen == FTimes.end())
+                    continue;
+                const auto Fast = Export == FTimes.end()                        ? Screen
+                                  : Screen == FTimes.end()                      ? Export
+                                  : Screen->second.first < Export->second.first ? Screen
+                                                                                : Export;
+                for (const auto& It : {One, Pool})
+                    if (It != FTimes.end())
+                        std::printf("ratio %s / reference (%s): wall %.3f, process cpu %.3f\n",
+                                    It->first.c_str(), Fast == Screen ? "screen" : "export",
+                                    It->second.first / Fast->second.first,
+                                    It->second.second / Fast->second.second);
             }
-        }
     }
 
   private:

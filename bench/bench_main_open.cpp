@@ -1,9 +1,15 @@
-// Opening a 7-day log (one sample per second) through the main window's own
-// File -> Open File path, until the window shows it, side by side with the
-// bare replay of the same file into point lists. The log is made from a
-// short session of a demo simulation, its data records repeated to seven
-// days: the profiling CTD (seven channels, four of them computed) and the
+// Opening a long log (one sample per second, 7 or 30 days) through the main
+// window's own File -> Open File path, until the window shows it, side by side
+// with the bare replay of the same file into point lists. The log is made from
+// a short session of a demo simulation, its data records repeated to the
+// length: the profiling CTD (seven channels, four of them computed) and the
 // net sampler (two channels). Reports the peak memory per sample of each run.
+//
+// Each run is one open: the first in its process is the cold one an operator
+// waits for, so run one benchmark per process (bench/ratios.sh does). With
+// VELMORA_BENCH_LOGS set to a folder the logs are kept there and made only
+// once, so a fresh process opens them without running a session first. CPU
+// times are the whole process's.
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
 #include "core/QKLists.h"
@@ -23,15 +29,15 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
-constexpr int Samples = 7 * 86400;
 constexpr char DataKind = 2;
 
 // The session's records up to its first data record, then that record again
-// and again: seven days of samples with the session's configuration.
-bool StretchToSevenDays(const QString& Short, const QString& Long)
+// and again: Days days of samples with the session's configuration.
+bool StretchToDays(const QString& Short, const QString& Long, int Days)
 {
     QFile In(Short);
     if (!In.open(QIODevice::ReadOnly))
@@ -48,58 +54,77 @@ bool StretchToSevenDays(const QString& Short, const QString& Long)
         return false;
     Out.write(Bytes.left(Pos));
     const QByteArray Block = Record.repeated(86400);
-    for (int Day = 0; Day < 7; ++Day)
-        Out.write(Block);
-    return true;
+    for (int Day = 0; Day < Days; ++Day)
+        if (Out.write(Block) != Block.size())
+            return false;
+    return Out.flush();
 }
 
 class TMainFixture
 {
   public:
-    explicit TMainFixture(const QString& Simulation)
+    TMainFixture(const QString& Simulation, int Days) : Samples(Days * 86400)
     {
-        Data = FDir.path() + "/data";
+        const QString Kept = qEnvironmentVariable("VELMORA_BENCH_LOGS");
+        if (Kept.isEmpty())
+            FTemp.emplace();
+        const QString Home = Kept.isEmpty() ? FTemp->path() : Kept;
+        Data = Home + "/data";
+        Path = QStringLiteral("%1/Logfiles/%2 %3 days.qkl").arg(Data, Simulation).arg(Days);
+        const QString ChannelsFile = Path + ".channels";
         QDir().mkpath(Data + "/Simulations");
+        QFile Known(ChannelsFile);
+        const bool Made = QFile::exists(Path) && Known.open(QIODevice::ReadOnly);
         const QString File = "/Simulations/SIM_" + Simulation + ".qks";
-        QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File);
+        if (!Made)
+            QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File);
         RegisterAllComponentTypes();
-        Main = std::make_unique<TfoMain>(FDir.path(), Data);
+        Main = std::make_unique<TfoMain>(Home, Data);
         Main->Confirm = [](const QString&) { return true; };
         Main->ShowMessage = [](const QString&) {};
         QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
         Main->show();
+        Main->ChooseOpenFile = [this](const QString&) { return Path; };
+        if (Made) {
+            Channels = Known.readAll().toInt();
+            Ok = Channels > 0;
+            return;
+        }
         Main->mmSimulations->actions().first()->trigger();
         Ok = QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
         const QString Short = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
         Channels = int(Main->Device().Channels.size());
         Main->acStopSession->trigger();
         Main->acCloseFile->trigger();
-        Path = Data + "/Logfiles/Seven days.qkl";
-        Ok = Ok && StretchToSevenDays(Short, Path);
-        Main->ChooseOpenFile = [this](const QString&) { return Path; };
+        Ok = Ok && StretchToDays(Short, Path, Days);
+        if (Ok && Known.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Known.write(QByteArray::number(Channels));
+        // The next log's simulation is then the only one in the menu.
+        QFile::remove(Data + File);
     }
 
-    QTemporaryDir FDir;
+    std::optional<QTemporaryDir> FTemp;
     QString Data, Path;
     std::unique_ptr<TfoMain> Main;
+    const int Samples;
     int Channels = 0;
     bool Ok = false;
 };
 
-// One main window at a time: the fixture of the previous simulation goes first.
-TMainFixture& Fixture(const QString& Simulation)
+// One main window at a time: the fixture of the previous log goes first, and the last one before
+// the application ends.
+std::unique_ptr<TMainFixture> GFixture;
+
+TMainFixture& Fixture(const char* Simulation, int Days)
 {
-    static std::unique_ptr<TMainFixture> F;
-    static QString Made;
-    if (!F || Made != Simulation) {
-        F.reset();
-        F = std::make_unique<TMainFixture>(Simulation);
-        Made = Simulation;
+    if (!GFixture || GFixture->Path.indexOf(QStringLiteral("/%1 %2 days.").arg(Simulation).arg(Days)) < 0) {
+        GFixture.reset();
+        GFixture = std::make_unique<TMainFixture>(QLatin1String(Simulation), Days);
     }
-    return *F;
+    return *GFixture;
 }
 
-void ReportPeak(benchmark::State& State, long BaseKb, int Channels)
+void ReportPeak(benchmark::State& State, long BaseKb, int Channels, int Samples)
 {
     const double Peak = PeakBytesAbove(BaseKb);
     State.counters["peak_MB"] = Peak / 1e6;
@@ -109,11 +134,11 @@ void ReportPeak(benchmark::State& State, long BaseKb, int Channels)
     State.counters["channels"] = Channels;
 }
 
-void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation)
+void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation, int Days)
 {
-    TMainFixture& F = Fixture(QLatin1String(Simulation));
+    TMainFixture& F = Fixture(Simulation, Days);
     if (!F.Ok) {
-        State.SkipWithError("no seven-day log");
+        State.SkipWithError("no long log");
         return;
     }
     for (auto _ : State) {
@@ -123,7 +148,7 @@ void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation)
         // What the window shows is painted before the time stops.
         QCoreApplication::processEvents();
         State.PauseTiming();
-        ReportPeak(State, Base, F.Channels);
+        ReportPeak(State, Base, F.Channels, F.Samples);
         State.counters["samples"] = F.Main->Device().SampleCount;
         F.Main->acCloseFile->trigger();
         QCoreApplication::processEvents();
@@ -131,11 +156,11 @@ void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation)
     }
 }
 
-void BM_BareReplay(benchmark::State& State, const char* Simulation)
+void BM_BareReplay(benchmark::State& State, const char* Simulation, int Days)
 {
-    TMainFixture& F = Fixture(QLatin1String(Simulation));
+    TMainFixture& F = Fixture(Simulation, Days);
     if (!F.Ok) {
-        State.SkipWithError("no seven-day log");
+        State.SkipWithError("no long log");
         return;
     }
     for (auto _ : State) {
@@ -156,19 +181,37 @@ void BM_BareReplay(benchmark::State& State, const char* Simulation)
                 [](quint32) {});
             benchmark::DoNotOptimize(R.DataRecords);
             State.PauseTiming();
-            ReportPeak(State, Base, F.Channels);
+            ReportPeak(State, Base, F.Channels, F.Samples);
             State.ResumeTiming();
         }
     }
 }
 } // namespace
 
-BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd, "TRV 1001")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_BareReplay, ctd, "TRV 1001")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler, "TRV XL 2201")
+BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_7days, "TRV 1001", 7)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_BareReplay, net_sampler, "TRV XL 2201")->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplay, ctd_7days, "TRV 1001", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_30days, "TRV 1001", 30)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplay, ctd_30days, "TRV 1001", 30)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler_7days, "TRV XL 2201", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplay, net_sampler_7days, "TRV XL 2201", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {
@@ -177,6 +220,8 @@ int main(int argc, char** argv)
     QApplication App(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    // The main window goes while the application still exists.
+    GFixture.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // A seven-day session (one sample per second, four channels): its text
 // export against writing the same bytes without any formatting, and the data
 // report's first page in the preview, which must not depend on the length.
+// Times and rates are by the wall clock: a write waits on the disk.
 
 #include "../tests/device/ReportSessionFixture.h"
 #include "report/QKdmPrint.h"
@@ -68,7 +69,7 @@ void BM_ExportWeekAsText(benchmark::State& State)
     }
     State.SetBytesProcessed(Bytes);
 }
-BENCHMARK(BM_ExportWeekAsText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportWeekAsText)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same bytes written in the same blocks through the same kind of file.
 void BM_WriteWeekBytesUnformatted(benchmark::State& State)
@@ -90,7 +91,7 @@ void BM_WriteWeekBytesUnformatted(benchmark::State& State)
     }
     State.SetBytesProcessed(State.iterations() * Data.size());
 }
-BENCHMARK(BM_WriteWeekBytesUnformatted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWeekBytesUnformatted)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // From the print call to the first page painted in the preview window.
 void BM_DataReportFirstPageInPreview(benchmark::State& State)
@@ -112,7 +113,11 @@ void BM_DataReportFirstPageInPreview(benchmark::State& State)
     if (&W != GWeek.get())
         delete &W;
 }
-BENCHMARK(BM_DataReportFirstPageInPreview)->Arg(3600)->Arg(WeekSamples)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataReportFirstPageInPreview)
+    ->Arg(3600)
+    ->Arg(WeekSamples)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
