@@ -152,10 +152,7 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
 // controlling mode opens the dialog.
 TEST_F(DemoRowsMainWindow, AControllingRowOpensItsDialogOnlyInControllingMode)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : Main->mmSimulations->actions())
-        if (A->text() == "WLM 2002")
-            Sim = A;
+    QAction* Sim = SimulationAction(*Main, "WLM 2002");
     ASSERT_NE(Sim, nullptr);
     Sim->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2 && !Device().Busy; }, 15000));

@@ -6,6 +6,7 @@
 // before the window goes.
 
 #include "../ui/ReportFilesSupport.h"
+#include "../ui/SimulationMenuSupport.h"
 
 #include "DialogMessageReader.h"
 
@@ -109,10 +110,7 @@ class TDialogsMainWindowFixture : public ::testing::Test
     // until it streams in controlling mode.
     void StartInControllingMode(const QString& Name)
     {
-        QAction* Sim = nullptr;
-        for (QAction* A : Main->mmSimulations->actions())
-            if (A->text().startsWith(Name))
-                Sim = A;
+        QAction* Sim = SimulationAction(*Main, Name);
         ASSERT_NE(Sim, nullptr) << Name.toStdString();
         Sim->trigger();
         ASSERT_TRUE(Device().DeviceConnected);

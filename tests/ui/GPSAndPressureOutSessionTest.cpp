@@ -2,6 +2,7 @@
 // pseudo-terminal and a pressure reader on another, as an operator runs it.
 
 #include "ReportFilesSupport.h"
+#include "SimulationMenuSupport.h"
 #include "chart/QKChart.h"
 #include "device/PseudoTerminal.h"
 #include "edits/QKDoubleEdit.h"
@@ -103,10 +104,7 @@ std::unique_ptr<TfoMain> StartMain(const QTemporaryDir& Dir, const QString& Data
 
 void RunDemoSession(TfoMain& Main, TReceiver& Receiver, int Ms)
 {
-    QAction* Sim = nullptr;
-    for (QAction* A : Main.mmSimulations->actions())
-        if (A->text().startsWith("TRV"))
-            Sim = A;
+    QAction* Sim = SimulationAction(Main, "TRV");
     ASSERT_TRUE(Sim);
     Sim->trigger();
     Receiver.FeedFor(Ms);
@@ -313,10 +311,7 @@ TEST(GPSAndPressureOutSession, TrackAndPressureLinesOfASimulatedSession)
     EXPECT_EQ(Main.GPSLink->Window()->laLatitude->text(),
               PositionToStr(QByteArray("\x36\x0a\x1e\x0c\x4e", 5)));
 
-    QAction* Sim = nullptr;
-    for (QAction* A : Main.mmSimulations->actions())
-        if (A->text().startsWith("TRV"))
-            Sim = A;
+    QAction* Sim = SimulationAction(Main, "TRV");
     ASSERT_TRUE(Sim);
     Sim->trigger();
     FeedFor(5000);
@@ -413,10 +408,7 @@ TEST(GPSAndPressureOutSession, AReceiverThatHangsUpKeepsItsFixesAndFreesTheMenu)
     Main->acConnectGPS->trigger();
     ASSERT_TRUE(Main->GPSLink->Connected());
 
-    QAction* Sim = nullptr;
-    for (QAction* A : Main->mmSimulations->actions())
-        if (A->text().startsWith("TRV"))
-            Sim = A;
+    QAction* Sim = SimulationAction(*Main, "TRV");
     ASSERT_TRUE(Sim);
     Sim->trigger();
     Receiver.FeedFor(4000);

@@ -4,6 +4,7 @@
 // the export entries write tab-separated text files.
 
 #include "ReportFilesSupport.h"
+#include "SimulationMenuSupport.h"
 
 #include "QKComponentTypes.h"
 #include "comp/QKDevCompMonitoring.h"
@@ -56,10 +57,7 @@ TEST(ReportsMainWindow, PrintsOpenThePreviewAndExportsWriteTables)
     QCoreApplication::sendPostedEvents(&M, WM_DEFERRED_START);
     M.show();
 
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith("TRV"))
-            Sim = A;
+    QAction* Sim = SimulationAction(M, "TRV");
     ASSERT_NE(Sim, nullptr);
     Sim->trigger();
     QTest::qWait(3500);
@@ -164,10 +162,7 @@ TEST(ReportsMainWindow, GraphPrintNamesTheAxesAndLeavesTheCommentsOut)
     QCoreApplication::sendPostedEvents(&M, WM_DEFERRED_START);
     M.show();
 
-    QAction* Sim = nullptr;
-    for (QAction* A : M.mmSimulations->actions())
-        if (A->text().startsWith("TRV"))
-            Sim = A;
+    QAction* Sim = SimulationAction(M, "TRV");
     ASSERT_NE(Sim, nullptr);
     Sim->trigger();
     TQKMainDevice& D = M.Device();
