@@ -14,33 +14,6 @@ constexpr QFileDevice::Permissions FolderPermissions =
 constexpr QFileDevice::Permissions FilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
-QString CopyTree(const QString& From, const QString& To)
-{
-    const QFileInfoList Entries =
-        QDir(From).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& E : Entries) {
-        const QString Target = QDir(To).filePath(E.fileName());
-        // Only plain folders and files belong to the shipped data.
-        if (E.isSymLink())
-            continue;
-        if (E.isDir()) {
-            if (!QDir().mkdir(Target))
-                return QStringLiteral("cannot create ") + Target;
-            QFile::setPermissions(Target, FolderPermissions);
-            const QString Error = CopyTree(E.filePath(), Target);
-            if (!Error.isEmpty())
-                return Error;
-        } else if (E.isFile()) {
-            QFile Source(E.filePath());
-            if (!Source.copy(Target))
-                return QStringLiteral("cannot copy ") + E.filePath() + QStringLiteral(": ") +
-                       Source.errorString();
-            QFile::setPermissions(Target, FilePermissions);
-        }
-    }
-    return QString();
-}
-
 // What From holds and To lacks, copied into To; whatever To has stays.
 QString CopyMissing(const QString& From, const QString& To)
 {
@@ -48,6 +21,7 @@ QString CopyMissing(const QString& From, const QString& To)
         QDir(From).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString Error;
     for (const QFileInfo& E : Entries) {
+        // Only plain folders and files belong to the shipped data.
         if (E.isSymLink())
             continue;
         const QFileInfo Target(QDir(To).filePath(E.fileName()));
@@ -107,7 +81,7 @@ QString CreateNewDataFolder(const QString& Folder, const QString& ShippedData)
                Staging.errorString();
     QFile::setPermissions(Staging.path(), FolderPermissions);
     if (QFileInfo(ShippedData).isDir()) {
-        const QString Error = CopyTree(ShippedData, Staging.path());
+        const QString Error = CopyMissing(ShippedData, Staging.path());
         if (!Error.isEmpty())
             return Error;
     }
