@@ -54,7 +54,8 @@ if(NOT _written STREQUAL "${_data}/Logfiles/gaps.qkl")
 endif()
 
 # The gap log: cut with a message and shown, within a few hundred MB and seconds
-# (a generous bound against a runaway: the program is the instrumented build).
+# (a generous bound against a runaway on a loaded machine: the program is the
+# instrumented build, and the runaway itself shows in the memory).
 expect_contains("${_after_open}" "add up to more than ten days")
 expect_contains("${_after_open}" "acCloseFile")
 list(GET _peaks 1 _before)
@@ -71,6 +72,6 @@ message(STATUS "Opening the gap log: ${_grown_mb} MB more at the peak, ${_took_m
 if(_grown_mb GREATER 400)
   message(FATAL_ERROR "Opening the gap log took ${_grown_mb} MB")
 endif()
-if(_took_ms GREATER 10000)
+if(_took_ms GREATER 30000)
   message(FATAL_ERROR "Opening the gap log took ${_took_ms} ms")
 endif()

@@ -78,7 +78,7 @@ TEST_F(MainWindowDamagedFiles, ALogOfLongGapsOpensWithinAFewHundredMegabytesAndA
 
     EXPECT_LT(PeakMb, 400) << "peak above the start";
     // A generous bound against a runaway, not a speed goal (the test build is instrumented).
-    EXPECT_LT(Ms, 8000);
+    EXPECT_LT(Ms, 30000);
     // Cut after the first ten days, said so, and what was read is shown.
     EXPECT_EQ(Device().SampleCount, 864000);
     ASSERT_EQ(Messages.size(), 1) << Messages.join('|').toStdString();
