@@ -261,7 +261,7 @@ TLayout LayoutScientific(const TSection& S, double Value)
     L.Int.erase(0, FirstNonZero == std::string::npos ? L.Int.size() : FirstNonZero);
     // Zero keeps one digit before its exponent: "0E+0", never a bare "E+0".
     if (L.Zero && L.Int.empty() && S.IntPlaces > 0)
-        L.Int = "0";
+        L.Int.assign(1, '0');
     return L;
 }
 
