@@ -3,6 +3,7 @@
 
 #include "QKComponentTypes.h"
 #include "QKDialogRegistrations.h"
+#include "link/QKSerial.h"
 #include "main/QKEndSignals.h"
 #include "main/QKReadDataFolder.h"
 #include "main/unMain.h"
@@ -33,6 +34,8 @@ class TQuitWithMainWindow : public QObject
 
 int main(int argc, char** argv)
 {
+    // The port scan is slow; it runs while the application starts up.
+    BeginStartupPortList();
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     const QString ExeFolder = QApplication::applicationDirPath();

@@ -7,6 +7,7 @@
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
+#include <future>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
@@ -37,6 +38,19 @@ QStringList SystemPortNames()
     for (const QSerialPortInfo& Info : QSerialPortInfo::availablePorts())
         Names << Info.portName();
     return Names;
+}
+
+// The start-up's one scan; not valid outside the start-up.
+std::shared_future<QStringList>& StartupPortList()
+{
+    static std::shared_future<QStringList> List;
+    return List;
+}
+
+QStringList PresentPortNames()
+{
+    const std::shared_future<QStringList>& List = StartupPortList();
+    return List.valid() ? List.get() : SystemPortNames();
 }
 
 bool IsDevicePath(const QString& Name)
@@ -98,6 +112,16 @@ void SetSerialPortLister(TSerialPortLister Lister)
     InstalledLister() = std::move(Lister);
 }
 
+void BeginStartupPortList()
+{
+    StartupPortList() = std::async(std::launch::async, SystemPortNames).share();
+}
+
+void EndStartupPortList()
+{
+    StartupPortList() = {};
+}
+
 QString ToCommaText(const QStringList& Items)
 {
     QStringList Parts;
@@ -145,7 +169,7 @@ QStringList FromCommaText(const QString& Text)
 QString GetSerialPortNames()
 {
     const TSerialPortLister& Lister = InstalledLister();
-    return ToCommaText(Lister ? Lister() : SystemPortNames());
+    return ToCommaText(Lister ? Lister() : PresentPortNames());
 }
 
 TSerialC::TSerialC(QObject* Parent) : QObject(Parent)

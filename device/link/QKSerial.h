@@ -23,6 +23,12 @@ QString GetSerialPortNames();
 using TSerialPortLister = std::function<QStringList()>;
 void SetSerialPortLister(TSerialPortLister Lister);
 
+// Start-up reads the system's list several times within moments; one scan,
+// begun in the background at launch, answers them all until the start-up
+// ends. An installed lister still comes first.
+void BeginStartupPortList();
+void EndStartupPortList();
+
 // Comma text as the settings and lists use it: items with blanks, commas or
 // quotes are quoted, quotes doubled.
 QString ToCommaText(const QStringList& Items);

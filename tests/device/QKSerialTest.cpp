@@ -61,6 +61,29 @@ TEST_F(TPortListTest, SetPortUsesTheListAndDevicePaths)
     }
 }
 
+// The one scan at start-up answers as the system's own list does, gives way to
+// an installed lister, and ends with the start-up.
+TEST_F(TPortListTest, StartupListAnswersAsTheSystemsList)
+{
+    EndStartupPortList(); // harmless without a start-up
+    const QString Plain = GetSerialPortNames();
+    for (int Round = 0; Round < 2; ++Round) {
+        BeginStartupPortList();
+        EXPECT_EQ(GetSerialPortNames(), Plain);
+        TSerialC Serial;
+        EXPECT_EQ(Serial.PortList, FromCommaText(Plain));
+        EXPECT_EQ(Serial.GetPortList(), Plain);
+        SetList({QStringLiteral("COM4")});
+        EXPECT_EQ(GetSerialPortNames(), QStringLiteral("COM4"));
+        Serial.SetPort(QStringLiteral("COM4"));
+        EXPECT_EQ(Serial.PortName(), QStringLiteral("COM4"));
+        SetSerialPortLister({});
+        EXPECT_EQ(GetSerialPortNames(), Plain);
+        EndStartupPortList();
+        EXPECT_EQ(GetSerialPortNames(), Plain);
+    }
+}
+
 TEST(CommaText, QuotesWhereNeeded)
 {
     const QStringList Items = {QStringLiteral("COM1"), QStringLiteral("my port"), QStringLiteral("a,b"),

@@ -7,6 +7,7 @@
 #include "controls/QKStatusPanel.h"
 #include "core/QKIniFile.h"
 #include "link/QKDeviceMessages.h"
+#include "link/QKSerial.h"
 #include "main/QKDeviceOps.h"
 #include "main/QKFontSubstitutes.h"
 #include "main/QKMainDevice.h"
@@ -130,14 +131,6 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
             SetDefaultFormLayout();
     };
 
-    QKDevice = std::make_unique<TQKMainDevice>(this);
-    if (Ops) {
-        FOps = Ops;
-    } else {
-        FOwnOps = std::make_unique<TQKDeviceOps>(*QKDevice);
-        FOps = FOwnOps.get();
-    }
-
     RecentFiles.Clear();
     LastView = 0;
     PlainCaption = FormCaption + QStringLiteral(" Ver.: ") + QStringLiteral(VELMORA_VERSION);
@@ -147,6 +140,15 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     CreateActions();
     CreateLayout();
     CreateRecentItems();
+
+    // After the widgets: the start-up's port scan runs meanwhile.
+    QKDevice = std::make_unique<TQKMainDevice>(this);
+    if (Ops) {
+        FOps = Ops;
+    } else {
+        FOwnOps = std::make_unique<TQKDeviceOps>(*QKDevice);
+        FOps = FOwnOps.get();
+    }
 
     QKDevice->DataFolder = FDataFolder;
     QKDevice->CreateDefaultTextFiles();
@@ -446,6 +448,8 @@ void TfoMain::Start()
     // They read their settings from the file just opened.
     CreateLinks();
     ShowRecentItems();
+    // From now on every port list is scanned when it is asked for.
+    EndStartupPortList();
 }
 
 void TfoMain::SetupExportDialog(QFileDialog& Dialog)
