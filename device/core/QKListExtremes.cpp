@@ -49,6 +49,13 @@ bool BlendList(const TQKMessDataList& List, int Begin, int End, double& Min, dou
     const TMessData* P = List.Run(Begin, Length);
     return BlendRecords(P, End - Begin, Min, Max);
 }
+// Resizes V to N blocks; a growing list adds an eighth ahead, not the doubling of a vector.
+template <class T> void Grow(std::vector<T>& V, int N)
+{
+    if (V.capacity() < size_t(N))
+        V.reserve(size_t(N) + size_t(N) / 8);
+    V.resize(size_t(N));
+}
 } // namespace
 
 void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
@@ -60,7 +67,7 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
         FLevels.emplace_back();
     std::vector<TBlock>& Base = FLevels[0];
     From = std::min(From, static_cast<int>(Base.size()));
-    Base.resize(static_cast<size_t>(Blocks));
+    Grow(Base, Blocks);
     // Chunk starts are multiples of 64, so a block never spans two chunks.
     for (int b = From; b < Blocks; ++b) {
         int Length = 0;
@@ -77,7 +84,7 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
         std::vector<TBlock>& Upper = FLevels[size_t(L)];
         const int Count = static_cast<int>(Lower.size()) / 2;
         From = std::min(From / 2, static_cast<int>(Upper.size()));
-        Upper.resize(static_cast<size_t>(Count));
+        Grow(Upper, Count);
         for (int b = From; b < Count; ++b) {
             const TBlock& A = Lower[size_t(2 * b)];
             const TBlock& B = Lower[size_t(2 * b + 1)];
