@@ -1,5 +1,6 @@
 #include "core/QKListExtremes.h"
 
+#include "core/QKBlendRecords.h"
 #include "core/QKLists.h"
 
 #include <algorithm>
@@ -8,38 +9,6 @@
 #include <limits>
 
 namespace {
-// Blends Y[0..N-1] into Min and Max, four chains side by side; false when one is a gap or NaN.
-bool BlendRecords(const TMessData* Y, int N, double& Min, double& Max)
-{
-    double Lo[4], Hi[4];
-    for (int u = 0; u < 4; ++u) {
-        Lo[u] = Min;
-        Hi[u] = Max;
-    }
-    bool Gap = false;
-    int i = 0;
-    for (; i + 4 <= N; i += 4)
-        for (int u = 0; u < 4; ++u) {
-            const double V = Y[i + u].Value;
-            Gap |= Y[i + u].Gap | (V != V);
-            Lo[u] = V < Lo[u] ? V : Lo[u];
-            Hi[u] = V > Hi[u] ? V : Hi[u];
-        }
-    for (; i < N; ++i) {
-        const double V = Y[i].Value;
-        Gap |= Y[i].Gap | (V != V);
-        Lo[0] = V < Lo[0] ? V : Lo[0];
-        Hi[0] = V > Hi[0] ? V : Hi[0];
-    }
-    Min = Lo[0];
-    Max = Hi[0];
-    for (int u = 1; u < 4; ++u) {
-        Min = Lo[u] < Min ? Lo[u] : Min;
-        Max = Hi[u] > Max ? Hi[u] : Max;
-    }
-    return !Gap;
-}
-
 // The records Begin..End-1 of List, all in one chunk.
 bool BlendList(const TQKMessDataList& List, int Begin, int End, double& Min, double& Max)
 {
@@ -47,7 +16,7 @@ bool BlendList(const TQKMessDataList& List, int Begin, int End, double& Min, dou
         return true;
     int Length = 0;
     const TMessData* P = List.Run(Begin, Length);
-    return BlendRecords(P, End - Begin, Min, Max);
+    return !BlendRecords<true>(P, End - Begin, Min, Max);
 }
 // Resizes V to N blocks; a growing list adds an eighth ahead, not the doubling of a vector.
 template <class T> void Grow(std::vector<T>& V, int N)
@@ -73,7 +42,7 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
         int Length = 0;
         const TMessData* P = List.Run(b * Block, Length);
         double Min = Inf, Max = -Inf;
-        const bool Plain = BlendRecords(P, Block, Min, Max);
+        const bool Plain = !BlendRecords<true>(P, Block, Min, Max);
         Base[size_t(b)] = {Plain ? Min : std::nan(""), Max};
     }
     // Each level above from pairs of the one below.

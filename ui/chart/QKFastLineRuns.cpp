@@ -2,6 +2,7 @@
 
 #include "chart/QKChartAxis.h"
 #include "chart/QKChartSpan.h"
+#include "core/QKBlendRecords.h"
 #include "core/QKListExtremes.h"
 
 #include <algorithm>
@@ -116,35 +117,12 @@ class TTimeRun
     TColumn FCol;
 };
 
-// Lowest and highest value of Y[K..J) and whether one of them is a gap. Four chains side by side,
-// so the comparisons do not wait for each other; a NaN never becomes an extreme unless it is Y[K].
+// Lowest and highest value of Y[K..J) and whether one of them is a gap; a NaN never becomes an
+// extreme unless it is Y[K].
 bool ColumnExtremes(const TMessData* Y, int K, int J, double& Min, double& Max)
 {
-    double Lo[4], Hi[4];
-    for (int u = 0; u < 4; ++u)
-        Lo[u] = Hi[u] = Y[K].Value;
-    bool Gap = false;
-    int i = K;
-    for (; i + 4 <= J; i += 4)
-        for (int u = 0; u < 4; ++u) {
-            const double V = Y[i + u].Value;
-            Gap |= Y[i + u].Gap;
-            Lo[u] = V < Lo[u] ? V : Lo[u];
-            Hi[u] = V > Hi[u] ? V : Hi[u];
-        }
-    for (; i < J; ++i) {
-        const double V = Y[i].Value;
-        Gap |= Y[i].Gap;
-        Lo[0] = V < Lo[0] ? V : Lo[0];
-        Hi[0] = V > Hi[0] ? V : Hi[0];
-    }
-    Min = Lo[0];
-    Max = Hi[0];
-    for (int u = 1; u < 4; ++u) {
-        Min = Lo[u] < Min ? Lo[u] : Min;
-        Max = Hi[u] > Max ? Hi[u] : Max;
-    }
-    return Gap;
+    Min = Max = Y[K].Value;
+    return BlendRecords<false>(Y + K, J - K, Min, Max);
 }
 
 // XPixel[i - XBase] is the x pixel of index i; Starts (ascending, relative to XBase) where its columns begin.
