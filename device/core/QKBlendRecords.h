@@ -7,7 +7,8 @@
 // Blends the values of Y[0..N-1] into Min and Max as `V < Min ? V : Min` does (a NaN value never
 // becomes an extreme unless Min already is one), four chains side by side so the comparisons do
 // not wait for each other. Returns whether one of the records is a gap, or with CountNaN a NaN.
-template <bool CountNaN> bool BlendRecords(const TMessData* Y, int N, double& Min, double& Max)
+template <bool CountNaN>
+[[gnu::always_inline]] inline bool BlendRecords(const TMessData* Y, int N, double& Min, double& Max)
 {
     double Lo[4], Hi[4];
     for (int u = 0; u < 4; ++u) {
