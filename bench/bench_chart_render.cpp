@@ -134,6 +134,13 @@ void BM_TimeGraphFullView(benchmark::State& State)
         G.Draw();
         benchmark::DoNotOptimize(G.Image.constBits());
     }
+    // The extremes summaries against the records of the lists they summarise.
+    double Summary = 0, Records = 0;
+    for (const TQKMessDataList& L : Data().Values) {
+        Summary += double(L.ExtremesBytes());
+        Records += double(L.Count()) * sizeof(TMessData);
+    }
+    State.counters["summary_pct"] = 100 * Summary / Records;
 }
 BENCHMARK(BM_TimeGraphFullView)
     ->ArgNames({"pen", "threads"})

@@ -101,13 +101,17 @@ void TQKMessDataList::Clear()
         FChunks[size_t(C)].reset();
     FChunkCount = 0;
     FCount = 0;
+    FChangedFrom = 0;
+    FExtremes = TQKListExtremes();
     AddSentinel();
 }
 
 void TQKMessDataList::SortLast()
 {
-    for (int I = FCount - 1; I > 1 && At(I - 1).Value > At(I).Value; --I)
+    for (int I = FCount - 1; I > 1 && At(I - 1).Value > At(I).Value; --I) {
         std::swap(At(I - 1), At(I));
+        FChangedFrom = std::min(FChangedFrom, I - 1);
+    }
 }
 
 void TQKMessDataList::Reserve(int Count)
@@ -126,5 +130,6 @@ const TMessData* TQKMessDataList::Run(int Index, int& RunLength) const
 
 TMessData* TQKMessDataList::Run(int Index, int& RunLength)
 {
+    FChangedFrom = std::min(FChangedFrom, std::max(Index, 0));
     return const_cast<TMessData*>(std::as_const(*this).Run(Index, RunLength));
 }

@@ -2,7 +2,10 @@
 // The point list every time series is kept in: sample time stamps, comment
 // marks and each channel's values. Item 0 is a gap sentinel; item n is sample n.
 
+#include "core/QKListExtremes.h"
+
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <memory>
@@ -41,9 +44,17 @@ class TQKMessDataList
     {
         if (Index < 0 || Index >= FCount)
             ThrowOutOfRange();
+        // Written or not, the record counts as changed for the extremes.
+        if (Index < FChangedFrom)
+            FChangedFrom = Index;
         return &At(Index);
     }
-    const TMessData* GetItem(int Index) const { return const_cast<TQKMessDataList*>(this)->GetItem(Index); }
+    const TMessData* GetItem(int Index) const
+    {
+        if (Index < 0 || Index >= FCount)
+            ThrowOutOfRange();
+        return &At(Index);
+    }
     TMessData& operator[](int Index) { return *GetItem(Index); }
     const TMessData& operator[](int Index) const { return *GetItem(Index); }
     // Frees every record and adds a fresh sentinel.
@@ -57,6 +68,24 @@ class TQKMessDataList
     // end of the list), so long walks need no lookup per point.
     TMessData* Run(int Index, int& RunLength);
     const TMessData* Run(int Index, int& RunLength) const;
+    // The block extremes of the values (QKListExtremes.h): brought up to the records by
+    // UpdateExtremes, valid for the records below ExtremesValid (a multiple of the block).
+    void UpdateExtremes()
+    {
+        FExtremes.Update(*this, FChangedFrom);
+        FChangedFrom = FCount;
+    }
+    int ExtremesValid() const
+    {
+        return std::min(FExtremes.Covered(), FChangedFrom & ~(TQKListExtremes::Block - 1));
+    }
+    // Lowest and highest value of records Begin..End-1 through the extremes; false where they do not
+    // serve (see TQKListExtremes::Range).
+    bool RangeExtremes(int Begin, int End, double& Min, double& Max) const
+    {
+        return FExtremes.Range(*this, ExtremesValid(), Begin, End, Min, Max);
+    }
+    size_t ExtremesBytes() const { return FExtremes.Bytes(); }
 
   private:
     // Records live in chunks that double in size: the first holds FirstChunk
@@ -96,4 +125,7 @@ class TQKMessDataList
     std::array<TChunk, MaxChunks> FChunks;
     int FChunkCount = 0;
     int FCount = 0;
+    // Records from here on may differ from what the extremes were made of.
+    int FChangedFrom = 0;
+    TQKListExtremes FExtremes;
 };

@@ -2,10 +2,12 @@
 #include "chart/QKChart.h"
 #include "chart/QKChartQScrollBar.h"
 #include "chart/QKChartScrollSync.h"
+#include "chart/QKFastLineRuns.h"
 
 #include <QPainter>
 #include <QTest>
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -434,5 +436,59 @@ TEST_F(ChartWidget, LongCurvesReadSideBySideDrawTheSameAsOneByOne)
         EXPECT_EQ(S->LastLines(), Together);
     }
     EXPECT_EQ(Chart->Series()[0]->LastLines().size(), 2u) << "split at the gap";
+}
+} // namespace
+
+namespace {
+// The curve as drawn from every record of a copy of the series' list, which never had a summary.
+std::vector<QPolygon> PlainLines(const TQKChart& C, const TFastLineSeries& S)
+{
+    const TQKMessDataList& Y = *S.YList;
+    TQKMessDataList Plain;
+    Plain[0] = Y[0];
+    for (int i = 1; i < Y.Count(); ++i)
+        Plain[Plain.Add()] = Y[i];
+    std::vector<QPoint> Buffer;
+    TQKPolylineSink Sink;
+    CollectTimeCurve(*S.XList, Plain, *S.VertAxis, C.FirstVisibleIndex, C.LastVisibleIndex, Buffer, Sink);
+    return Sink.Lines();
+}
+
+TEST_F(ChartWidget, LongCurvesDrawTheSameThroughTheirSummaryAsFromEveryRecord)
+{
+    Build(100003, {30000, 30001, 64000});
+    unsigned Noise = 3;
+    for (int i = 1; i <= 100003; ++i) {
+        Noise = Noise * 1103515245u + 12345u;
+        ValuesA[i].Value = (Noise >> 16) % 100;
+        ValuesB[i].Value = 50 + 40 * std::sin(i / 900.0);
+    }
+    Chart->Series()[1]->SetPenWidth(2);
+    const auto Check = [&](const char* Step) {
+        const QImage Img = Render();
+        for (auto& S : Chart->Series()) {
+            ASSERT_FALSE(S->LastLines().empty()) << Step;
+            EXPECT_EQ(S->LastLines(), PlainLines(*Chart, *S)) << Step;
+        }
+        // The picture comes from those lines: the same again once nothing changed.
+        EXPECT_EQ(Render(), Img) << Step;
+    };
+    Check("full view");
+    // Samples arriving after the summary was made.
+    for (int i = 0; i < 5000; ++i) {
+        Stamps[Stamps.Add()].Value = Stamps[Stamps.Count() - 2].Value + Sec;
+        ValuesA[ValuesA.Add()].Value = i % 2 ? 0 : 100;
+        ValuesB[ValuesB.Add()].Value = 10;
+    }
+    Host.Count = Chart->LastIndex = 105003;
+    Chart->SetAxisRange(Chart->BottomAxis(), Chart->DataStart, Stamps[105003].Value);
+    Check("appended");
+    ValuesB[77777].Value = 99; // a spike the summary has not seen
+    Check("edited");
+    // A zoom whose ends fall inside summary blocks.
+    Chart->SetAxisRange(Chart->BottomAxis(), Stamps[12345].Value, Stamps[98765].Value);
+    Check("zoomed");
+    FillValues(ValuesA, std::vector<double>(105003, 60));
+    Check("cleared and refilled");
 }
 } // namespace

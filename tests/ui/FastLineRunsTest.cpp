@@ -1,7 +1,9 @@
 #include "ChartTestData.h"
 #include "chart/QKFastLineRuns.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 using TLines = std::vector<std::vector<QPoint>>;
@@ -142,5 +144,114 @@ TEST(FastLinePressure, XFromValuesYFromTheCache)
     CollectPressureCurve(X, H, P, 1, 4, Buffer, Sink);
     ASSERT_EQ(Sink.Lines().size(), 1u);
     EXPECT_EQ(Sink.Lines()[0], QPolygon({QPoint(10, 10), QPoint(20, 20)}));
+}
+} // namespace
+
+namespace {
+// The curve of Y drawn through its extremes summary equals the curve drawn from every record.
+class FastLineExtremes : public FastLineRuns
+{
+  protected:
+    TLines Lines(int First, int Last, const TQKMessDataList* From = nullptr)
+    {
+        std::vector<QPoint> Buffer;
+        TQKPolylineSink Sink;
+        CollectTimeCurve(X, From ? *From : Y, Axis, First, Last, Buffer, Sink);
+        TLines R;
+        for (const QPolygon& L : Sink.Lines())
+            R.emplace_back(L.begin(), L.end());
+        return R;
+    }
+    // Y's records copied into a list whose summary was never made: drawn record by record.
+    TLines PlainLines(int First, int Last)
+    {
+        TQKMessDataList Plain;
+        Plain[0] = std::as_const(Y)[0];
+        for (int i = 1; i < Y.Count(); ++i)
+            Plain[Plain.Add()] = std::as_const(Y)[i];
+        return Lines(First, Last, &Plain);
+    }
+    void Fill(int N, int PerColumn, int Offset)
+    {
+        X.Clear();
+        Y.Clear();
+        unsigned Noise = 7;
+        for (int i = 1; i <= N; ++i) {
+            X[X.Add()].PixelPos = (i + Offset) / PerColumn;
+            Noise = Noise * 1103515245u + 12345u;
+            Y[Y.Add()].Value = (Noise >> 16) % 1000 / 10.0;
+        }
+    }
+};
+
+TEST_F(FastLineExtremes, SummaryDrawsTheSameAsEveryRecord)
+{
+    const double NaN = std::nan("");
+    const struct
+    {
+        const char* Name;
+        int N, PerColumn, Offset, First, Last;
+        std::vector<int> Gaps, NaNs;
+    } Cases[] = {
+        {"whole_list", 20000, 100, 0, 1, 20000, {}, {}},
+        {"length_not_a_block_multiple", 20013, 37, 5, 0, 20013, {}, {}},
+        {"columns_and_range_mid_block", 30011, 333, 17, 1001, 29007, {}, {}},
+        {"wide_columns", 40000, 5000, 3, 1, 40000, {}, {}},
+        {"gaps_inside_and_at_column_starts", 20000, 100, 0, 1, 20000, {50, 99, 5000, 5001, 19999}, {}},
+        {"nan_at_chunk_and_column_starts", 20000, 100, 0, 1, 20000, {}, {64, 192, 448, 4000, 7777}},
+        {"thin_columns", 3000, 2, 1, 1, 3000, {}, {}},
+    };
+    for (const auto& T : Cases) {
+        Fill(T.N, T.PerColumn, T.Offset);
+        for (int G : T.Gaps)
+            Y[G].Gap = true;
+        for (int I : T.NaNs)
+            Y[I].Value = NaN;
+        const TLines Plain = PlainLines(T.First, T.Last);
+        ASSERT_FALSE(Plain.empty()) << T.Name;
+        Y.UpdateExtremes();
+        EXPECT_EQ(Lines(T.First, T.Last), Plain) << T.Name;
+    }
+}
+
+TEST_F(FastLineExtremes, ChangesAfterTheSummaryWasMadeAreDrawn)
+{
+    const struct
+    {
+        const char* Name;
+        void (*Change)(TQKMessDataList& X, TQKMessDataList& Y);
+    } Cases[] = {
+        {"appended",
+         [](TQKMessDataList& X, TQKMessDataList& Y) {
+             for (int i = 0; i < 777; ++i) {
+                 X[X.Add()].PixelPos = X[X.Count() - 2].PixelPos + (i % 100 == 0);
+                 Y[Y.Add()].Value = i % 3 ? 5 : 95;
+             }
+         }},
+        {"value_edited", [](TQKMessDataList&, TQKMessDataList& Y) { Y[5050].Value = 1000; }},
+        {"gap_set", [](TQKMessDataList&, TQKMessDataList& Y) { Y[7040].Gap = true; }},
+        {"last_moved_down",
+         [](TQKMessDataList&, TQKMessDataList& Y) {
+             Y[Y.Add()].Value = -50;
+             Y.SortLast();
+         }},
+        {"cleared_and_refilled",
+         [](TQKMessDataList&, TQKMessDataList& Y) {
+             Y.Clear();
+             for (int i = 1; i <= 20000; ++i)
+                 Y[Y.Add()].Value = i % 7 * 10;
+         }},
+    };
+    for (const auto& T : Cases) {
+        Fill(20000, 100, 0);
+        Y.UpdateExtremes();
+        ASSERT_EQ(Lines(1, 30000), PlainLines(1, 30000)) << T.Name;
+        T.Change(X, Y);
+        const TLines Plain = PlainLines(1, 30000);
+        // Drawn as they stand, and again once the summary caught up.
+        EXPECT_EQ(Lines(1, 30000), Plain) << T.Name;
+        Y.UpdateExtremes();
+        EXPECT_EQ(Lines(1, 30000), Plain) << T.Name;
+    }
 }
 } // namespace

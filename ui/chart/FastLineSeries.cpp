@@ -3,6 +3,7 @@
 #include "chart/QKChartCore.h"
 #include "chart/QKFastLineRuns.h"
 #include "chart/QKWidePenPainter.h"
+#include "core/QKLists.h"
 
 #include <QPainter>
 
@@ -40,6 +41,8 @@ void TFastLineSeries::DrawValues(QPainter& Painter, TQKChartCore& Chart)
 {
     if (!Active)
         return;
+    if (YList && Chart.ChartMode == cmTime)
+        YList->UpdateExtremes();
     Collect(Chart);
     Paint(Painter);
 }

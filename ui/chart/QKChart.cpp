@@ -4,6 +4,7 @@
 #include "chart/QKChartQScrollBar.h"
 #include "chart/QKChartScrollSync.h"
 #include "chart/QKParallelFor.h"
+#include "core/QKLists.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -318,6 +319,15 @@ void TQKChart::CollectCurves()
     const qint64 Work =
         static_cast<qint64>(LastVisibleIndex - FirstVisibleIndex + 1) * static_cast<qint64>(FSeries.size());
     const int Threads = Work >= ParallelDrawSamples ? DrawThreads() : 1;
+    if (ChartMode == cmTime) {
+        // The curves' lists bring their extremes up to their records, each list once.
+        std::vector<TQKMessDataList*> Lists;
+        for (const auto& S : FSeries)
+            if (S->Active && S->YList && std::find(Lists.begin(), Lists.end(), S->YList) == Lists.end())
+                Lists.push_back(S->YList);
+        ParallelFor(DrawPool(), static_cast<int>(Lists.size()), Threads,
+                    [&Lists](int i) { Lists[size_t(i)]->UpdateExtremes(); });
+    }
     ParallelFor(DrawPool(), static_cast<int>(FSeries.size()), Threads, [this](int i) {
         if (FSeries[i]->Active)
             FSeries[i]->Collect(*this);

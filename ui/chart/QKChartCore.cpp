@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
@@ -186,7 +187,10 @@ void TQKChartCore::UpdateYPixelCache()
     if (PointList) {
         const double Scale = FLeft->PixelScale();
         const double Offset = FLeft->PixelOffset();
-        ForEachSpan(*PointList, 0, PointList->Count(), [&](TMessData* P, int, int N) {
+        // Through the list's read-only walk: the cached pixel is no change to the list's extremes,
+        // which the time graph keeps of this channel too.
+        ForEachSpan(std::as_const(*PointList), 0, PointList->Count(), [&](const TMessData* C, int, int N) {
+            TMessData* P = const_cast<TMessData*>(C);
             for (int k = 0; k < N; ++k)
                 P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
         });

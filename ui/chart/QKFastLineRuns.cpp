@@ -2,6 +2,8 @@
 
 #include "chart/QKChartAxis.h"
 #include "chart/QKChartSpan.h"
+#include "core/QKBlendRecords.h"
+#include "core/QKListExtremes.h"
 
 #include <algorithm>
 #include <climits>
@@ -115,44 +117,18 @@ class TTimeRun
     TColumn FCol;
 };
 
-// Lowest and highest value of Y[K..J) and whether one of them is a gap. Four chains side by side,
-// so the comparisons do not wait for each other; a NaN never becomes an extreme unless it is Y[K].
+// Lowest and highest value of Y[K..J) and whether one of them is a gap; a NaN never becomes an
+// extreme unless it is Y[K].
 bool ColumnExtremes(const TMessData* Y, int K, int J, double& Min, double& Max)
 {
-    double Lo[4], Hi[4];
-    for (int u = 0; u < 4; ++u)
-        Lo[u] = Hi[u] = Y[K].Value;
-    bool Gap = false;
-    int i = K;
-    for (; i + 4 <= J; i += 4)
-        for (int u = 0; u < 4; ++u) {
-            const double V = Y[i + u].Value;
-            Gap |= Y[i + u].Gap;
-            Lo[u] = V < Lo[u] ? V : Lo[u];
-            Hi[u] = V > Hi[u] ? V : Hi[u];
-        }
-    for (; i < J; ++i) {
-        const double V = Y[i].Value;
-        Gap |= Y[i].Gap;
-        Lo[0] = V < Lo[0] ? V : Lo[0];
-        Hi[0] = V > Hi[0] ? V : Hi[0];
-    }
-    Min = Lo[0];
-    Max = Hi[0];
-    for (int u = 1; u < 4; ++u) {
-        Min = Lo[u] < Min ? Lo[u] : Min;
-        Max = Hi[u] > Max ? Hi[u] : Max;
-    }
-    return Gap;
+    Min = Max = Y[K].Value;
+    return BlendRecords<false>(Y + K, J - K, Min, Max);
 }
 
 // XPixel[i - XBase] is the x pixel of index i; Starts (ascending, relative to XBase) where its columns begin.
-void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBase,
-                   const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First, int End,
-                   std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+void PlainColumns(TTimeRun& Run, const int* XPixel, const int* Starts, int StartCount, int XBase,
+                  const TQKMessDataList& YList, int First, int End)
 {
-    Buffer.reserve(std::min(End - First, 8192));
-    TTimeRun Run(Buffer, Sink, VertAxis.PixelScale(), VertAxis.PixelOffset());
     int c = static_cast<int>(std::upper_bound(Starts, Starts + StartCount, First - XBase) - Starts);
     ForEachSpan(YList, First, End, [&](const TMessData* Y, int YStart, int N) {
         int k = 0;
@@ -179,6 +155,50 @@ void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBa
             k = j;
         }
     });
+}
+
+// Asks for the memory of the extremes block holding record I.
+void PrefetchBlock(const TQKMessDataList& YList, int I)
+{
+    int Length = 0;
+    const char* P = reinterpret_cast<const char*>(YList.Run(I & ~(TQKListExtremes::Block - 1), Length));
+    for (int b = 0; b < TQKListExtremes::Block * int(sizeof(TMessData)); b += 64)
+        __builtin_prefetch(P + b);
+}
+
+void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBase,
+                   const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First, int End,
+                   std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
+{
+    Buffer.reserve(std::min(End - First, 8192));
+    TTimeRun Run(Buffer, Sink, VertAxis.PixelScale(), VertAxis.PixelOffset());
+    // Columns that hold whole blocks of the list's extremes take them from there; the others, and
+    // those with a gap, go through the records.
+    constexpr int Dense = 2 * TQKListExtremes::Block;
+    const int Valid = std::min(YList.ExtremesValid(), End);
+    if (Valid - First < Dense ||
+        static_cast<qint64>(End - First) < static_cast<qint64>(StartCount) * TQKListExtremes::Block) {
+        PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, First, End);
+        Run.EndRun();
+        return;
+    }
+    int c = static_cast<int>(std::upper_bound(Starts, Starts + StartCount, First - XBase) - Starts);
+    int Pending = First; // records before this are drawn
+    constexpr int Ahead = 4;
+    for (int K = First; K < End; ++c) {
+        const int J = c < StartCount ? std::min(Starts[c] + XBase, End) : End;
+        // The records about a later column's start are wanted soon: asked for now, side by side.
+        if (c + Ahead < StartCount && Starts[c + Ahead] + XBase < Valid)
+            PrefetchBlock(YList, Starts[c + Ahead] + XBase);
+        double Min, Max;
+        if (J - K >= Dense && YList.RangeExtremes(K, J, Min, Max)) {
+            PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, Pending, K);
+            Run.Add(XPixel[K - XBase], YList[K].Value, Min, Max, YList[J - 1].Value);
+            Pending = J;
+        }
+        K = J;
+    }
+    PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, Pending, End);
     Run.EndRun();
 }
 } // namespace
