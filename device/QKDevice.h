@@ -692,7 +692,8 @@ class TQKDevice
     // While a file's frames are replayed the battery shows only the last
     // frame's state: one display for the whole file, not one per frame.
     bool FReplayingFrames = false;
-    std::optional<TQKBatteryDisplay> FReplayBattery;
+    bool FReplayBatteryShown = false;
+    QString FReplayBatteryDebug; // the last replayed frame's debug line
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr double SecondsPerDay = 86400.0;
@@ -273,7 +274,8 @@ void TQKDevice::ReplayOpenedFile()
         ~TFlagGuard() { Flag = false; }
     } Guard{FReplayingFrames};
     FReplayingFrames = true;
-    FReplayBattery.reset();
+    FReplayBatteryShown = false;
+    FReplayBatteryDebug.clear();
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
     QByteArray Frame;
@@ -288,9 +290,10 @@ void TQKDevice::ReplayOpenedFile()
         },
         [this](quint32 Samples) { AddGapSamples(int(Samples)); });
     FReplayingFrames = false;
-    if (FReplayBattery) {
-        const TQKBatteryDisplay Last = *FReplayBattery;
-        FReplayBattery.reset();
+    if (FReplayBatteryShown) {
+        FReplayBatteryShown = false;
+        TQKBatteryDisplay Last = Battery.Display();
+        Last.DebugText = std::exchange(FReplayBatteryDebug, QString());
         ShowBatteryOnComponent(Last);
     }
     if (!R.Complete)

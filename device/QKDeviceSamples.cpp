@@ -60,13 +60,21 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     } else {
         Led = (Status & msDeviceOn) != 0;
     }
-    TQKBatteryDisplay Display = Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
-    if (!Display.DebugText.isEmpty())
-        DebugLog(Display.DebugText);
-    if (FReplayingFrames)
-        FReplayBattery = std::move(Display);
-    else
+    if (FReplayingFrames) {
+        // The display is made once, from the state the last frame leaves.
+        QString Debug = Battery.Estimate(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
+        if (!Debug.isEmpty())
+            DebugLog(Debug);
+        FReplayBatteryShown = true;
+        if (!Debug.isNull() || !FReplayBatteryDebug.isNull())
+            FReplayBatteryDebug = std::move(Debug);
+    } else {
+        const TQKBatteryDisplay Display =
+            Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
+        if (!Display.DebugText.isEmpty())
+            DebugLog(Display.DebugText);
         ShowBatteryOnComponent(Display);
+    }
     if (StatusLED)
         StatusLED->SetState(Led);
 

@@ -2,6 +2,8 @@
 
 #include "core/QKFunctions.h"
 
+#include <utility>
+
 namespace {
 constexpr quint8 MinStep = 2;
 constexpr quint8 MaxStep = 5;
@@ -38,11 +40,19 @@ void TQKBatteryEstimator::Reset()
 
 TQKBatteryDisplay TQKBatteryEstimator::ShowBattery(quint8 VoltageByte, bool DeviceOn, double TotalCurrent)
 {
-    TQKBatteryDisplay d;
+    QString Debug = Estimate(VoltageByte, DeviceOn, TotalCurrent);
+    TQKBatteryDisplay d = Display();
+    d.DebugText = std::move(Debug);
+    return d;
+}
+
+QString TQKBatteryEstimator::Estimate(quint8 VoltageByte, bool DeviceOn, double TotalCurrent)
+{
+    QString Debug;
     if (!DeviceOn && EstimatorEnabled && TotalCurrent > 0 && VoltageByte >= MinEstimateByte &&
         VoltageByte <= MaxEstimateByte) {
         EstimateBatteryLevel(VoltageByte);
-        d.DebugText = DebugLine(VoltageByte);
+        Debug = DebugLine(VoltageByte);
     }
     if (DeviceOn)
         IdleCount = 0;
@@ -50,10 +60,18 @@ TQKBatteryDisplay TQKBatteryEstimator::ShowBattery(quint8 VoltageByte, bool Devi
     if (LevelKnown) {
         LevelShown = true;
         BatteryVoltage = float(VoltageByte + VoltageCorrection) * VoltsPerUnit;
-        d.AkkuVisible = true;
-        d.AkkuValue = BatteryLevel;
     } else {
         BatteryVoltage = float(VoltageByte) * VoltsPerUnit;
+    }
+    return Debug;
+}
+
+TQKBatteryDisplay TQKBatteryEstimator::Display()
+{
+    TQKBatteryDisplay d;
+    if (LevelKnown) {
+        d.AkkuVisible = true;
+        d.AkkuValue = BatteryLevel;
     }
     d.Voltage = VoltageText(BatteryVoltage);
     return d;

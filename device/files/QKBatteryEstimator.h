@@ -25,6 +25,11 @@ class TQKBatteryEstimator
     // Every sample: estimates while the device LED is off and the instrument
     // draws current, then sets BatteryVoltage and returns the display.
     TQKBatteryDisplay ShowBattery(quint8 VoltageByte, bool DeviceOn, double TotalCurrent);
+    // ShowBattery in two halves, for a replay that shows only its last sample:
+    // the sample's estimate (its debug line when it ran), and the display of
+    // the state the last sample left, without the debug line.
+    QString Estimate(quint8 VoltageByte, bool DeviceOn, double TotalCurrent);
+    TQKBatteryDisplay Display();
     void EstimateBatteryLevel(quint8 B);
     void AcceptBatteryLevel(int Level);
     // Rest values (ResetDevice); the voltages stay.

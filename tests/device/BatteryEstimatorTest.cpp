@@ -1,6 +1,8 @@
 #include "files/QKBatteryEstimator.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 constexpr double Current = 9.8;
@@ -95,6 +97,57 @@ TEST(BatteryEstimator, KnownLevelShowsSymbolAndCorrectedVoltage)
     EXPECT_FALSE(e.LevelKnown);
     EXPECT_EQ(e.BatteryState, 3);
     EXPECT_FLOAT_EQ(e.BatteryVoltage, 9.2f); // a reset leaves the voltages
+}
+
+// A replay estimates every sample and makes one display at its end: that
+// display and every debug line are those of a display made per sample.
+TEST(BatteryEstimator, EstimateThenDisplayMatchesTheDisplayOfEverySample)
+{
+    struct Sample
+    {
+        int Byte;
+        bool On;
+        double Current;
+    };
+    using Run = std::vector<Sample>;
+    auto Idle = [](std::initializer_list<std::pair<int, int>> Runs) {
+        Run r;
+        for (const auto& [byte, times] : Runs)
+            for (int i = 0; i < times; ++i)
+                r.push_back({byte, false, Current});
+        return r;
+    };
+    Run levelThenOn = Idle({{90, 2}, {93, 6}, {90, 9}, {93, 1}, {90, 1}}); // a known level
+    levelThenOn.push_back({91, true, Current});                            // the LED on at the end
+    Run noCurrentLast = Idle({{90, 3}, {93, 2}});
+    noCurrentLast.push_back({120, false, 0});
+    const Run runs[] = {
+        {{120, false, Current}},                    // one sample, outside the estimated range
+        Idle({{90, 1}}),                            // one estimated sample: the last debug line is kept
+        levelThenOn,                                //
+        Idle({{90, 2}, {93, 6}, {90, 9}, {93, 1}}), // the level is found on the last sample
+        Idle({{91, 130}}),                          // the estimator stops after its idle samples
+        noCurrentLast,
+    };
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        TQKBatteryEstimator perSample, replay;
+        TQKBatteryDisplay last;
+        QString lastDebug;
+        for (const Sample& s : runs[i]) {
+            last = perSample.ShowBattery(quint8(s.Byte), s.On, s.Current);
+            lastDebug = replay.Estimate(quint8(s.Byte), s.On, s.Current);
+            ASSERT_EQ(lastDebug, last.DebugText) << i;
+            ASSERT_FLOAT_EQ(replay.BatteryVoltage, perSample.BatteryVoltage) << i;
+            ASSERT_FLOAT_EQ(replay.PrevBatteryVoltage, perSample.PrevBatteryVoltage) << i;
+        }
+        const TQKBatteryDisplay end = replay.Display();
+        EXPECT_EQ(end.AkkuVisible, last.AkkuVisible) << i;
+        EXPECT_EQ(end.AkkuValue, last.AkkuValue) << i;
+        EXPECT_EQ(end.Voltage, last.Voltage) << i;
+        EXPECT_TRUE(end.DebugText.isEmpty()) << i;
+        EXPECT_EQ(replay.LevelShown, perSample.LevelShown) << i;
+        EXPECT_EQ(replay.BatteryLevel, perSample.BatteryLevel) << i;
+    }
 }
 
 TEST(BatteryEstimator, ChangedLevelNeedsThreeFindingsInARow)
