@@ -161,60 +161,65 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
     std::condition_variable Cv;
     int NextToText = 0, NextToWrite = 0;
     bool Stop = false, Failed = false;
+    // Makes the text of block B with the lock released meanwhile.
+    auto Text = [&](std::unique_lock<std::mutex>& L, int B) {
+        L.unlock();
+        // The slot is this thread's until it is marked ready. The text
+        // grows in a string of this thread's own, away from the others.
+        std::string Out;
+        Out.swap(Slots[size_t(B % Window)]);
+        bool Ok = true;
+        try {
+            const int From = First + B * BlockLines;
+            AppendLines(Out, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
+        } catch (...) {
+            Ok = false;
+        }
+        Out.swap(Slots[size_t(B % Window)]);
+        L.lock();
+        Ready[size_t(B % Window)] = 1;
+        if (!Ok)
+            Failed = Stop = true;
+        Cv.notify_all();
+    };
+    auto CanText = [&] { return NextToText < Blocks && NextToText < NextToWrite + Window; };
     auto Work = [&] {
+        std::unique_lock L(M);
         for (;;) {
-            int B;
-            {
-                std::unique_lock L(M);
-                Cv.wait(L, [&] { return Stop || NextToText >= Blocks || NextToText < NextToWrite + Window; });
-                if (Stop || NextToText >= Blocks)
-                    return;
-                B = NextToText++;
-            }
-            // The slot is this thread's until it is marked ready. The text
-            // grows in a string of this thread's own, away from the others.
-            std::string Out;
-            Out.swap(Slots[size_t(B % Window)]);
-            bool Ok = true;
-            try {
-                const int From = First + B * BlockLines;
-                AppendLines(Out, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
-            } catch (...) {
-                Ok = false;
-            }
-            Out.swap(Slots[size_t(B % Window)]);
-            std::lock_guard L(M);
-            Ready[size_t(B % Window)] = 1;
-            if (!Ok)
-                Failed = Stop = true;
-            Cv.notify_all();
+            Cv.wait(L, [&] { return Stop || NextToText >= Blocks || CanText(); });
+            if (Stop || NextToText >= Blocks)
+                return;
+            Text(L, NextToText++);
         }
     };
     std::vector<std::thread> Workers;
     for (int I = 0; I < Threads; ++I)
         Workers.emplace_back(Work);
+    // This thread writes the blocks in turn and, while the next one is not
+    // ready, makes one of those ahead.
+    std::unique_lock L(M);
     while (NextToWrite < Blocks) {
         const size_t Slot = size_t(NextToWrite % Window);
-        {
-            std::unique_lock L(M);
-            Cv.wait(L, [&] { return Stop || Ready[Slot]; });
-            if (Stop)
-                break;
+        Cv.wait(L, [&] { return Stop || Ready[Slot] || CanText(); });
+        if (Stop)
+            break;
+        if (!Ready[Slot]) {
+            Text(L, NextToText++);
+            continue;
         }
+        L.unlock();
         F.Write(Slots[Slot]);
         Slots[Slot].clear();
-        std::lock_guard L(M);
+        L.lock();
         Ready[Slot] = 0;
         ++NextToWrite;
         if (!F.Ok())
             Stop = true;
         Cv.notify_all();
     }
-    {
-        std::lock_guard L(M);
-        Stop = true;
-        Cv.notify_all();
-    }
+    Stop = true;
+    Cv.notify_all();
+    L.unlock();
     for (std::thread& W : Workers)
         W.join();
     if (Failed)
