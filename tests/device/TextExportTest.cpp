@@ -399,14 +399,15 @@ TEST(TextExport, NumberTextRoundsTiesAndNearTies)
     }
 }
 
-// The scaled path against the digit path over values of every magnitude a
-// channel gives; it must also take nearly all of them, or it buys nothing.
-TEST(TextExport, ScaledNumberTextIsDigitText)
+// A fast path against the digit path over values of every magnitude a channel
+// gives, a quarter on and next to the ties of the format; it must also take
+// nearly all of them, or it buys nothing.
+void ExpectDigitText(bool (TQKNumberWriter::*Path)(std::string&, double) const, unsigned Seed, int Magnitudes)
 {
-    std::mt19937_64 Rng(16);
+    std::mt19937_64 Rng(Seed);
     std::uniform_real_distribution<double> Mantissa(-10, 10);
-    std::uniform_int_distribution<int> Magnitude(-10, 12);
-    std::uniform_int_distribution<int> Step(0, 8);
+    std::uniform_int_distribution<int> Magnitude(-10, Magnitudes);
+    std::uniform_int_distribution<int> Step(-2, 2);
     constexpr int PerFormat = 250000;
     for (int Frac = 0; Frac <= 8; ++Frac) {
         const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
@@ -414,11 +415,14 @@ TEST(TextExport, ScaledNumberTextIsDigitText)
         int Taken = 0;
         for (int I = 0; I < PerFormat; ++I) {
             double V = Mantissa(Rng) * std::pow(10.0, Magnitude(Rng));
-            if (I % 4 == 0) // on and next to the ties of this format
-                V = std::nextafter((std::round(V * Scale) + 0.5) / Scale, Step(Rng) < 4 ? 0.0 : 1e300);
+            if (I % 4 == 0) { // the tie itself and a few units in the last place around it
+                V = (std::round(V * Scale) + 0.5) / Scale;
+                for (int K = Step(Rng); K != 0; K += K > 0 ? -1 : 1)
+                    V = std::nextafter(V, K > 0 ? 1e300 : -1e300);
+            }
             std::string Fast, Slow;
             W.AppendByDigits(Slow, V);
-            if (!W.AppendByScaling(Fast, V))
+            if (!(W.*Path)(Fast, V))
                 continue;
             ++Taken;
             ASSERT_EQ(Fast, Slow) << std::hexfloat << V << " " << Frac;
@@ -427,37 +431,15 @@ TEST(TextExport, ScaledNumberTextIsDigitText)
     }
 }
 
-} // namespace
+TEST(TextExport, ScaledNumberTextIsDigitText)
+{
+    ExpectDigitText(&TQKNumberWriter::AppendByScaling, 16, 12);
+}
 
-// The double product path against the digit path, on and next to the ties of
-// every format and over the magnitudes a channel gives.
+// The double product path, also beyond the magnitudes it takes.
 TEST(TextExport, ProductNumberTextIsDigitText)
 {
-    std::mt19937_64 Rng(31);
-    std::uniform_real_distribution<double> Mantissa(-10, 10);
-    std::uniform_int_distribution<int> Magnitude(-12, 14);
-    std::uniform_int_distribution<int> Step(-2, 2);
-    constexpr int PerFormat = 200000;
-    for (int Frac = 0; Frac <= 8; ++Frac) {
-        const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
-        const double Scale = std::pow(10.0, Frac);
-        int Taken = 0;
-        for (int I = 0; I < PerFormat; ++I) {
-            double V = Mantissa(Rng) * std::pow(10.0, Magnitude(Rng));
-            if (I % 3 == 0) { // a few units in the last place around a tie
-                V = (std::round(V * Scale) + 0.5) / Scale;
-                for (int K = Step(Rng); K != 0; K += K > 0 ? -1 : 1)
-                    V = std::nextafter(V, K > 0 ? 1e300 : -1e300);
-            }
-            std::string Fast, Slow;
-            W.AppendByDigits(Slow, V);
-            if (!W.AppendByProduct(Fast, V))
-                continue;
-            ++Taken;
-            ASSERT_EQ(Fast, Slow) << std::hexfloat << V << " " << Frac;
-        }
-        EXPECT_GT(Taken, PerFormat / 2) << Frac;
-    }
+    ExpectDigitText(&TQKNumberWriter::AppendByProduct, 31, 14);
     // Zero, signs rounded away, subnormals and what lies beyond the product.
     for (double V : {0.0, -0.0, -0.004, -0.005, 5e-324, -5e-324, 0.5, 1.5, 4503599627370495.0, 1e16, 1e17}) {
         for (int Frac : {0, 2, 8}) {
@@ -530,3 +512,5 @@ TEST(TextExport, ManyThreadsWriteTheFileOfOne)
         EXPECT_FALSE(Text[0].contains("\t8\r\n"));
     }
 }
+
+} // namespace
