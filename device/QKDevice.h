@@ -589,6 +589,9 @@ class TQKDevice
 
     // Text export. False when the file could not be written (the operator is told).
     bool ExportText(const QString& FileName, int First, bool Raw, int Last);
+    // Threads that write the table's lines while the file is written; 0 picks
+    // by the machine, 1 writes them in the calling thread.
+    int ExportThreads = 0;
     bool ExportData(const QString& FileName);
     bool ExportRawData(const QString& FileName);
     bool ExportZoomed(const QString& FileName, bool Raw);

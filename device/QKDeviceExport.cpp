@@ -13,8 +13,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -30,17 +35,18 @@ class TExportFile
   public:
     explicit TExportFile(const QString& FileName) : FFile(FileName) { Buf.reserve(FlushBytes + 4096); }
     bool Open() { return FFile.open(QIODevice::WriteOnly); }
-    void FlushIfFull()
-    {
-        if (Buf.size() >= FlushBytes)
-            Flush();
-    }
     void Flush()
     {
-        if (FOk && !Buf.empty())
-            FOk = FFile.write(Buf.data(), qint64(Buf.size())) == qint64(Buf.size());
+        Write(Buf);
         Buf.clear();
     }
+    void Write(const std::string& Text)
+    {
+        if (FOk && !Text.empty())
+            FOk = FFile.write(Text.data(), qint64(Text.size())) == qint64(Text.size());
+    }
+    bool Ok() const { return FOk; }
+    void Fail() { FOk = false; }
     bool Commit()
     {
         Flush();
@@ -78,6 +84,147 @@ struct TMark
     int Sample;
     int Number;
 };
+
+// What the table's lines are made of; read only while they are written.
+struct TTable
+{
+    std::vector<TColumn> Columns;
+    bool Raw = false;
+    TDateTime Start = 0;
+    // The GPS cells of a sample, empty when it has none; null without the GPS columns.
+    std::function<void(std::string& Out, int Sample)> GPSCells;
+    // Each comment number and the line it is written on, by line.
+    std::vector<TMark> MarkLines;
+};
+
+// Lines From..To of the table.
+void AppendLines(std::string& Out, const TTable& T, int From, int To)
+{
+    auto Mark = std::lower_bound(T.MarkLines.begin(), T.MarkLines.end(), From,
+                                 [](const TMark& M, int Line) { return M.Sample < Line; });
+    for (int S = From; S <= To; ++S) {
+        AppendTimeOfDay(Out, T.Start + S * OneSecond);
+        Out += '\t';
+        for (const TColumn& C : T.Columns) {
+            const TQKMessDataList& V = C.Channel->Values;
+            // A gap, or a sample the channel does not hold, is an empty cell.
+            if (S < V.Count() && !V[S].Gap) {
+                const TMessData& D = V[S];
+                if (!T.Raw) {
+                    C.Number.Append(Out, D.Value);
+                } else if (!C.Raw.MultiRange || D.Tag == C.Raw.Range) {
+                    const quint32 W = C.Raw.Index == 2 ? D.Raw2 : D.Raw1;
+                    if (C.Channel->CompType == SingleRawType) {
+                        AppendText(Out, FormatRawSingle(W));
+                    } else {
+                        AppendUnsigned(Out, W);
+                    }
+                }
+            }
+            Out += '\t';
+        }
+        if (T.GPSCells)
+            T.GPSCells(Out, S);
+        if (Mark != T.MarkLines.end() && Mark->Sample == S) {
+            AppendUnsigned(Out, quint32(Mark->Number));
+            ++Mark;
+        }
+        Out += CrLf;
+    }
+}
+
+// The lines First..Last written to F in blocks; with Threads > 1 worker
+// threads write the blocks' text while this thread writes the file, at most
+// a few blocks ahead of it.
+void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Threads)
+{
+    constexpr int BlockLines = 16384;
+    const int Blocks = Last >= First ? int((qint64(Last) - First) / BlockLines + 1) : 0;
+    if (Threads <= 1 || Blocks < 2) {
+        for (int B = 0; B < Blocks && F.Ok(); ++B) {
+            const int From = First + B * BlockLines;
+            AppendLines(F.Buf, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
+            F.Flush();
+        }
+        return;
+    }
+    F.Flush();
+    Threads = std::min(Threads, Blocks);
+    const int Window = 2 * Threads;
+    // Room for a block's usual lines from the start: a string growing in
+    // several threads at once costs them more in the system than the text.
+    std::vector<std::string> Slots(static_cast<size_t>(Window));
+    for (std::string& Slot : Slots)
+        Slot.reserve(size_t(BlockLines) * (12 + 16 * T.Columns.size()));
+    std::vector<char> Ready(size_t(Window), 0);
+    std::mutex M;
+    std::condition_variable Cv;
+    int NextToText = 0, NextToWrite = 0;
+    bool Stop = false, Failed = false;
+    // Makes the text of block B with the lock released meanwhile.
+    auto Text = [&](std::unique_lock<std::mutex>& L, int B) {
+        L.unlock();
+        // The slot is this thread's until it is marked ready. The text
+        // grows in a string of this thread's own, away from the others.
+        std::string Out;
+        Out.swap(Slots[size_t(B % Window)]);
+        bool Ok = true;
+        try {
+            const int From = First + B * BlockLines;
+            AppendLines(Out, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
+        } catch (...) {
+            Ok = false;
+        }
+        Out.swap(Slots[size_t(B % Window)]);
+        L.lock();
+        Ready[size_t(B % Window)] = 1;
+        if (!Ok)
+            Failed = Stop = true;
+        Cv.notify_all();
+    };
+    auto CanText = [&] { return NextToText < Blocks && NextToText < NextToWrite + Window; };
+    auto Work = [&] {
+        std::unique_lock L(M);
+        for (;;) {
+            Cv.wait(L, [&] { return Stop || NextToText >= Blocks || CanText(); });
+            if (Stop || NextToText >= Blocks)
+                return;
+            Text(L, NextToText++);
+        }
+    };
+    std::vector<std::thread> Workers;
+    for (int I = 0; I < Threads; ++I)
+        Workers.emplace_back(Work);
+    // This thread writes the blocks in turn and, while the next one is not
+    // ready, makes one of those ahead.
+    std::unique_lock L(M);
+    while (NextToWrite < Blocks) {
+        const size_t Slot = size_t(NextToWrite % Window);
+        Cv.wait(L, [&] { return Stop || Ready[Slot] || CanText(); });
+        if (Stop)
+            break;
+        if (!Ready[Slot]) {
+            Text(L, NextToText++);
+            continue;
+        }
+        L.unlock();
+        F.Write(Slots[Slot]);
+        Slots[Slot].clear();
+        L.lock();
+        Ready[Slot] = 0;
+        ++NextToWrite;
+        if (!F.Ok())
+            Stop = true;
+        Cv.notify_all();
+    }
+    Stop = true;
+    Cv.notify_all();
+    L.unlock();
+    for (std::thread& W : Workers)
+        W.join();
+    if (Failed)
+        F.Fail();
+}
 
 } // namespace
 
@@ -149,17 +296,19 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     // The menu keeps the comments in time order, so the marks come by sample.
 
     // 4. the table
-    std::vector<TColumn> Columns;
+    TTable T;
+    T.Raw = Raw;
+    T.Start = SessionStart;
     if (Raw) {
         for (const TQKRawColumn& R : MakeRawColumns(Channels))
-            Columns.push_back({R.Channel, TQKNumberWriter(QString()), R});
+            T.Columns.push_back({R.Channel, TQKNumberWriter(QString()), R});
     } else {
         for (const TQKDevCompMonitoring* C : Channels)
-            Columns.push_back({C, TQKNumberWriter(C->FormatStr), TQKRawColumn()});
+            T.Columns.push_back({C, TQKNumberWriter(C->FormatStr), TQKRawColumn()});
     }
     const bool WithGPS = GPSPanelVisible;
     Out += "Time [hh:mm:ss]\t";
-    for (const TColumn& C : Columns) {
+    for (const TColumn& C : T.Columns) {
         AppendText(Out, Raw ? C.Raw.Title : C.Channel->CompName + " [" + C.Channel->CompUnit + "]");
         Out += '\t';
     }
@@ -167,50 +316,37 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
         Out += "Latitude\tLongitude\tUTC\t";
     Out += "Comments  [Index]\r\n";
 
-    size_t NextMark = 0;
-    for (int S = std::max(First, 1); S <= Last; ++S) {
-        AppendTimeOfDay(Out, SessionStart + S * OneSecond);
-        Out += '\t';
-        for (const TColumn& C : Columns) {
-            const TQKMessDataList& V = C.Channel->Values;
-            // A gap, or a sample the channel does not hold, is an empty cell.
-            if (S < V.Count() && !V[S].Gap) {
-                const TMessData& D = V[S];
-                if (!Raw) {
-                    C.Number.Append(Out, D.Value);
-                } else if (!C.Raw.MultiRange || D.Tag == C.Raw.Range) {
-                    const quint32 W = C.Raw.Index == 2 ? D.Raw2 : D.Raw1;
-                    if (C.Channel->CompType == SingleRawType) {
-                        AppendText(Out, FormatRawSingle(W));
-                    } else {
-                        AppendUnsigned(Out, W);
-                    }
-                }
-            }
-            Out += '\t';
-        }
-        if (WithGPS) {
+    const int FirstLine = std::max(First, 1);
+    // One comment number per line: comments that share a sample are
+    // marked on the lines that follow, so that each keeps its number.
+    int Line = FirstLine - 1;
+    for (const TMark& M : Marks) {
+        Line = std::max(M.Sample, Line + 1);
+        if (Line > Last)
+            break;
+        T.MarkLines.push_back({Line, M.Number});
+    }
+    int Threads = ExportThreads;
+    if (WithGPS) {
+        // The position lookup stays in this thread.
+        Threads = 1;
+        T.GPSCells = [this](std::string& Cells, int S) {
             TQKGPSFix Fix;
             if (GPSFixOf(S, Fix) && Fix.UTC > 0) {
-                AppendText(Out, PositionToStr(Fix.Latitude));
-                Out += '\t';
-                AppendText(Out, PositionToStr(Fix.Longitude));
-                Out += '\t';
-                AppendText(Out, FormatDateTime(TimeFormat, Fix.UTC));
-                Out += '\t';
+                AppendText(Cells, PositionToStr(Fix.Latitude));
+                Cells += '\t';
+                AppendText(Cells, PositionToStr(Fix.Longitude));
+                Cells += '\t';
+                AppendText(Cells, FormatDateTime(TimeFormat, Fix.UTC));
+                Cells += '\t';
             } else {
-                Out += "\t\t\t";
+                Cells += "\t\t\t";
             }
-        }
-        // One comment number per line: comments that share a sample are
-        // marked on the lines that follow, so that each keeps its number.
-        if (NextMark < Marks.size() && Marks[NextMark].Sample <= S) {
-            AppendUnsigned(Out, quint32(Marks[NextMark].Number));
-            ++NextMark;
-        }
-        Out += CrLf;
-        F.FlushIfFull();
+        };
+    } else if (Threads <= 0) {
+        Threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
     }
+    WriteLines(F, T, FirstLine, Last, Threads);
     if (!F.Commit()) {
         ReportFileMessage(QStringLiteral("Cannot write file \"%1\". %2")
                               .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));

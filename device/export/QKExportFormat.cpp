@@ -34,15 +34,48 @@ constexpr std::uint64_t Pow10[MaxScaledFrac + 1] = {1ULL,
                                                     1000000000000000000ULL};
 using UInt128 = unsigned __int128;
 
-void AppendPadded(std::string& Out, std::uint64_t Value, int Width)
+// Rounded / 10^Frac with Frac decimals, "-" in front where Minus and not zero.
+void AppendRounded(std::string& Out, std::uint64_t Rounded, bool Minus, int Frac)
 {
-    char Buf[24];
-    for (int I = Width - 1; I >= 0; --I) {
-        Buf[I] = char('0' + Value % 10);
-        Value /= 10;
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    Minus = Minus && Rounded != 0;
+    // Digits from the last one back, appended at once.
+    char Buf[48];
+    char* const End = Buf + sizeof Buf;
+    char* D = End;
+    int I = 0;
+    for (; I + 2 <= Frac; I += 2) {
+        const unsigned Two = unsigned(Rounded % 100);
+        Rounded /= 100;
+        *--D = Pairs[2 * Two + 1];
+        *--D = Pairs[2 * Two];
     }
-    Out.append(Buf, size_t(Width));
+    if (I < Frac) {
+        *--D = char('0' + Rounded % 10);
+        Rounded /= 10;
+    }
+    if (Frac > 0)
+        *--D = '.';
+    while (Rounded >= 100) {
+        const unsigned Two = unsigned(Rounded % 100);
+        Rounded /= 100;
+        *--D = Pairs[2 * Two + 1];
+        *--D = Pairs[2 * Two];
+    }
+    if (Rounded >= 10) {
+        *--D = Pairs[2 * Rounded + 1];
+        *--D = Pairs[2 * Rounded];
+    } else {
+        *--D = char('0' + Rounded);
+    }
+    if (Minus)
+        *--D = '-';
+    Out.append(D, End);
 }
+
 } // namespace
 
 TQKNumberWriter::TQKNumberWriter(const QString& Format) : FFormat(Format)
@@ -69,7 +102,7 @@ void TQKNumberWriter::Append(std::string& Out, double Value) const
         Out += FormatFloatDot(FFormat, Value).toStdString();
         return;
     }
-    if (!AppendByScaling(Out, Value))
+    if (!AppendByProduct(Out, Value) && !AppendByScaling(Out, Value))
         AppendByDigits(Out, Value);
 }
 
@@ -113,17 +146,30 @@ bool TQKNumberWriter::AppendByScaling(std::string& Out, double Value) const
     const UInt128 Margin = (((Whole + 1) << Shift) >> 56) + 1;
     if (FromHalf <= Margin)
         return false;
-    const std::uint64_t Rounded = std::uint64_t(Whole) + (TwiceRest >= One ? 1 : 0);
-    if (Value < 0 && Rounded != 0)
-        Out += '-';
-    const std::uint64_t Scale = Pow10[FFrac];
-    char Buf[24];
-    const auto R = std::to_chars(Buf, Buf + sizeof Buf, Rounded / Scale);
-    Out.append(Buf, R.ptr);
-    if (FFrac > 0) {
-        Out += '.';
-        AppendPadded(Out, Rounded % Scale, FFrac);
-    }
+    // Below 2^64: a larger Whole never clears the margin.
+    AppendRounded(Out, std::uint64_t(Whole) + (TwiceRest >= One ? 1 : 0), Value < 0, FFrac);
+    return true;
+}
+
+// The product P = |Value| * 10^Frac in doubles with its rounding error E from
+// one fused multiply-add: P + E is the scaled value X exactly. Below 2^52 the
+// distance of X from the half-way point comes out within 2^-53; where it
+// still clears the scaled path's margin, the digit path would agree.
+bool TQKNumberWriter::AppendByProduct(std::string& Out, double Value) const
+{
+    if (FFrac > MaxScaledFrac)
+        return false;
+    const double A = std::fabs(Value);
+    const double Scale = double(Pow10[FFrac]);
+    const double P = A * Scale;
+    if (!(P < 0x1p52))
+        return false;
+    const double E = std::fma(A, Scale, -P);
+    const double Whole = std::floor(P);
+    const double FromHalf = (P - Whole - 0.5) + E;
+    if (std::fabs(FromHalf) <= (P + 1) * 0x1p-56 + 0x1p-52)
+        return false;
+    AppendRounded(Out, std::uint64_t(Whole) + (FromHalf > 0 ? 1 : 0), Value < 0, FFrac);
     return true;
 }
 

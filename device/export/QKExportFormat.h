@@ -14,9 +14,11 @@ class TQKNumberWriter
     explicit TQKNumberWriter(const QString& Format);
     void Append(std::string& Out, double Value) const;
     bool Fast() const { return FFast; }
-    // The two ways Append takes for a fast format, open to tests that check
-    // they agree: exact integer scaling, which declines (false, nothing
-    // written) where the rounding is too close to call, and the digit string.
+    // The ways Append takes for a fast format, in turn, open to tests that
+    // check they agree: the scaled value as a double and its exact error, and
+    // exact integer scaling, which each decline (false, nothing written)
+    // where the rounding is too close to call, and the digit string.
+    bool AppendByProduct(std::string& Out, double Value) const;
     bool AppendByScaling(std::string& Out, double Value) const;
     void AppendByDigits(std::string& Out, double Value) const;
 

@@ -399,14 +399,15 @@ TEST(TextExport, NumberTextRoundsTiesAndNearTies)
     }
 }
 
-// The scaled path against the digit path over values of every magnitude a
-// channel gives; it must also take nearly all of them, or it buys nothing.
-TEST(TextExport, ScaledNumberTextIsDigitText)
+// A fast path against the digit path over values of every magnitude a channel
+// gives, a quarter on and next to the ties of the format; it must also take
+// nearly all of them, or it buys nothing.
+void ExpectDigitText(bool (TQKNumberWriter::*Path)(std::string&, double) const, unsigned Seed, int Magnitudes)
 {
-    std::mt19937_64 Rng(16);
+    std::mt19937_64 Rng(Seed);
     std::uniform_real_distribution<double> Mantissa(-10, 10);
-    std::uniform_int_distribution<int> Magnitude(-10, 12);
-    std::uniform_int_distribution<int> Step(0, 8);
+    std::uniform_int_distribution<int> Magnitude(-10, Magnitudes);
+    std::uniform_int_distribution<int> Step(-2, 2);
     constexpr int PerFormat = 250000;
     for (int Frac = 0; Frac <= 8; ++Frac) {
         const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
@@ -414,16 +415,101 @@ TEST(TextExport, ScaledNumberTextIsDigitText)
         int Taken = 0;
         for (int I = 0; I < PerFormat; ++I) {
             double V = Mantissa(Rng) * std::pow(10.0, Magnitude(Rng));
-            if (I % 4 == 0) // on and next to the ties of this format
-                V = std::nextafter((std::round(V * Scale) + 0.5) / Scale, Step(Rng) < 4 ? 0.0 : 1e300);
+            if (I % 4 == 0) { // the tie itself and a few units in the last place around it
+                V = (std::round(V * Scale) + 0.5) / Scale;
+                for (int K = Step(Rng); K != 0; K += K > 0 ? -1 : 1)
+                    V = std::nextafter(V, K > 0 ? 1e300 : -1e300);
+            }
             std::string Fast, Slow;
             W.AppendByDigits(Slow, V);
-            if (!W.AppendByScaling(Fast, V))
+            if (!(W.*Path)(Fast, V))
                 continue;
             ++Taken;
             ASSERT_EQ(Fast, Slow) << std::hexfloat << V << " " << Frac;
         }
         EXPECT_GT(Taken, PerFormat / 2) << Frac;
+    }
+}
+
+TEST(TextExport, ScaledNumberTextIsDigitText)
+{
+    ExpectDigitText(&TQKNumberWriter::AppendByScaling, 16, 12);
+}
+
+// The double product path, also beyond the magnitudes it takes.
+TEST(TextExport, ProductNumberTextIsDigitText)
+{
+    ExpectDigitText(&TQKNumberWriter::AppendByProduct, 31, 14);
+    // Zero, signs rounded away, subnormals and what lies beyond the product.
+    for (double V : {0.0, -0.0, -0.004, -0.005, 5e-324, -5e-324, 0.5, 1.5, 4503599627370495.0, 1e16, 1e17}) {
+        for (int Frac : {0, 2, 8}) {
+            const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
+            std::string Fast, Slow;
+            W.AppendByDigits(Slow, V);
+            if (W.AppendByProduct(Fast, V)) {
+                EXPECT_EQ(Fast, Slow) << V << " " << Frac;
+            }
+        }
+    }
+    std::string S;
+    for (double V : {double(NAN), double(INFINITY), -double(INFINITY), 1e18})
+        EXPECT_FALSE(TQKNumberWriter("0.00").AppendByProduct(S, V)) << V;
+    EXPECT_TRUE(S.empty());
+}
+
+// A session long enough for many blocks of lines: written by several threads
+// it is the same file as written by one, calculated, raw and a stretch, and
+// comments that share a sample at a block's end go on into the next one.
+TEST(TextExport, ManyThreadsWriteTheFileOfOne)
+{
+    TReportSession S;
+    S.D.GPSPanelVisible = false;
+    constexpr int Samples = 70000, Shared = 16384;
+    std::mt19937_64 Rng(5);
+    std::uniform_real_distribution<double> U(-500, 500);
+    for (int N = TReportSession::Samples + 1; N <= Samples; ++N) {
+        const bool Gap = N % 997 == 0;
+        double P = U(Rng);
+        if (N % 5 == 0) // ties of "0.00"
+            P = (std::round(P * 100) + 0.5) / 100;
+        S.Pressure->Add(N % 7 == 0 ? -0.0 : P, quint32(N), 1, Gap);
+        S.Fluo->Add(U(Rng) / 1000, quint32(2 * N), quint8(1 + N % 2), Gap);
+    }
+    S.D.SampleCount = Samples;
+    for (int I = 0; I < 3; ++I)
+        S.D.AddComment(QByteArray("boundary"), S.D.CommentsFileName(), ckUser,
+                       S.SampleTime(Shared) + (0.2 + 0.1 * I) / 86400);
+    for (int I = 0; I < 2; ++I)
+        S.D.AddComment(QByteArray("end"), S.D.CommentsFileName(), ckUser,
+                       S.SampleTime(Samples) + (0.2 + 0.1 * I) / 86400);
+
+    struct
+    {
+        bool Raw;
+        int First, Last;
+    } const Cases[] = {{false, 1, Samples}, {true, 1, Samples}, {false, 16000, 40000}, {false, 1, 16385}};
+    for (const auto& C : Cases) {
+        QByteArray Text[2];
+        for (int T = 0; T < 2; ++T) {
+            S.D.ExportThreads = T == 0 ? 1 : 3;
+            const QString Out = S.File(QString("threads%1.txt").arg(T));
+            ASSERT_TRUE(S.D.ExportText(Out, C.First, C.Raw, C.Last));
+            Text[T] = ReadAll(Out);
+        }
+        ASSERT_EQ(Text[1], Text[0]) << C.Raw << " " << C.First << " " << C.Last;
+        const auto Rows = TableOf(Text[0]);
+        ASSERT_EQ(int(Rows.size()), 1 + C.Last - C.First + 1);
+        auto CellOf = [&](int Sample) { return Rows[size_t(Sample - C.First + 1)].last(); };
+        // comments 4, 5 and 6 share sample 16384; 7 and 8 the last one, where 8 finds no line
+        if (C.First <= Shared && C.Last >= Shared + 2) {
+            EXPECT_EQ(
+                QStringList({CellOf(Shared - 1), CellOf(Shared), CellOf(Shared + 1), CellOf(Shared + 2)}),
+                QStringList({"", "4", "5", "6"}));
+        }
+        if (C.Last == Samples) {
+            EXPECT_EQ(CellOf(Samples), "7");
+        }
+        EXPECT_FALSE(Text[0].contains("\t8\r\n"));
     }
 }
 
