@@ -308,6 +308,9 @@ void TQKDevice::ViewAfterSessionStop()
 {
     if (!GraphChart || View != vwTimeGraph)
         return;
+    // The online graph had no cursor sample: the line starts on the newest one.
+    if (CursorSample <= 0 || CursorSample > SampleCount)
+        CursorSample = SampleCount;
     GraphChart->SetCursorLine(true);
     GraphChart->SetDataEnd(SessionStart + SampleCount * OneSecond);
     // An undo-zoom shows all data from now on.

@@ -268,6 +268,23 @@ TEST_F(MainWindowSession, TheDiagramCaptionGoesWithTheChannelsOfTheClosedFile)
     EXPECT_TRUE(Main->DiagramWindow->windowTitle().isEmpty());
 }
 
+TEST_F(MainWindowSession, AfterStopSessionTheArrowKeysMoveTheCursorLineSampleBySample)
+{
+    StartSimulation(6);
+    Main->acStopSession->trigger();
+    Main->DiagramWindow->grab(); // the graph painted with its cursor line
+    const int First = Device().CursorSample;
+    ASSERT_GE(First, 3);
+    ASSERT_LE(First, Device().SampleCount);
+    for (int Step = 1; Step <= 2; ++Step) {
+        QTest::keyClick(Main->DiagramWindow, Qt::Key_Left);
+        Main->DiagramWindow->grab();
+        EXPECT_EQ(Device().CursorSample, First - Step);
+    }
+    QTest::keyClick(Main->DiagramWindow, Qt::Key_Right);
+    EXPECT_EQ(Device().CursorSample, First - 1);
+}
+
 TEST_F(MainWindowSession, DestroyingTheWindowDuringASessionPaintsNoRowsOfTheDeviceGoing)
 {
     StartSimulation();

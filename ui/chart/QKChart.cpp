@@ -116,6 +116,18 @@ void TQKChart::ScrollBottomAxis(double Delta)
     Repaint();
 }
 
+void TQKChart::SetCursorLine(bool Enabled)
+{
+    if (Enabled && !CursorLineEnabled) {
+        const int Sample = Device.CursorSample();
+        if (Sample > 0 && Sample <= Device.SampleCount())
+            CursorValue = Device.SessionStart() + Sample * OneSecond;
+        // The pixel of an earlier line no longer says where the value is.
+        CursorRecalc = true;
+    }
+    CursorLineEnabled = Enabled;
+}
+
 void TQKChart::AfterUndoZoom()
 {
     if (CursorLineEnabled) {

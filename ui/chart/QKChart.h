@@ -58,7 +58,8 @@ class TQKChart : public QWidget, public TQKChartCore
     TQKChartCursor& Cursor() { return FCursor; }
 
     // Operations of the graph.
-    void SetCursorLine(bool Enabled) { CursorLineEnabled = Enabled; }
+    // Switched on, the line stands on the device's cursor sample, so the arrow keys move it from a sample.
+    void SetCursorLine(bool Enabled);
     void MoveCursorBy(double Delta) { FCursor.MoveCursorBy(Delta); }
     void UndoZoom() { FZoom.UndoZoom(); }
     void ZoomToAll();
