@@ -492,3 +492,84 @@ TEST_F(ChartWidget, LongCurvesDrawTheSameThroughTheirSummaryAsFromEveryRecord)
     Check("cleared and refilled");
 }
 } // namespace
+
+namespace {
+// The chart notes its pixel columns while it caches the time stamps' pixels, once for all curves, in
+// slices side by side on a long range; each curve then reads those columns instead of every stamp.
+TEST_F(ChartWidget, ColumnsNotedWhileCachingDrawLikeAWalkOverEveryStamp)
+{
+    const struct
+    {
+        const char* Name;
+        int Samples, Threads;
+        void (*Shape)(TQKMessDataList& Stamps);
+        bool Zoom;
+    } Cases[] = {
+        {"ascending_one_thread", 250000, 1, [](TQKMessDataList&) {}, false},
+        {"ascending_slices", 250000, 4, [](TQKMessDataList&) {}, false},
+        {"equal_stamps", 250000, 4,
+         [](TQKMessDataList& S) {
+             for (int i = 2; i < S.Count(); ++i)
+                 if (i % 3 == 0 || i % 1000 < 40)
+                     S[i].Value = S[i - 1].Value;
+         },
+         false},
+        {"unsorted_stamps", 250000, 4,
+         [](TQKMessDataList& S) {
+             for (int i = 500; i < S.Count(); i += 997)
+                 S[i].Value -= 300 * Sec; // back by five minutes, then on again
+             std::swap(S[62500].Value, S[62501].Value);
+             std::swap(S[125000].Value, S[187500].Value);
+         },
+         false},
+        {"gap_stamps_at_column_edges", 250000, 4,
+         [](TQKMessDataList& S) {
+             // a lost connection records its stamp as 0, across slice borders and column edges
+             for (int From : {400, 62495, 124990, 187499, 249990})
+                 for (int i = From; i < std::min(From + 30, S.Count()); ++i) {
+                     S[i].Value = 0;
+                     S[i].Gap = true;
+                 }
+         },
+         false},
+        {"zoom_ends_inside_columns", 250000, 4, [](TQKMessDataList&) {}, true},
+        {"single_sample", 1, 4, [](TQKMessDataList&) {}, false},
+        {"no_sample", 0, 4, [](TQKMessDataList&) {}, false},
+    };
+    for (const auto& T : Cases) {
+        Build(std::max(T.Samples, 1), T.Samples > 124000 ? std::vector<int>{77, 124000} : std::vector<int>{});
+        if (T.Samples == 0) {
+            FillTimeStamps(Stamps, 0);
+            ValuesA.Clear();
+            ValuesB.Clear();
+            Host.Count = Chart->LastIndex = 0;
+        }
+        unsigned Noise = 11;
+        for (int i = 1; i < ValuesA.Count(); ++i) {
+            Noise = Noise * 1103515245u + 12345u;
+            ValuesA[i].Value = (Noise >> 16) % 100;
+            ValuesB[i].Value = 50 + 40 * std::sin(i / 700.0);
+        }
+        T.Shape(Stamps);
+        Chart->SetDrawThreads(T.Threads);
+        if (T.Zoom)
+            Chart->SetAxisRange(Chart->BottomAxis(), Stamps[33333].Value + 0.3 * Sec,
+                                Stamps[211111].Value + 0.7 * Sec);
+        Render();
+        // The columns are where a stamp's cached pixel differs from the one before.
+        const int First = Chart->FirstVisibleIndex;
+        std::vector<int> Starts, Pixels;
+        for (int i = First; i <= Chart->LastVisibleIndex; ++i)
+            if (i == First || Stamps[i].PixelPos != Stamps[i - 1].PixelPos) {
+                Starts.push_back(i - First);
+                Pixels.push_back(Stamps[i].PixelPos);
+            }
+        EXPECT_EQ(Chart->VisibleXColumns(), Starts) << T.Name;
+        EXPECT_EQ(Chart->VisibleXColumnPixels(), Pixels) << T.Name;
+        for (auto& S : Chart->Series()) {
+            EXPECT_EQ(S->LastLines().empty(), T.Samples <= 1) << T.Name;
+            EXPECT_EQ(S->LastLines(), PlainLines(*Chart, *S)) << T.Name;
+        }
+    }
+}
+} // namespace

@@ -255,3 +255,63 @@ TEST_F(FastLineExtremes, ChangesAfterTheSummaryWasMadeAreDrawn)
     }
 }
 } // namespace
+
+namespace {
+// Columns handed in by the chart (found once for a wider range, from XFirst) draw the range asked for as
+// the walk over every record's cached pixel does.
+TEST_F(FastLineExtremes, GivenColumnsDrawLikeTheWalkOverEveryPixel)
+{
+    const struct
+    {
+        const char* Name;
+        int N, XFirst, First, Last;
+        void (*Shape)(TQKMessDataList& X);
+    } Cases[] = {
+        {"ascending", 20000, 0, 1, 20000, [](TQKMessDataList&) {}},
+        {"range_starts_mid_column", 20000, 150, 1234, 18888, [](TQKMessDataList&) {}},
+        {"pixels_step_back", 20000, 0, 1, 20000,
+         [](TQKMessDataList& X) {
+             for (int i = 700; i < X.Count(); i += 1313)
+                 X[i].PixelPos -= 3;
+         }},
+        {"one_column", 20000, 0, 1, 20000,
+         [](TQKMessDataList& X) {
+             for (int i = 0; i < X.Count(); ++i)
+                 X[i].PixelPos = 42;
+         }},
+        {"far_off_gap_pixels_at_column_edges", 20000, 0, 1, 20000,
+         [](TQKMessDataList& X) {
+             for (int From : {100, 4000, 4099})
+                 for (int i = From; i < From + 30; ++i)
+                     X[i].PixelPos = -1000000000;
+         }},
+        {"two_points", 2, 0, 1, 2, [](TQKMessDataList&) {}},
+        {"single_point", 1, 0, 1, 1, [](TQKMessDataList&) {}},
+    };
+    for (const auto& T : Cases) {
+        Fill(T.N, 100, 0);
+        T.Shape(X);
+        Y.UpdateExtremes();
+        std::vector<int> Starts, Pixels;
+        for (int i = T.XFirst; i <= T.Last; ++i)
+            if (i == T.XFirst || X[i].PixelPos != X[i - 1].PixelPos) {
+                Starts.push_back(i - T.XFirst);
+                Pixels.push_back(X[i].PixelPos);
+            }
+        std::vector<QPoint> Buffer;
+        TQKPolylineSink Sink;
+        CollectTimeCurve(Pixels, Starts, T.XFirst, T.Last + 1, Y, Axis, T.First, T.Last, Buffer, Sink);
+        const TLines Walk = PlainLines(T.First, T.Last);
+        EXPECT_EQ(Walk.empty(), T.N <= 1) << T.Name;
+        TLines Given;
+        for (const QPolygon& L : Sink.Lines())
+            Given.emplace_back(L.begin(), L.end());
+        EXPECT_EQ(Given, Walk) << T.Name;
+    }
+    // No columns given: nothing drawn.
+    std::vector<QPoint> Buffer;
+    TQKPolylineSink Sink;
+    CollectTimeCurve({}, {}, 0, 100, Y, Axis, 1, 99, Buffer, Sink);
+    EXPECT_TRUE(Sink.Lines().empty());
+}
+} // namespace

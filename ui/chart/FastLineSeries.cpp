@@ -16,11 +16,10 @@ void TFastLineSeries::Collect(TQKChartCore& Chart)
         if (Chart.PixelCacheDirty)
             Chart.UpdateXPixelCache();
         const TQKChartAxis& V = VertAxis ? *VertAxis : Chart.LeftAxis();
-        const std::vector<int>& Px = Chart.VisibleXPixels();
-        // The chart's compact copy serves the curves that share its point list.
+        // The chart's columns serve the curves that share its point list.
         if (XList == Chart.PointList &&
-            static_cast<int>(Px.size()) == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
-            CollectTimeCurve(Px.data(), Chart.VisibleXColumns(), Chart.FirstVisibleIndex,
+            Chart.VisibleXCount() == Chart.LastVisibleIndex - Chart.FirstVisibleIndex + 1)
+            CollectTimeCurve(Chart.VisibleXColumnPixels(), Chart.VisibleXColumns(), Chart.FirstVisibleIndex,
                              Chart.LastVisibleIndex + 1, *YList, V, Chart.FirstVisibleIndex,
                              Chart.LastVisibleIndex, FBuffer, FSink);
         else

@@ -6,6 +6,7 @@
 #include "core/QKLists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -151,8 +152,9 @@ void TQKChartCore::ResetLimits()
 
 void TQKChartCore::UpdateXPixelCache()
 {
-    FXPixels.clear();
+    FXCount = 0;
     FXColumns.clear();
+    FXColumnPixels.clear();
     if (!PointList) {
         FirstVisibleIndex = LastVisibleIndex = 0;
         PixelCacheDirty = false;
@@ -164,21 +166,38 @@ void TQKChartCore::UpdateXPixelCache()
     const double Scale = FBottom->PixelScale();
     const double Offset = FBottom->PixelOffset();
     const int Count = LastVisibleIndex - FirstVisibleIndex + 1;
-    FXPixels.resize(Count);
-    // Long ranges are split into slices computed side by side; each slice writes only its own records.
+    // Long ranges are split into slices computed side by side; each slice writes only its own records
+    // and notes where its pixel columns begin, in the same pass, so no copy of the pixels is read again.
     const int Slices = Count >= ParallelCacheSamples ? FDrawThreads : 1;
+    std::vector<std::vector<int>> Starts(size_t(Slices - 1)), Pixels(size_t(Slices - 1));
     ParallelFor(FDrawPool.get(), Slices, Slices, [&](int S) {
         const int Begin = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * S / Slices);
         const int End = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * (S + 1) / Slices);
+        std::vector<int>& St = S == 0 ? FXColumns : Starts[size_t(S - 1)];
+        std::vector<int>& Px = S == 0 ? FXColumnPixels : Pixels[size_t(S - 1)];
+        int Prev = INT_MIN; // no pixel: the slice's first record begins a column
         ForEachSpan(*PointList, Begin, End, [&](TMessData* P, int Start, int N) {
-            int* Out = FXPixels.data() + (Start - FirstVisibleIndex);
-            for (int k = 0; k < N; ++k)
-                Out[k] = P[k].PixelPos = FastPixel(Offset + P[k].Value * Scale);
+            for (int k = 0; k < N; ++k) {
+                const int X = FastPixel(Offset + P[k].Value * Scale);
+                // A redraw of the same view leaves the records' memory clean.
+                if (P[k].PixelPos != X)
+                    P[k].PixelPos = X;
+                if (X != Prev) {
+                    St.push_back(Start + k - FirstVisibleIndex);
+                    Px.push_back(X);
+                    Prev = X;
+                }
+            }
         });
     });
-    // The columns are the same for every curve: found once here, not once per curve.
-    FXColumns.clear();
-    AppendColumnStarts(FXPixels.data(), 0, Count, FXColumns);
+    // A column that runs on over a slice's border began in the slice before.
+    for (size_t S = 0; S < Starts.size(); ++S) {
+        const size_t Skip =
+            !Pixels[S].empty() && !FXColumnPixels.empty() && Pixels[S][0] == FXColumnPixels.back();
+        FXColumns.insert(FXColumns.end(), Starts[S].begin() + qsizetype(Skip), Starts[S].end());
+        FXColumnPixels.insert(FXColumnPixels.end(), Pixels[S].begin() + qsizetype(Skip), Pixels[S].end());
+    }
+    FXCount = Count;
     PixelCacheDirty = false;
 }
 

@@ -40,10 +40,12 @@ class TQKChartCore
     int LastIndex = 0;
     TQKMessDataList* PointList = nullptr; // not owned
     bool PixelCacheDirty = true;
-    // A compact copy of the x pixel cache of FirstVisibleIndex..LastVisibleIndex, read by every curve.
-    const std::vector<int>& VisibleXPixels() const { return FXPixels; }
-    // Where the pixel columns of that copy begin (positions in it, ascending, 0 first).
+    // The pixel columns of the x pixel cache of FirstVisibleIndex..LastVisibleIndex, read by every curve:
+    // how many indices they cover, where each begins (relative to FirstVisibleIndex, ascending, 0 first)
+    // and its pixel.
+    int VisibleXCount() const { return FXCount; }
     const std::vector<int>& VisibleXColumns() const { return FXColumns; }
+    const std::vector<int>& VisibleXColumnPixels() const { return FXColumnPixels; }
 
     // Chart fields
     int BottomAxisIndex = 1;
@@ -118,8 +120,9 @@ class TQKChartCore
     std::unique_ptr<TQKChartAxis> FLeft;
     std::vector<std::unique_ptr<TQKChartAxis>> FCustom;
     std::vector<TQKAxisScale> FSavedScales;
-    std::vector<int> FXPixels;
+    int FXCount = 0;
     std::vector<int> FXColumns;
+    std::vector<int> FXColumnPixels;
     QRect FChartRect;
     int FDrawThreads = 1;
     std::unique_ptr<QThreadPool> FDrawPool;

@@ -125,8 +125,8 @@ bool ColumnExtremes(const TMessData* Y, int K, int J, double& Min, double& Max)
     return BlendRecords<false>(Y + K, J - K, Min, Max);
 }
 
-// XPixel[i - XBase] is the x pixel of index i; Starts (ascending, relative to XBase) where its columns begin.
-void PlainColumns(TTimeRun& Run, const int* XPixel, const int* Starts, int StartCount, int XBase,
+// Starts (ascending, relative to XBase) where the pixel columns begin, Pixels their x pixels.
+void PlainColumns(TTimeRun& Run, const int* Pixels, const int* Starts, int StartCount, int XBase,
                   const TQKMessDataList& YList, int First, int End)
 {
     int c = static_cast<int>(std::upper_bound(Starts, Starts + StartCount, First - XBase) - Starts);
@@ -140,7 +140,7 @@ void PlainColumns(TTimeRun& Run, const int* XPixel, const int* Starts, int Start
                 ++c;
             const int ColumnEnd = c < StartCount ? Starts[c] + XBase : End;
             const int j = std::min(ColumnEnd, YStart + N) - YStart;
-            const int X = XPixel[I - XBase];
+            const int X = Pixels[c - 1];
             double Min, Max;
             if (!ColumnExtremes(Y, k, j, Min, Max)) {
                 Run.Add(X, Y[k].Value, Min, Max, Y[j - 1].Value);
@@ -166,7 +166,7 @@ void PrefetchBlock(const TQKMessDataList& YList, int I)
         __builtin_prefetch(P + b);
 }
 
-void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBase,
+void TimeCurveLoop(const int* Pixels, const int* Starts, int StartCount, int XBase,
                    const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int First, int End,
                    std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
@@ -178,7 +178,7 @@ void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBa
     const int Valid = std::min(YList.ExtremesValid(), End);
     if (Valid - First < Dense ||
         static_cast<qint64>(End - First) < static_cast<qint64>(StartCount) * TQKListExtremes::Block) {
-        PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, First, End);
+        PlainColumns(Run, Pixels, Starts, StartCount, XBase, YList, First, End);
         Run.EndRun();
         return;
     }
@@ -192,26 +192,16 @@ void TimeCurveLoop(const int* XPixel, const int* Starts, int StartCount, int XBa
             PrefetchBlock(YList, Starts[c + Ahead] + XBase);
         double Min, Max;
         if (J - K >= Dense && YList.RangeExtremes(K, J, Min, Max)) {
-            PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, Pending, K);
-            Run.Add(XPixel[K - XBase], YList[K].Value, Min, Max, YList[J - 1].Value);
+            PlainColumns(Run, Pixels, Starts, StartCount, XBase, YList, Pending, K);
+            Run.Add(Pixels[c - 1], YList[K].Value, Min, Max, YList[J - 1].Value);
             Pending = J;
         }
         K = J;
     }
-    PlainColumns(Run, XPixel, Starts, StartCount, XBase, YList, Pending, End);
+    PlainColumns(Run, Pixels, Starts, StartCount, XBase, YList, Pending, End);
     Run.EndRun();
 }
 } // namespace
-
-void AppendColumnStarts(const int* X, int Begin, int End, std::vector<int>& Starts)
-{
-    if (Begin >= End)
-        return;
-    Starts.push_back(Begin);
-    for (int i = Begin + 1; i < End; ++i)
-        if (X[i] != X[i - 1])
-            Starts.push_back(i);
-}
 
 void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
                       const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
@@ -221,27 +211,29 @@ void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList
     const int End = EndIndex(XList, YList, LastVisible);
     if (End - First <= 1)
         return;
-    std::vector<int> XPixel(End - First);
+    std::vector<int> Starts, Pixels;
+    int Prev = 0;
     ForEachSpan(XList, First, End, [&](const TMessData* X, int Start, int N) {
         for (int k = 0; k < N; ++k)
-            XPixel[Start - First + k] = X[k].PixelPos;
+            if (Pixels.empty() || X[k].PixelPos != Prev) {
+                Starts.push_back(Start + k - First);
+                Pixels.push_back(Prev = X[k].PixelPos);
+            }
     });
-    std::vector<int> Starts;
-    AppendColumnStarts(XPixel.data(), 0, End - First, Starts);
-    TimeCurveLoop(XPixel.data(), Starts.data(), static_cast<int>(Starts.size()), First, YList, VertAxis,
+    TimeCurveLoop(Pixels.data(), Starts.data(), static_cast<int>(Starts.size()), First, YList, VertAxis,
                   First, End, Buffer, Sink);
 }
 
-void CollectTimeCurve(const int* XPixels, const std::vector<int>& ColumnStarts, int XFirst, int XEnd,
-                      const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int FirstVisible,
+void CollectTimeCurve(const std::vector<int>& ColumnPixels, const std::vector<int>& ColumnStarts, int XFirst,
+                      int XEnd, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int FirstVisible,
                       int LastVisible, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink)
 {
     const int First = std::max({FirstVisible, XFirst, 0});
     const int End = std::min({LastVisible + 1, XEnd, YList.Count()});
-    if (End - First <= 1)
+    if (End - First <= 1 || ColumnStarts.empty() || ColumnStarts.size() != ColumnPixels.size())
         return;
-    TimeCurveLoop(XPixels, ColumnStarts.data(), static_cast<int>(ColumnStarts.size()), XFirst, YList,
-                  VertAxis, First, End, Buffer, Sink);
+    TimeCurveLoop(ColumnPixels.data(), ColumnStarts.data(), static_cast<int>(ColumnStarts.size()), XFirst,
+                  YList, VertAxis, First, End, Buffer, Sink);
 }
 
 void CollectPressureCurve(const TQKMessDataList& XList, const TQKChartAxis& HorzAxis,

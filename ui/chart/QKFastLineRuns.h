@@ -16,13 +16,11 @@ class TQKMessDataList;
 void CollectTimeCurve(const TQKMessDataList& XList, const TQKMessDataList& YList,
                       const TQKChartAxis& VertAxis, int FirstVisible, int LastVisible,
                       std::vector<QPoint>& Buffer, TQKPolylineSink& Sink);
-// The same with the x pixels of indices XFirst..XEnd-1 given as one array (the chart's copy of its
-// cache) and the positions in it where its pixel columns begin (AppendColumnStarts).
-void CollectTimeCurve(const int* XPixels, const std::vector<int>& ColumnStarts, int XFirst, int XEnd,
-                      const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int FirstVisible,
+// The same with the pixel columns of indices XFirst..XEnd-1 given (the chart's, found once for all
+// curves): where each begins, relative to XFirst and ascending from 0, and its x pixel.
+void CollectTimeCurve(const std::vector<int>& ColumnPixels, const std::vector<int>& ColumnStarts, int XFirst,
+                      int XEnd, const TQKMessDataList& YList, const TQKChartAxis& VertAxis, int FirstVisible,
                       int LastVisible, std::vector<QPoint>& Buffer, TQKPolylineSink& Sink);
-// Appends each position in Begin..End-1 of X whose pixel differs from the one before (Begin always).
-void AppendColumnStarts(const int* X, int Begin, int End, std::vector<int>& Starts);
 // Pressure curve: x from XList through HorzAxis, y from the cached PixelPos of PressureList.
 void CollectPressureCurve(const TQKMessDataList& XList, const TQKChartAxis& HorzAxis,
                           const TQKMessDataList& PressureList, int FirstVisible, int LastVisible,
