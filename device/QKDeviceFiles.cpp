@@ -277,11 +277,12 @@ void TQKDevice::ReplayOpenedFile()
         ~TFlagGuard() { Flag = false; }
     } Guard{FReplayingFrames}, DeferGuard{FCalibrationDeferred};
     FReplayingFrames = true;
-    // Nothing reads a calibrated value while the frames go in, unless a
-    // dialog of the controlling mode is open: then each sample is calibrated
-    // as it comes.
+    // Nothing reads a calibrated value while the frames go in, unless a view
+    // or the controlling mode is up: then each sample is calibrated as it
+    // comes.
     const std::vector<std::vector<TQKDevCompMonitoring*>> Levels =
-        ControllingMode ? std::vector<std::vector<TQKDevCompMonitoring*>>() : CalibrationLevels();
+        ControllingMode || View != vwNone ? std::vector<std::vector<TQKDevCompMonitoring*>>()
+                                          : CalibrationLevels();
     FCalibrationDeferred = !Levels.empty();
     std::vector<int> From;
     for (const std::vector<TQKDevCompMonitoring*>& Level : Levels)

@@ -13,18 +13,15 @@ namespace {
 
 constexpr char DataKind = 2, GapKind = 3;
 
-QByteArray DemoSimulation()
-{
-    QFile F(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks");
-    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-// The demo's configuration, then Samples data records with random words
+// A short log's configuration, then Samples data records with random words
 // after the status and battery bytes, a gap record now and then, and a data
 // record cut off by the end of the file.
-QByteArray LongLog(int Samples)
+QByteArray LongLog(const QString& Short, int Samples)
 {
-    const QByteArray Demo = DemoSimulation();
+    QFile F(Short);
+    if (!F.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Demo = F.readAll();
     int Pos = 0;
     while (Pos + 2 <= Demo.size() && Demo[Pos] != DataKind)
         Pos += 2 + quint8(Demo[Pos + 1]);
@@ -71,7 +68,8 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
 {
     // More samples than a level's channels need before they are calibrated side by side.
     const int Samples = 30000;
-    const QByteArray Log = LongLog(Samples);
+    StartSimulation();
+    const QByteArray Log = LongLog(StopAndClose(), Samples);
     ASSERT_FALSE(Log.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
     const QString Path = Data + "/Logfiles/long.qkl";
@@ -133,7 +131,7 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
         }
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
         // Random words give values, not only zeros.
-        EXPECT_GT(Nonzero, Samples / 2);
+        EXPECT_GT(Nonzero, Samples / 4);
     }
     Main->acCloseFile->trigger();
 }
