@@ -240,6 +240,7 @@ class TQKDevice
     QString InfoPanelText() const;
     void BringValueWindowsToFront();
     void RecalculateAllSamples();
+    bool CalibrationDeferred() const { return FCalibrationDeferred; }
     void ShowTovrAlarm();
     void HideTovrAlarm();
     void SetOnline(bool Value);
@@ -675,6 +676,15 @@ class TQKDevice
     void RebuildCommentsMenu();
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
+    // The channels in the order a deferred calibration may take them: level
+    // by level, a level's channels reading only channels of the levels before
+    // it. Empty when a channel's type calibrates while decoding only, or when
+    // a channel reads one not before it in the list.
+    std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
+    // Calibrates the samples from From on (one value per channel of Levels,
+    // in list order), channel by channel in sample order.
+    void CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
+                              const std::vector<int>& From);
     bool FSetCommentEnabled = false;
     std::unique_ptr<TQKSim> FSimulator;
     std::unique_ptr<TQKLink> FSimulatorLink;
@@ -697,6 +707,9 @@ class TQKDevice
     bool FReplayingFrames = false;
     bool FReplayBatteryShown = false;
     QString FReplayBatteryDebug; // the last replayed frame's debug line
+    // The channels store raw words only while an opened file is replayed;
+    // see CalibrateAfterReplay.
+    bool FCalibrationDeferred = false;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

@@ -67,6 +67,11 @@ bool TQKDeviceContextAdapter::Replaying() const
     return D.Replaying;
 }
 
+bool TQKDeviceContextAdapter::CalibrationDeferred() const
+{
+    return D.CalibrationDeferred();
+}
+
 bool TQKDeviceContextAdapter::Busy() const
 {
     return D.Busy;

@@ -40,6 +40,7 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     bool DeviceConnected() const override;
     bool Measuring() const override;
     bool Replaying() const override;
+    bool CalibrationDeferred() const override;
     bool Busy() const override;
     void SetBusy(bool Busy) override;
     bool ControllingMode() const override;

@@ -7,7 +7,9 @@
 #include "QKDevice.h"
 
 #include "comp/QKDevCompMonitoring.h"
+#include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
+#include "core/QKParallelJobs.h"
 #include "files/QKLogNames.h"
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
@@ -15,6 +17,7 @@
 #include "sim/QKSimulator.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -272,8 +275,19 @@ void TQKDevice::ReplayOpenedFile()
     {
         bool& Flag;
         ~TFlagGuard() { Flag = false; }
-    } Guard{FReplayingFrames};
+    } Guard{FReplayingFrames}, DeferGuard{FCalibrationDeferred};
     FReplayingFrames = true;
+    // Nothing reads a calibrated value while the frames go in, unless a view
+    // or the controlling mode is up: then each sample is calibrated as it
+    // comes.
+    const std::vector<std::vector<TQKDevCompMonitoring*>> Levels =
+        ControllingMode || View != vwNone ? std::vector<std::vector<TQKDevCompMonitoring*>>()
+                                          : CalibrationLevels();
+    FCalibrationDeferred = !Levels.empty();
+    std::vector<int> From;
+    for (const std::vector<TQKDevCompMonitoring*>& Level : Levels)
+        for (const TQKDevCompMonitoring* C : Level)
+            From.push_back(C->Values.Count());
     FReplayBatteryShown = false;
     FReplayBatteryDebug.clear();
     // One buffer for every frame: a copy of its own per frame was a
@@ -290,6 +304,10 @@ void TQKDevice::ReplayOpenedFile()
         },
         [this](quint32 Samples) { AddGapSamples(int(Samples)); });
     FReplayingFrames = false;
+    if (FCalibrationDeferred) {
+        FCalibrationDeferred = false;
+        CalibrateAfterReplay(Levels, From);
+    }
     if (FReplayBatteryShown) {
         FReplayBatteryShown = false;
         TQKBatteryDisplay Last = Battery.Display();
@@ -298,6 +316,65 @@ void TQKDevice::ReplayOpenedFile()
     }
     if (!R.Complete)
         ReportFileMessage(R.Message);
+}
+
+std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const
+{
+    std::vector<std::vector<TQKDevCompMonitoring*>> Levels;
+    std::vector<int> LevelOf(size_t(Channels.size()), 0);
+    for (size_t I = 0; I < Channels.size(); ++I) {
+        TQKDevCompMonitoring* C = Channels[I];
+        if (!C->CalibratesAfterDecoding())
+            return {};
+        int Level = 0;
+        if (const TQKLinkedComponent* Links = LinkedComponent(C)) {
+            for (int K = 0; K < CompLinkKinds; ++K) {
+                TQKDevComp* Input = Links->GetLink(TCompLink(K));
+                if (!Input || !dynamic_cast<TQKDevCompMonitoring*>(Input))
+                    continue;
+                // Sample by sample an input after the channel is read before it is
+                // calibrated: only the old order gives that result.
+                const auto Before = Channels.cbegin() + std::ptrdiff_t(I);
+                const auto Found = std::find(Channels.cbegin(), Before, Input);
+                if (Found == Before)
+                    return {};
+                Level = std::max(Level, LevelOf[size_t(Found - Channels.cbegin())] + 1);
+            }
+        }
+        LevelOf[I] = Level;
+        if (size_t(Level) >= Levels.size())
+            Levels.resize(size_t(Level) + 1);
+        Levels[size_t(Level)].push_back(C);
+    }
+    return Levels;
+}
+
+void TQKDevice::CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
+                                     const std::vector<int>& From)
+{
+    // Every sample of a channel in order, as the averaging needs them; gaps
+    // are skipped as the frames skipped them.
+    auto CalibrateChannel = [](TQKDevCompMonitoring* C, int First) {
+        for (int Sample = std::max(First, 1); Sample < C->Values.Count(); ++Sample)
+            if (!C->Values[Sample].Gap)
+                C->Calibrate(Sample);
+    };
+    // A thread pays only for a long file.
+    constexpr int SamplesPerThread = 20000;
+    const bool Long = !Levels.empty() && Levels[0][0]->Values.Count() - From[0] >= SamplesPerThread;
+    size_t Index = 0;
+    for (const std::vector<TQKDevCompMonitoring*>& Level : Levels) {
+        std::vector<std::function<void()>> Jobs;
+        for (TQKDevCompMonitoring* C : Level) {
+            const int First = From[Index++];
+            Jobs.push_back([C, First, &CalibrateChannel] { CalibrateChannel(C, First); });
+        }
+        if (Long && Jobs.size() > 1)
+            RunParallelJobs(Jobs);
+        else
+            for (const std::function<void()>& Job : Jobs)
+                Job();
+    }
 }
 
 void TQKDevice::CloseLogFile()

@@ -107,19 +107,28 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
-    // Copies, in case a component changes the lists; on the stack, as this
-    // runs for every sample.
-    const QVarLengthArray<TQKDevCompMonitoring*, 64> Decoders(Channels.begin(), Channels.end());
     const bool PressureFirst = View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
-    for (TQKDevCompMonitoring* C : Decoders)
-        if (!PressureFirst || C != PressureComponent)
-            C->DecodeData(Payload);
-
-    const QVarLengthArray<TQKDevComp*, 64> Present(Components.begin(), Components.end());
-    for (TQKDevComp* C : Present)
-        C->HandleStatus(Payload);
+    if (FReplayingFrames) {
+        // A replayed file's frames change no list: no copies for every frame
+        // (the index stays safe all the same).
+        for (size_t I = 0; I < Channels.size(); ++I)
+            if (!PressureFirst || Channels[I] != PressureComponent)
+                Channels[I]->DecodeData(Payload);
+        for (size_t I = 0; I < Components.size(); ++I)
+            Components[I]->HandleStatus(Payload);
+    } else {
+        // Copies, in case a component changes the lists; on the stack, as
+        // this runs for every sample.
+        const QVarLengthArray<TQKDevCompMonitoring*, 64> Decoders(Channels.begin(), Channels.end());
+        for (TQKDevCompMonitoring* C : Decoders)
+            if (!PressureFirst || C != PressureComponent)
+                C->DecodeData(Payload);
+        const QVarLengthArray<TQKDevComp*, 64> Present(Components.begin(), Components.end());
+        for (TQKDevComp* C : Present)
+            C->HandleStatus(Payload);
+    }
 
     UpdateViewAfterSample();
 

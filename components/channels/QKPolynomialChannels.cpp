@@ -28,6 +28,9 @@ void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
 {
     const int N = AppendSample();
     Values[N].Raw1 = ReadRawItem(Data);
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
 }

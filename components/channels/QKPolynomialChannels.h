@@ -22,6 +22,7 @@ class TQKPolynomialChannel : public TQKChannelType
 
   public:
     void Calibrate(int Sample) override;
+    bool CalibratesAfterDecoding() const override { return true; }
 };
 
 class TQK110 : public TQKPolynomialChannel

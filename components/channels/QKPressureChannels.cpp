@@ -37,6 +37,9 @@ void TQKPressureChannel::DecodeData(const QByteArray& Data)
     const int N = AppendSample();
     Values[N].Raw1 = GetWordBE(Data, RawPos1);
     Values[N].Raw2 = GetWordBE(Data, RawPos2);
+    // A replayed file shows and sends nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
     SendToPressureOut(N);

@@ -51,6 +51,9 @@ void TQKComputedChannel::FinishSettings()
 void TQKComputedChannel::DecodeData(const QByteArray& Data)
 {
     const int N = AppendSample();
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
 }

@@ -70,6 +70,9 @@ TQKDevCompMonitoring* TQKLinkedChannel::LinkedChannel(TCompLink Link) const
 
 void TQKLinkedChannel::FinishSample(int Sample)
 {
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(Sample);
     ShowNewSample();
     if (Device.ControllingMode() && Selected)

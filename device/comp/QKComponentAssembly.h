@@ -20,6 +20,7 @@ enum class TCompLink : quint8 {
     SamplerSettings, Clock, Motors, SpotSample, TimeProgram,
     ProtocolMemory1, ProtocolMemory2
 };
+constexpr int CompLinkKinds = int(TCompLink::ProtocolMemory2) + 1;
 
 // What the assembly needs of the device object and the component types.
 class TQKAssemblySite

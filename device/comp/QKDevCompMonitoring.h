@@ -51,6 +51,10 @@ class TQKDevCompMonitoring : public TQKDevComp
     virtual QString FormatValue(int Sample) const;
     // Applies the averaging; types compute Value from the raw words first.
     virtual void Calibrate(int Sample);
+    // True for a type whose DecodeData stores the raw words only while the
+    // device defers calibration, and whose Calibrate reads nothing but the
+    // sample's own record and the same sample of its linked channels.
+    virtual bool CalibratesAfterDecoding() const { return false; }
     virtual void DrawName(QPainter& P, const QRect& Rect);
     virtual void DrawValue(QPainter& P, const QRect& Rect);
     virtual void DrawUnit(QPainter& P, const QRect& Rect);

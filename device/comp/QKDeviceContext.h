@@ -58,6 +58,10 @@ class TQKDeviceContext
     virtual bool DeviceConnected() const = 0;
     virtual bool Measuring() const = 0;
     virtual bool Replaying() const = 0;
+    // While an opened file's frames are replayed: a channel whose type
+    // calibrates after decoding stores the raw words only, and the device
+    // calibrates every channel once the frames are in.
+    virtual bool CalibrationDeferred() const { return false; }
     virtual bool Busy() const = 0;
     virtual void SetBusy(bool Busy) = 0;
     virtual bool ControllingMode() const = 0;

@@ -1,0 +1,137 @@
+// A long log opened with File > Open File holds, in every channel (measured,
+// computed from measured ones, computed from computed ones, with and without
+// the moving average), the values that calibrating sample by sample gives.
+
+#include "MainWindowSessionSupport.h"
+#include "core/QKFunctions.h"
+#include "core/QKIniFile.h"
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr char DataKind = 2, GapKind = 3;
+
+// A short log's configuration, then Samples data records with random words
+// after the status and battery bytes, a gap record now and then, and a data
+// record cut off by the end of the file.
+QByteArray LongLog(const QString& Short, int Samples)
+{
+    QFile F(Short);
+    if (!F.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Demo = F.readAll();
+    int Pos = 0;
+    while (Pos + 2 <= Demo.size() && Demo[Pos] != DataKind)
+        Pos += 2 + quint8(Demo[Pos + 1]);
+    if (Pos + 2 > Demo.size())
+        return {};
+    const QByteArray Record = Demo.mid(Pos, 2 + quint8(Demo[Pos + 1]));
+    QByteArray Log = Demo.left(Pos);
+    std::mt19937 Random(7);
+    for (int I = 0; I < Samples; ++I) {
+        QByteArray R = Record;
+        for (int B = 4; B < R.size(); ++B)
+            R[B] = char(Random() & 0xff);
+        Log += R;
+        if (I % 4000 == 1000)
+            Log += QByteArray(1, GapKind) + char(4) + LongToBE(1 + I % 13);
+    }
+    return Log + Record.left(Record.size() - 1);
+}
+
+struct TChannelCopy
+{
+    quint16 Type;
+    std::vector<TMessData> Points;
+};
+
+std::vector<TChannelCopy> Copy(const std::vector<TQKDevCompMonitoring*>& Channels)
+{
+    std::vector<TChannelCopy> R;
+    for (const TQKDevCompMonitoring* C : Channels) {
+        R.push_back({C->CompType, {}});
+        for (int I = 0; I < C->Values.Count(); ++I)
+            R.back().Points.push_back(C->Values[I]);
+    }
+    return R;
+}
+
+} // namespace
+
+class MainWindowReplayValues : public TMainSessionFixture
+{
+};
+
+TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySample)
+{
+    // More samples than a level's channels need before they are calibrated side by side.
+    const int Samples = 30000;
+    StartSimulation();
+    const QByteArray Log = LongLog(StopAndClose(), Samples);
+    ASSERT_FALSE(Log.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
+    const QString Path = Data + "/Logfiles/long.qkl";
+    {
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        ASSERT_EQ(F.write(Log), Log.size());
+    }
+    Main->ChooseOpenFile = [&](const QString&) { return Path; };
+
+    // The moving average on a measured channel that others read, and on a
+    // computed channel that others read: the operator's stored choice.
+    Main->acOpenFile->trigger();
+    QStringList Filtered;
+    for (const TQKDevCompMonitoring* C : Device().Channels)
+        if (C->CompType == 110 || C->CompType == 32768)
+            Filtered << C->SectionName();
+    ASSERT_EQ(Filtered.size(), 2);
+    Main->acCloseFile->trigger();
+    for (const QString& Section : Filtered) {
+        Device().IniFile->WriteInteger(Section, "FilterNo", 1);
+        Device().IniFile->WriteInteger(Section, "Filter1Range", 5);
+    }
+    Messages.clear();
+
+    Main->acOpenFile->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("ends inside a record")) << Messages[0].toStdString();
+    const std::vector<TQKDevCompMonitoring*>& Channels = Device().Channels;
+    ASSERT_GE(Channels.size(), 7u);
+    int WithFilter = 0;
+    for (const TQKDevCompMonitoring* C : Channels)
+        WithFilter += C->FilterNo == 1;
+    EXPECT_EQ(WithFilter, 2);
+    const int Gaps = (Samples + 2999) / 4000;
+    EXPECT_GT(Device().SampleCount, Samples + Gaps);
+    const std::vector<TChannelCopy> Opened = Copy(Channels);
+
+    // What calibrating every sample of every channel in the list's order gives.
+    Device().RecalculateAllSamples();
+    const std::vector<TChannelCopy> Redone = Copy(Channels);
+
+    ASSERT_EQ(Opened.size(), Redone.size());
+    for (size_t I = 0; I < Opened.size(); ++I) {
+        SCOPED_TRACE(Opened[I].Type);
+        const std::vector<TMessData>& A = Opened[I].Points;
+        const std::vector<TMessData>& B = Redone[I].Points;
+        ASSERT_EQ(A.size(), size_t(Device().SampleCount) + 1);
+        ASSERT_EQ(A.size(), B.size());
+        int Differing = 0, FirstDiffering = -1, Nonzero = 0;
+        for (size_t S = 1; S < A.size(); ++S) {
+            const bool Same = std::memcmp(&A[S].Value, &B[S].Value, sizeof(double)) == 0 &&
+                              A[S].Raw1 == B[S].Raw1 && A[S].Raw2 == B[S].Raw2 && A[S].Gap == B[S].Gap &&
+                              A[S].Tag == B[S].Tag;
+            if (!Same && Differing++ == 0)
+                FirstDiffering = int(S);
+            Nonzero += A[S].Value != 0.0;
+        }
+        EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
+        // Random words give values, not only zeros.
+        EXPECT_GT(Nonzero, Samples / 4);
+    }
+    Main->acCloseFile->trigger();
+}
