@@ -144,15 +144,31 @@ void AppendLines(TTextBlock& Out, const TTable& T, int From, int To)
     auto Mark = std::lower_bound(T.MarkLines.begin(), T.MarkLines.end(), From,
                                  [](const TMark& M, int Line) { return M.Sample < Line; });
     std::string Cell; // a cell of a length known only once written
+    // Each column's samples in the runs the list keeps them in.
+    struct TRun
+    {
+        const TMessData* At = nullptr;
+        int Left = 0;
+    };
+    std::vector<TRun> Runs(T.Columns.size());
     for (int S = From; S <= To; ++S) {
         char* P = Out.Room(T.LineRoom);
         P = WriteTimeOfDay(P, T.Start + S * OneSecond);
         *P++ = '\t';
-        for (const TColumn& C : T.Columns) {
+        for (size_t I = 0; I < T.Columns.size(); ++I) {
+            const TColumn& C = T.Columns[I];
             const TQKMessDataList& V = C.Channel->Values;
+            const TMessData* Sample = nullptr;
+            if (S < V.Count()) {
+                TRun& R = Runs[I];
+                if (R.Left == 0)
+                    R.At = V.Run(S, R.Left);
+                Sample = R.At++;
+                --R.Left;
+            }
             // A gap, or a sample the channel does not hold, is an empty cell.
-            if (S < V.Count() && !V[S].Gap) {
-                const TMessData& D = V[S];
+            if (Sample && !Sample->Gap) {
+                const TMessData& D = *Sample;
                 if (!T.Raw) {
                     if (char* End = C.Number.Write(P, D.Value)) {
                         P = End;
