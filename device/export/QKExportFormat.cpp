@@ -172,13 +172,19 @@ char* TQKNumberWriter::WriteByScaling(char* At, double Value) const
     return WriteRounded(At, std::uint64_t(Whole) + (TwiceRest >= One ? 1 : 0), Value < 0, FFrac);
 }
 
-bool TQKNumberWriter::AppendByScaling(std::string& Out, double Value) const
+bool TQKNumberWriter::AppendBy(char* (TQKNumberWriter::*Path)(char*, double) const, std::string& Out,
+                               double Value) const
 {
     char Buf[64];
-    const char* End = WriteByScaling(Buf, Value);
+    const char* End = (this->*Path)(Buf, Value);
     if (End)
         Out.append(static_cast<const char*>(Buf), End);
     return End != nullptr;
+}
+
+bool TQKNumberWriter::AppendByScaling(std::string& Out, double Value) const
+{
+    return AppendBy(&TQKNumberWriter::WriteByScaling, Out, Value);
 }
 
 // The product P = |Value| * 10^Frac in doubles with its rounding error E:
@@ -215,11 +221,7 @@ char* TQKNumberWriter::WriteByProduct(char* At, double Value) const
 
 bool TQKNumberWriter::AppendByProduct(std::string& Out, double Value) const
 {
-    char Buf[64];
-    const char* End = WriteByProduct(Buf, Value);
-    if (End)
-        Out.append(static_cast<const char*>(Buf), End);
-    return End != nullptr;
+    return AppendBy(&TQKNumberWriter::WriteByProduct, Out, Value);
 }
 
 char* TQKNumberWriter::Write(char* At, double Value) const
@@ -238,10 +240,7 @@ char* TQKNumberWriter::Write(char* At, double Value) const
 
 void TQKNumberWriter::Append(std::string& Out, double Value) const
 {
-    char Buf[64];
-    if (const char* End = Write(Buf, Value))
-        Out.append(static_cast<const char*>(Buf), End);
-    else
+    if (!AppendBy(&TQKNumberWriter::Write, Out, Value))
         Out += FormatFloatDot(FFormat, Value).toStdString();
 }
 

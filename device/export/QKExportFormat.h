@@ -30,6 +30,8 @@ class TQKNumberWriter
   private:
     char* WriteByProduct(char* At, double Value) const;
     char* WriteByScaling(char* At, double Value) const;
+    // Out grows by what Path writes; false where it declines.
+    bool AppendBy(char* (TQKNumberWriter::*Path)(char*, double) const, std::string& Out, double Value) const;
     QString FFormat;
     bool FFast = false;
     int FFrac = 0;
