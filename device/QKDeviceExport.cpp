@@ -17,6 +17,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,8 +45,19 @@ class TExportFile
     void Write(const std::string& Text) { Write(Text.data(), Text.size()); }
     void Write(const char* Data, size_t Size)
     {
-        if (FOk && Size > 0)
-            FOk = FFile.write(Data, qint64(Size)) == qint64(Size);
+        if (!FOk || Size == 0)
+            return;
+        FOk = FFile.write(Data, qint64(Size)) == qint64(Size);
+        FWritten += qint64(Size);
+        // The disk starts on what is written while the rest is made, so the
+        // commit's sync waits only for the last of it. A hint: where the
+        // system does not take it, the commit syncs it all.
+        if (FOk && FWritten - FStarted >= qint64(FlushBytes)) {
+            const int Fd = FFile.handle();
+            if (Fd >= 0)
+                ::sync_file_range(Fd, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE);
+            FStarted = FWritten;
+        }
     }
     bool Ok() const { return FOk; }
     void Fail() { FOk = false; }
@@ -64,6 +76,7 @@ class TExportFile
   private:
     QSaveFile FFile;
     bool FOk = true;
+    qint64 FWritten = 0, FStarted = 0; // bytes written; those the disk was asked to take
 };
 
 // Text made through a cursor: room for a whole line is made at once and its
@@ -210,7 +223,7 @@ void AppendLines(TTextBlock& Out, const TTable& T, int From, int To)
 // a few blocks ahead of it.
 void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Threads)
 {
-    constexpr int BlockLines = 16384;
+    constexpr int BlockLines = 4096;
     const int Blocks = Last >= First ? int((qint64(Last) - First) / BlockLines + 1) : 0;
     // Room for a block's usual lines from the start: a block growing in
     // several threads at once costs them more in the system than the text.
