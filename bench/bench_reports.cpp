@@ -71,6 +71,21 @@ void BM_ExportWeekAsText(benchmark::State& State)
 }
 BENCHMARK(BM_ExportWeekAsText)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The export on one thread: what the formatting costs.
+void BM_ExportWeekAsTextOneThread(benchmark::State& State)
+{
+    TWeek& W = Week();
+    W.D.ExportThreads = 1;
+    for (auto _ : State)
+        if (!W.D.ExportData(W.ExportFile))
+            State.SkipWithError("export failed");
+    W.D.ExportThreads = 0;
+}
+BENCHMARK(BM_ExportWeekAsTextOneThread)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The same bytes written in the same blocks through the same kind of file.
 void BM_WriteWeekBytesUnformatted(benchmark::State& State)
 {

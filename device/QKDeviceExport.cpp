@@ -17,7 +17,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -40,10 +42,22 @@ class TExportFile
         Write(Buf);
         Buf.clear();
     }
-    void Write(const std::string& Text)
+    void Write(const std::string& Text) { Write(Text.data(), Text.size()); }
+    void Write(const char* Data, size_t Size)
     {
-        if (FOk && !Text.empty())
-            FOk = FFile.write(Text.data(), qint64(Text.size())) == qint64(Text.size());
+        if (!FOk || Size == 0)
+            return;
+        FOk = FFile.write(Data, qint64(Size)) == qint64(Size);
+        FWritten += qint64(Size);
+        // The disk starts on what is written while the rest is made, so the
+        // commit's sync waits only for the last of it. A hint: where the
+        // system does not take it, the commit syncs it all.
+        if (FOk && FWritten - FStarted >= qint64(FlushBytes)) {
+            const int Fd = FFile.handle();
+            if (Fd >= 0)
+                ::sync_file_range(Fd, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE);
+            FStarted = FWritten;
+        }
     }
     bool Ok() const { return FOk; }
     void Fail() { FOk = false; }
@@ -62,6 +76,44 @@ class TExportFile
   private:
     QSaveFile FFile;
     bool FOk = true;
+    qint64 FWritten = 0, FStarted = 0; // bytes written; those the disk was asked to take
+};
+
+// Text made through a cursor: room for a whole line is made at once and its
+// fields are written without a check or a call each.
+class TTextBlock
+{
+  public:
+    // The end of the text, with at least N bytes of room after it.
+    char* Room(size_t N)
+    {
+        if (FCapacity - FSize < N) {
+            const size_t Capacity = std::max(FSize + N, 2 * FCapacity);
+            std::unique_ptr<char[]> Data(new char[Capacity]);
+            if (FSize > 0)
+                std::memcpy(Data.get(), FData.get(), FSize);
+            FData = std::move(Data);
+            FCapacity = Capacity;
+        }
+        return FData.get() + FSize;
+    }
+    // The text now ends at End, inside the room made last.
+    void SetEnd(const char* End) { FSize = size_t(End - FData.get()); }
+    // Text at End, with N bytes of room after it.
+    char* Put(char* End, const std::string& Text, size_t N)
+    {
+        SetEnd(End);
+        char* At = Room(Text.size() + N);
+        std::memcpy(At, Text.data(), Text.size());
+        return At + Text.size();
+    }
+    const char* Data() const { return FData.get(); }
+    size_t Size() const { return FSize; }
+    void Clear() { FSize = 0; }
+
+  private:
+    std::unique_ptr<char[]> FData;
+    size_t FSize = 0, FCapacity = 0;
 };
 
 void Line(std::string& Out, const QString& Text)
@@ -95,41 +147,74 @@ struct TTable
     std::function<void(std::string& Out, int Sample)> GPSCells;
     // Each comment number and the line it is written on, by line.
     std::vector<TMark> MarkLines;
+    // The most a line takes that has no cell written the slow way.
+    size_t LineRoom = 0;
 };
 
 // Lines From..To of the table.
-void AppendLines(std::string& Out, const TTable& T, int From, int To)
+void AppendLines(TTextBlock& Out, const TTable& T, int From, int To)
 {
     auto Mark = std::lower_bound(T.MarkLines.begin(), T.MarkLines.end(), From,
                                  [](const TMark& M, int Line) { return M.Sample < Line; });
+    std::string Cell; // a cell of a length known only once written
+    // Each column's samples in the runs the list keeps them in.
+    struct TRun
+    {
+        const TMessData* At = nullptr;
+        int Left = 0;
+    };
+    std::vector<TRun> Runs(T.Columns.size());
     for (int S = From; S <= To; ++S) {
-        AppendTimeOfDay(Out, T.Start + S * OneSecond);
-        Out += '\t';
-        for (const TColumn& C : T.Columns) {
+        char* P = Out.Room(T.LineRoom);
+        P = WriteTimeOfDay(P, T.Start + S * OneSecond);
+        *P++ = '\t';
+        for (size_t I = 0; I < T.Columns.size(); ++I) {
+            const TColumn& C = T.Columns[I];
             const TQKMessDataList& V = C.Channel->Values;
+            const TMessData* Sample = nullptr;
+            if (S < V.Count()) {
+                TRun& R = Runs[I];
+                if (R.Left == 0)
+                    R.At = V.Run(S, R.Left);
+                Sample = R.At++;
+                --R.Left;
+            }
             // A gap, or a sample the channel does not hold, is an empty cell.
-            if (S < V.Count() && !V[S].Gap) {
-                const TMessData& D = V[S];
+            if (Sample && !Sample->Gap) {
+                const TMessData& D = *Sample;
                 if (!T.Raw) {
-                    C.Number.Append(Out, D.Value);
+                    if (char* End = C.Number.Write(P, D.Value)) {
+                        P = End;
+                    } else {
+                        Cell.clear();
+                        C.Number.Append(Cell, D.Value);
+                        P = Out.Put(P, Cell, T.LineRoom);
+                    }
                 } else if (!C.Raw.MultiRange || D.Tag == C.Raw.Range) {
                     const quint32 W = C.Raw.Index == 2 ? D.Raw2 : D.Raw1;
                     if (C.Channel->CompType == SingleRawType) {
-                        AppendText(Out, FormatRawSingle(W));
+                        Cell.clear();
+                        AppendText(Cell, FormatRawSingle(W));
+                        P = Out.Put(P, Cell, T.LineRoom);
                     } else {
-                        AppendUnsigned(Out, W);
+                        P = WriteUnsigned(P, W);
                     }
                 }
             }
-            Out += '\t';
+            *P++ = '\t';
         }
-        if (T.GPSCells)
-            T.GPSCells(Out, S);
+        if (T.GPSCells) {
+            Cell.clear();
+            T.GPSCells(Cell, S);
+            P = Out.Put(P, Cell, T.LineRoom);
+        }
         if (Mark != T.MarkLines.end() && Mark->Sample == S) {
-            AppendUnsigned(Out, quint32(Mark->Number));
+            P = WriteUnsigned(P, quint32(Mark->Number));
             ++Mark;
         }
-        Out += CrLf;
+        *P++ = '\r';
+        *P++ = '\n';
+        Out.SetEnd(P);
     }
 }
 
@@ -138,24 +223,28 @@ void AppendLines(std::string& Out, const TTable& T, int From, int To)
 // a few blocks ahead of it.
 void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Threads)
 {
-    constexpr int BlockLines = 16384;
+    constexpr int BlockLines = 4096;
     const int Blocks = Last >= First ? int((qint64(Last) - First) / BlockLines + 1) : 0;
+    // Room for a block's usual lines from the start: a block growing in
+    // several threads at once costs them more in the system than the text.
+    const size_t BlockRoom = size_t(BlockLines) * (12 + 16 * T.Columns.size());
+    F.Flush();
     if (Threads <= 1 || Blocks < 2) {
+        TTextBlock Text;
+        Text.Room(BlockRoom);
         for (int B = 0; B < Blocks && F.Ok(); ++B) {
             const int From = First + B * BlockLines;
-            AppendLines(F.Buf, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
-            F.Flush();
+            AppendLines(Text, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
+            F.Write(Text.Data(), Text.Size());
+            Text.Clear();
         }
         return;
     }
-    F.Flush();
     Threads = std::min(Threads, Blocks);
     const int Window = 2 * Threads;
-    // Room for a block's usual lines from the start: a string growing in
-    // several threads at once costs them more in the system than the text.
-    std::vector<std::string> Slots(static_cast<size_t>(Window));
-    for (std::string& Slot : Slots)
-        Slot.reserve(size_t(BlockLines) * (12 + 16 * T.Columns.size()));
+    std::vector<TTextBlock> Slots(static_cast<size_t>(Window));
+    for (TTextBlock& Slot : Slots)
+        Slot.Room(BlockRoom);
     std::vector<char> Ready(size_t(Window), 0);
     std::mutex M;
     std::condition_variable Cv;
@@ -165,9 +254,9 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
     auto Text = [&](std::unique_lock<std::mutex>& L, int B) {
         L.unlock();
         // The slot is this thread's until it is marked ready. The text
-        // grows in a string of this thread's own, away from the others.
-        std::string Out;
-        Out.swap(Slots[size_t(B % Window)]);
+        // grows in a block of this thread's own, away from the others.
+        TTextBlock Out;
+        std::swap(Out, Slots[size_t(B % Window)]);
         bool Ok = true;
         try {
             const int From = First + B * BlockLines;
@@ -175,7 +264,7 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
         } catch (...) {
             Ok = false;
         }
-        Out.swap(Slots[size_t(B % Window)]);
+        std::swap(Out, Slots[size_t(B % Window)]);
         L.lock();
         Ready[size_t(B % Window)] = 1;
         if (!Ok)
@@ -208,8 +297,8 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
             continue;
         }
         L.unlock();
-        F.Write(Slots[Slot]);
-        Slots[Slot].clear();
+        F.Write(Slots[Slot].Data(), Slots[Slot].Size());
+        Slots[Slot].Clear();
         L.lock();
         Ready[Slot] = 0;
         ++NextToWrite;
@@ -306,6 +395,10 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
         for (const TQKDevCompMonitoring* C : Channels)
             T.Columns.push_back({C, TQKNumberWriter(C->FormatStr), TQKRawColumn()});
     }
+    // the time, the cells with their tabs, a comment number, CR LF
+    T.LineRoom = 9 + 10 + 2;
+    for (const TColumn& C : T.Columns)
+        T.LineRoom += C.Number.MaxLength() + 1;
     const bool WithGPS = GPSPanelVisible;
     Out += "Time [hh:mm:ss]\t";
     for (const TColumn& C : T.Columns) {

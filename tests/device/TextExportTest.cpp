@@ -402,14 +402,15 @@ TEST(TextExport, NumberTextRoundsTiesAndNearTies)
 // A fast path against the digit path over values of every magnitude a channel
 // gives, a quarter on and next to the ties of the format; it must also take
 // nearly all of them, or it buys nothing.
-void ExpectDigitText(bool (TQKNumberWriter::*Path)(std::string&, double) const, unsigned Seed, int Magnitudes)
+void ExpectDigitText(bool (TQKNumberWriter::*Path)(std::string&, double) const, unsigned Seed, int Magnitudes,
+                     int FirstFrac = 0, int LastFrac = 8)
 {
     std::mt19937_64 Rng(Seed);
     std::uniform_real_distribution<double> Mantissa(-10, 10);
     std::uniform_int_distribution<int> Magnitude(-10, Magnitudes);
     std::uniform_int_distribution<int> Step(-2, 2);
     constexpr int PerFormat = 250000;
-    for (int Frac = 0; Frac <= 8; ++Frac) {
+    for (int Frac = FirstFrac; Frac <= LastFrac; ++Frac) {
         const TQKNumberWriter W(Frac == 0 ? QString("0") : "0." + QString(Frac, '0'));
         const double Scale = std::pow(10.0, Frac);
         int Taken = 0;
@@ -440,6 +441,8 @@ TEST(TextExport, ScaledNumberTextIsDigitText)
 TEST(TextExport, ProductNumberTextIsDigitText)
 {
     ExpectDigitText(&TQKNumberWriter::AppendByProduct, 31, 14);
+    // Longer formats: the last ones whose scale splits into halves, and the first one past them.
+    ExpectDigitText(&TQKNumberWriter::AppendByProduct, 43, 2, 9, 12);
     // Zero, signs rounded away, subnormals and what lies beyond the product.
     for (double V : {0.0, -0.0, -0.004, -0.005, 5e-324, -5e-324, 0.5, 1.5, 4503599627370495.0, 1e16, 1e17}) {
         for (int Frac : {0, 2, 8}) {
@@ -510,6 +513,91 @@ TEST(TextExport, ManyThreadsWriteTheFileOfOne)
             EXPECT_EQ(CellOf(Samples), "7");
         }
         EXPECT_FALSE(Text[0].contains("\t8\r\n"));
+    }
+}
+
+// The time column against the date-time helper: whole seconds from starts on
+// the boundaries of a day, a month, a year and leap days, starts a fraction
+// of a millisecond either side of rounding to the next one, and instants
+// before the epoch and outside the dates.
+TEST(TextExport, TimeOfDayTextIsTheDateTimeHelpers)
+{
+    constexpr double Second = 1.0 / 86400, MSec = Second / 1000;
+    const TDateTime Starts[] = {
+        EncodeDate(2026, 3, 4) - 3 * Second,
+        EncodeDate(2026, 2, 1) - 2 * Second,
+        EncodeDate(2027, 1, 1) - 1 * Second,
+        EncodeDate(2024, 2, 29) - 1 * Second,
+        EncodeDate(2024, 3, 1) - 1 * Second,
+        EncodeDate(2100, 3, 1) - 1 * Second,
+        EncodeDate(2026, 3, 4) + 0.4999 * MSec,
+        EncodeDate(2026, 3, 4) + 0.5 * MSec,
+        EncodeDate(2026, 3, 4) - 0.5 * MSec,
+        EncodeDate(2026, 3, 4) + 999.5 * MSec,
+        EncodeDate(2026, 3, 4) + 59999.5 * MSec,
+        EncodeDate(2026, 3, 4) + 86399.4999 * Second,
+        EncodeDate(1899, 12, 29) + 0.25,
+        -700000.5,
+        2958465.9,
+    };
+    for (TDateTime Start : Starts) {
+        for (int S = 0; S < 200; ++S) {
+            const TDateTime T = Start + S * Second;
+            std::string Text;
+            AppendTimeOfDay(Text, T);
+            ASSERT_EQ(QString::fromStdString(Text), FormatDateTime("hh:nn:ss", T)) << std::hexfloat << T;
+        }
+    }
+    // Instants on and next to the half millisecond, over a century.
+    std::mt19937_64 Rng(11);
+    std::uniform_int_distribution<qint64> MSecs(0, qint64(36525) * 86400000);
+    for (int I = 0; I < 100000; ++I) {
+        double T = (double(MSecs(Rng)) + 0.5) / 86400000.0;
+        for (int K = I % 5 - 2; K != 0; K += K > 0 ? -1 : 1)
+            T = std::nextafter(T, K > 0 ? 1e300 : -1e300);
+        std::string Text;
+        AppendTimeOfDay(Text, T);
+        ASSERT_EQ(QString::fromStdString(Text), FormatDateTime("hh:nn:ss", T)) << std::hexfloat << T;
+    }
+    for (double T : {double(NAN), double(INFINITY), -double(INFINITY), -1e9, 1e9}) {
+        std::string Text;
+        AppendTimeOfDay(Text, T);
+        EXPECT_EQ(QString::fromStdString(Text), FormatDateTime("hh:nn:ss", T)) << T;
+    }
+}
+
+// Cells far longer than a line's usual room (numbers beyond the fast text,
+// a format of its own) grow the block being written; written by several
+// threads it is the file of one, each cell as the formatter writes it.
+TEST(TextExport, LongCellsGrowTheBlockTheyAreWrittenIn)
+{
+    TReportSession S;
+    S.D.GPSPanelVisible = false;
+    // a literal longer than a line's usual room
+    const QString Long = "#.######E+ '" + QString(180, 'x') + "'";
+    S.Fluo->FormatStr = Long;
+    constexpr int Samples = 40000;
+    const double Values[] = {1e300, -3.5e250, 12.5, 2e299, 7e18, -0.004, double(NAN), -1e280};
+    for (int N = TReportSession::Samples + 1; N <= Samples; ++N) {
+        S.Pressure->Add(Values[N % 8], quint32(N), 1, false);
+        S.Fluo->Add(Values[(N + 1) % 8] / 7, quint32(N), 1, false);
+    }
+    S.D.SampleCount = Samples;
+    QByteArray Text[2];
+    for (int T = 0; T < 2; ++T) {
+        S.D.ExportThreads = T == 0 ? 1 : 3;
+        const QString Out = S.File(QString("long%1.txt").arg(T));
+        ASSERT_TRUE(S.D.ExportData(Out));
+        Text[T] = ReadAll(Out);
+    }
+    ASSERT_EQ(Text[1], Text[0]);
+    const auto Rows = TableOf(Text[0]);
+    ASSERT_EQ(int(Rows.size()), 1 + Samples);
+    for (int N = TReportSession::Samples + 1; N <= Samples; N += 97) {
+        const QStringList& R = Rows[size_t(N)];
+        ASSERT_EQ(R[0], FormatDateTime("hh:nn:ss", S.SampleTime(N)));
+        ASSERT_EQ(R[1], FormatFloatDot("0.00", Values[N % 8])) << N;
+        ASSERT_EQ(R[2], FormatFloatDot(Long, Values[(N + 1) % 8] / 7)) << N;
     }
 }
 
