@@ -573,3 +573,31 @@ TEST_F(ChartWidget, ColumnsNotedWhileCachingDrawLikeAWalkOverEveryStamp)
     }
 }
 } // namespace
+
+namespace {
+// Through a painter the direct thin lines do not serve (here a translated one) Qt draws the curves,
+// and they come out as the direct ones do.
+TEST_F(ChartWidget, CurvesThroughAPainterTheDirectLinesDoNotServeLookTheSame)
+{
+    Build(3000, {1500, 1501});
+    unsigned Noise = 5;
+    for (int i = 1; i <= 3000; ++i) {
+        Noise = Noise * 1103515245u + 12345u;
+        ValuesA[i].Value = (Noise >> 16) % 100;
+        ValuesB[i].Value = 50 + 40 * std::sin(i / 90.0);
+    }
+    const QImage Direct = Render();
+    QImage Shifted(W + 7, H + 5, QImage::Format_RGB32);
+    Shifted.fill(Qt::black);
+    QPainter P(&Shifted);
+    P.translate(7, 5);
+    Chart->render(P, QRect(0, 0, W, H));
+    P.end();
+    EXPECT_EQ(Shifted.copy(7, 5, W, H), Direct);
+    const int X = Chart->BottomAxis().CalcPosValue(TestSessionStart + 700 * Sec);
+    bool Red = false;
+    for (int Y = Chart->ChartRect().top(); Y <= Chart->ChartRect().bottom() && !Red; ++Y)
+        Red = Shifted.pixelColor(X + 7, Y + 5) == QColor(Qt::red);
+    EXPECT_TRUE(Red) << "the curve is drawn";
+}
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "chart/QKChartCore.h"
 #include "chart/QKFastLineRuns.h"
+#include "chart/QKThinLinePainter.h"
 #include "chart/QKWidePenPainter.h"
 #include "core/QKLists.h"
 
@@ -59,6 +60,9 @@ void TFastLineSeries::Paint(QPainter& Painter) const
         FWidePainter.Paint(Painter, FSink.Lines(), FColor, FPenWidth);
         return;
     }
+    // Into a raster picture the thin pen's pixels are written directly, the same as Qt's.
+    if (TQKThinLinePainter::Paint(Painter, FSink.Lines(), FColor))
+        return;
     for (const QPolygon& L : FSink.Lines())
         Painter.drawPolyline(L);
 }
