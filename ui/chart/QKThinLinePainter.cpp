@@ -43,40 +43,30 @@ TQKThinLinePainter::TQKThinLinePainter(QImage& Image, const QRect& Clip, uint32_
 {
 }
 
-bool TQKThinLinePainter::ClipToDevice(double& X1, double& Y1, double& X2, double& Y2)
+bool TQKThinLinePainter::ClipAxis(double& A1, double& B1, double& A2, double& B2, double Min, double Max)
 {
     // The start is moved onto the border; a cut end also forgets the last pixel.
-    if (X1 < FXMin || X1 > FXMax) {
-        const double Edge = X1 < FXMin ? FXMin : FXMax;
-        if (X1 < FXMin ? X2 <= FXMin : X2 >= FXMax) {
+    if (A1 < Min || A1 > Max) {
+        const double Edge = A1 < Min ? Min : Max;
+        if (A1 < Min ? A2 <= Min : A2 >= Max) {
             FLast.X = NoPixel;
             return false;
         }
-        Y1 += (Y2 - Y1) / (X2 - X1) * (Edge - X1);
-        X1 = Edge;
+        B1 += (B2 - B1) / (A2 - A1) * (Edge - A1);
+        A1 = Edge;
     }
-    if (X2 < FXMin || X2 > FXMax) {
-        const double Edge = X2 < FXMin ? FXMin : FXMax;
+    if (A2 < Min || A2 > Max) {
+        const double Edge = A2 < Min ? Min : Max;
         FLast.X = NoPixel;
-        Y2 += (Y2 - Y1) / (X2 - X1) * (Edge - X2);
-        X2 = Edge;
-    }
-    if (Y1 < FYMin || Y1 > FYMax) {
-        const double Edge = Y1 < FYMin ? FYMin : FYMax;
-        if (Y1 < FYMin ? Y2 <= FYMin : Y2 >= FYMax) {
-            FLast.X = NoPixel;
-            return false;
-        }
-        X1 += (X2 - X1) / (Y2 - Y1) * (Edge - Y1);
-        Y1 = Edge;
-    }
-    if (Y2 < FYMin || Y2 > FYMax) {
-        const double Edge = Y2 < FYMin ? FYMin : FYMax;
-        FLast.X = NoPixel;
-        X2 += (X2 - X1) / (Y2 - Y1) * (Edge - Y2);
-        Y2 = Edge;
+        B2 += (B2 - B1) / (A2 - A1) * (Edge - A2);
+        A2 = Edge;
     }
     return true;
+}
+
+bool TQKThinLinePainter::ClipToDevice(double& X1, double& Y1, double& X2, double& Y2)
+{
+    return ClipAxis(X1, Y1, X2, Y2, FXMin, FXMax) && ClipAxis(Y1, X1, Y2, X2, FYMin, FYMax);
 }
 
 int TQKThinLinePainter::Join(TPixel First, int Dir, bool AxisAligned) const

@@ -55,6 +55,8 @@ class TQKThinLinePainter
     int Join(TPixel First, int Dir, bool AxisAligned) const;
     // Cuts the segment to the image widened by a pixel or two; false when nothing of it is left.
     bool ClipToDevice(double& X1, double& Y1, double& X2, double& Y2);
+    // The same for one coordinate A (B follows along the segment) against Min..Max.
+    bool ClipAxis(double& A1, double& B1, double& A2, double& B2, double Min, double Max);
 
     uint32_t* FBits;
     int64_t FStride; // in pixels
