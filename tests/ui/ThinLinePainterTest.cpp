@@ -225,7 +225,6 @@ TEST(ThinLinePainter, RefusesWhatItDoesNotCoverAndDrawsNothing)
     QPicture Picture;
     QPainter OnPicture(&Picture);
     EXPECT_FALSE(TQKThinLinePainter::Paint(OnPicture, Lines, Ink)) << "picture";
-    QImage Img(W, H, QImage::Format_RGB32);
     QPainter Ended;
     EXPECT_FALSE(TQKThinLinePainter::Paint(Ended, Lines, Ink)) << "inactive painter";
 }
