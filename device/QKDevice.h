@@ -681,10 +681,6 @@ class TQKDevice
     // it. Empty when a channel's type calibrates while decoding only, or when
     // a channel reads one not before it in the list.
     std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
-    // Calibrates the samples from From on (one value per channel of Levels,
-    // in list order), channel by channel in sample order.
-    void CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                              const std::vector<int>& From);
     bool FSetCommentEnabled = false;
     std::unique_ptr<TQKSim> FSimulator;
     std::unique_ptr<TQKLink> FSimulatorLink;
@@ -708,7 +704,7 @@ class TQKDevice
     bool FReplayBatteryShown = false;
     QString FReplayBatteryDebug; // the last replayed frame's debug line
     // The channels store raw words only while an opened file is replayed;
-    // see CalibrateAfterReplay.
+    // see TQKReplayCalibration.
     bool FCalibrationDeferred = false;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;

@@ -5,11 +5,11 @@
 // operations as live data.
 
 #include "QKDevice.h"
+#include "QKReplayCalibration.h"
 
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
-#include "core/QKParallelJobs.h"
 #include "files/QKLogNames.h"
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
@@ -306,7 +306,7 @@ void TQKDevice::ReplayOpenedFile()
     FReplayingFrames = false;
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
-        CalibrateAfterReplay(Levels, From);
+        TQKReplayCalibration::Calibrate(Levels, From);
     }
     if (FReplayBatteryShown) {
         FReplayBatteryShown = false;
@@ -347,34 +347,6 @@ std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() c
         Levels[size_t(Level)].push_back(C);
     }
     return Levels;
-}
-
-void TQKDevice::CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                                     const std::vector<int>& From)
-{
-    // Every sample of a channel in order, as the averaging needs them; gaps
-    // are skipped as the frames skipped them.
-    auto CalibrateChannel = [](TQKDevCompMonitoring* C, int First) {
-        for (int Sample = std::max(First, 1); Sample < C->Values.Count(); ++Sample)
-            if (!C->Values[Sample].Gap)
-                C->Calibrate(Sample);
-    };
-    // A thread pays only for a long file.
-    constexpr int SamplesPerThread = 20000;
-    const bool Long = !Levels.empty() && Levels[0][0]->Values.Count() - From[0] >= SamplesPerThread;
-    size_t Index = 0;
-    for (const std::vector<TQKDevCompMonitoring*>& Level : Levels) {
-        std::vector<std::function<void()>> Jobs;
-        for (TQKDevCompMonitoring* C : Level) {
-            const int First = From[Index++];
-            Jobs.push_back([C, First, &CalibrateChannel] { CalibrateChannel(C, First); });
-        }
-        if (Long && Jobs.size() > 1)
-            RunParallelJobs(Jobs);
-        else
-            for (const std::function<void()>& Job : Jobs)
-                Job();
-    }
 }
 
 void TQKDevice::CloseLogFile()
