@@ -39,6 +39,7 @@ class TQKSearchDevice;
 class TQKAlarmForms;
 class TQKDevComp;
 class TQKDevCompMonitoring;
+class TQKListPrefault;
 class TQKDeviceContext;
 class TQKDeviceContextAdapter;
 class TQKForm;
@@ -676,6 +677,10 @@ class TQKDevice
     void RebuildCommentsMenu();
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
+    // For a long file, from its first data record: the lists' pages for the
+    // samples the file holds are made ahead of them.
+    void PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+                             qint64 Offset);
     // The channels in the order a deferred calibration may take them: level
     // by level, a level's channels reading only channels of the levels before
     // it. Empty when a channel's type calibrates while decoding only, or when

@@ -10,6 +10,7 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
+#include "core/QKListPrefault.h"
 #include "files/QKLogNames.h"
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
@@ -17,8 +18,11 @@
 #include "sim/QKSimulator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -293,16 +297,27 @@ void TQKDevice::ReplayOpenedFile()
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
     QByteArray Frame;
+    std::optional<TQKListPrefault> Prefault;
+    bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame](QByteArrayView Payload, qint64 Offset) {
+        [this, &Frame, &Prefault, &FirstFrame](QByteArrayView Payload, qint64 Offset) {
+            if (std::exchange(FirstFrame, false))
+                PrefaultReplayLists(Prefault, Payload.size(), Offset);
             Frame.resize(Payload.size());
             if (!Payload.isEmpty())
                 std::memcpy(Frame.data(), Payload.data(), size_t(Payload.size()));
             if (DebugActive() && Offset < ReplayDumpBytes)
                 DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Frame));
             ProcessDataFrame(Frame);
+            if (Prefault)
+                Prefault->Added(TimeStamps.Count());
         },
-        [this](quint32 Samples) { AddGapSamples(int(Samples)); });
+        [this, &Prefault](quint32 Samples) {
+            AddGapSamples(int(Samples));
+            if (Prefault)
+                Prefault->Added(TimeStamps.Count());
+        });
+    Prefault.reset();
     FReplayingFrames = false;
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
@@ -316,6 +331,23 @@ void TQKDevice::ReplayOpenedFile()
     }
     if (!R.Complete)
         ReportFileMessage(R.Message);
+}
+
+void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+                                    qint64 Offset)
+{
+    // As many samples as records of the first one's size fill the rest of
+    // the file: never more than its data records, unless shorter ones follow;
+    // the pages are made only a little ahead of the samples.
+    const qint64 Size = QFileInfo(ReplayFile->Folder() + ReplayFile->FileName() + ReplayFile->Ext()).size();
+    const qint64 Records = (Size - Offset) / (PayloadSize + 2);
+    if (Records < TQKReplayCalibration::SamplesPerThread || Records > std::numeric_limits<int>::max() / 2)
+        return;
+    std::vector<TQKMessDataList*> Lists{&TimeStamps};
+    for (TQKDevCompMonitoring* C : Channels)
+        Lists.push_back(&C->Values);
+    const int Begin = TimeStamps.Count();
+    Prefault.emplace(Lists, Begin, Begin + int(Records));
 }
 
 std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const
