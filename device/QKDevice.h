@@ -39,6 +39,7 @@ class TQKSearchDevice;
 class TQKAlarmForms;
 class TQKDevComp;
 class TQKDevCompMonitoring;
+class TQKListPrefault;
 class TQKDeviceContext;
 class TQKDeviceContextAdapter;
 class TQKForm;
@@ -676,15 +677,15 @@ class TQKDevice
     void RebuildCommentsMenu();
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
+    // For a long file, from its first data record: the lists' pages for the
+    // samples the file holds are made ahead of them.
+    void PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+                             qint64 Offset);
     // The channels in the order a deferred calibration may take them: level
     // by level, a level's channels reading only channels of the levels before
     // it. Empty when a channel's type calibrates while decoding only, or when
     // a channel reads one not before it in the list.
     std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
-    // Calibrates the samples from From on (one value per channel of Levels,
-    // in list order), channel by channel in sample order.
-    void CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                              const std::vector<int>& From);
     bool FSetCommentEnabled = false;
     std::unique_ptr<TQKSim> FSimulator;
     std::unique_ptr<TQKLink> FSimulatorLink;
@@ -708,7 +709,7 @@ class TQKDevice
     bool FReplayBatteryShown = false;
     QString FReplayBatteryDebug; // the last replayed frame's debug line
     // The channels store raw words only while an opened file is replayed;
-    // see CalibrateAfterReplay.
+    // see TQKReplayCalibration.
     bool FCalibrationDeferred = false;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;

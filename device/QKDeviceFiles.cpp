@@ -5,11 +5,12 @@
 // operations as live data.
 
 #include "QKDevice.h"
+#include "QKReplayCalibration.h"
 
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
-#include "core/QKParallelJobs.h"
+#include "core/QKListPrefault.h"
 #include "files/QKLogNames.h"
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
@@ -17,8 +18,11 @@
 #include "sim/QKSimulator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -293,20 +297,31 @@ void TQKDevice::ReplayOpenedFile()
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
     QByteArray Frame;
+    std::optional<TQKListPrefault> Prefault;
+    bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame](QByteArrayView Payload, qint64 Offset) {
+        [this, &Frame, &Prefault, &FirstFrame](QByteArrayView Payload, qint64 Offset) {
+            if (std::exchange(FirstFrame, false))
+                PrefaultReplayLists(Prefault, Payload.size(), Offset);
             Frame.resize(Payload.size());
             if (!Payload.isEmpty())
                 std::memcpy(Frame.data(), Payload.data(), size_t(Payload.size()));
             if (DebugActive() && Offset < ReplayDumpBytes)
                 DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Frame));
             ProcessDataFrame(Frame);
+            if (Prefault)
+                Prefault->Added(TimeStamps.Count());
         },
-        [this](quint32 Samples) { AddGapSamples(int(Samples)); });
+        [this, &Prefault](quint32 Samples) {
+            AddGapSamples(int(Samples));
+            if (Prefault)
+                Prefault->Added(TimeStamps.Count());
+        });
+    Prefault.reset();
     FReplayingFrames = false;
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
-        CalibrateAfterReplay(Levels, From);
+        TQKReplayCalibration::Calibrate(Levels, From);
     }
     if (FReplayBatteryShown) {
         FReplayBatteryShown = false;
@@ -316,6 +331,23 @@ void TQKDevice::ReplayOpenedFile()
     }
     if (!R.Complete)
         ReportFileMessage(R.Message);
+}
+
+void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+                                    qint64 Offset)
+{
+    // As many samples as records of the first one's size fill the rest of
+    // the file: never more than its data records, unless shorter ones follow;
+    // the pages are made only a little ahead of the samples.
+    const qint64 Size = QFileInfo(ReplayFile->Folder() + ReplayFile->FileName() + ReplayFile->Ext()).size();
+    const qint64 Records = (Size - Offset) / (PayloadSize + 2);
+    if (Records < TQKReplayCalibration::SamplesPerThread || Records > std::numeric_limits<int>::max() / 2)
+        return;
+    std::vector<TQKMessDataList*> Lists{&TimeStamps};
+    for (TQKDevCompMonitoring* C : Channels)
+        Lists.push_back(&C->Values);
+    const int Begin = TimeStamps.Count();
+    Prefault.emplace(Lists, Begin, Begin + int(Records));
 }
 
 std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const
@@ -347,34 +379,6 @@ std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() c
         Levels[size_t(Level)].push_back(C);
     }
     return Levels;
-}
-
-void TQKDevice::CalibrateAfterReplay(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                                     const std::vector<int>& From)
-{
-    // Every sample of a channel in order, as the averaging needs them; gaps
-    // are skipped as the frames skipped them.
-    auto CalibrateChannel = [](TQKDevCompMonitoring* C, int First) {
-        for (int Sample = std::max(First, 1); Sample < C->Values.Count(); ++Sample)
-            if (!C->Values[Sample].Gap)
-                C->Calibrate(Sample);
-    };
-    // A thread pays only for a long file.
-    constexpr int SamplesPerThread = 20000;
-    const bool Long = !Levels.empty() && Levels[0][0]->Values.Count() - From[0] >= SamplesPerThread;
-    size_t Index = 0;
-    for (const std::vector<TQKDevCompMonitoring*>& Level : Levels) {
-        std::vector<std::function<void()>> Jobs;
-        for (TQKDevCompMonitoring* C : Level) {
-            const int First = From[Index++];
-            Jobs.push_back([C, First, &CalibrateChannel] { CalibrateChannel(C, First); });
-        }
-        if (Long && Jobs.size() > 1)
-            RunParallelJobs(Jobs);
-        else
-            for (const std::function<void()>& Job : Jobs)
-                Job();
-    }
 }
 
 void TQKDevice::CloseLogFile()

@@ -120,6 +120,24 @@ void TQKMessDataList::Reserve(int Count)
         AddChunk();
 }
 
+void TQKMessDataList::AppendMappedPieces(int Begin, int End,
+                                         std::vector<std::pair<char*, size_t>>& Pieces) const
+{
+    constexpr uintptr_t Page = 4096;
+    End = int(std::min<qint64>(End, ChunkStart(FChunkCount)));
+    for (int I = std::max(Begin, 0); I < End;) {
+        const int C = ChunkOf(I);
+        const int Last = int(std::min<qint64>(End, ChunkStart(C + 1)));
+        if (FChunks[size_t(C)].get_deleter().Mapped) {
+            const TMessData* First = &FChunks[size_t(C)][size_t(I - ChunkStart(C))];
+            const uintptr_t From = reinterpret_cast<uintptr_t>(First) & ~(Page - 1);
+            const uintptr_t To = (reinterpret_cast<uintptr_t>(First + (Last - I)) + Page - 1) & ~(Page - 1);
+            Pieces.emplace_back(reinterpret_cast<char*>(From), size_t(To - From));
+        }
+        I = Last;
+    }
+}
+
 const TMessData* TQKMessDataList::Run(int Index, int& RunLength) const
 {
     const TMessData* First = GetItem(Index);

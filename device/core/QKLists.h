@@ -10,6 +10,8 @@
 #include <bit>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 struct TMessData
 {
@@ -64,6 +66,10 @@ class TQKMessDataList
     void SortLast();
     // Reserves room for Count records without moving existing ones.
     void Reserve(int Count);
+    // Appends the page-aligned pieces of the mapped chunks that hold records
+    // Begin..End-1 (reserved before; heap chunks are left out): another thread
+    // may have their pages made (QKListPrefault.h) while this one adds the records.
+    void AppendMappedPieces(int Begin, int End, std::vector<std::pair<char*, size_t>>& Pieces) const;
     // The records from Index on that lie contiguously in memory (up to the
     // end of the list), so long walks need no lookup per point.
     TMessData* Run(int Index, int& RunLength);

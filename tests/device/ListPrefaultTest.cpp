@@ -1,0 +1,88 @@
+// Making a growing list's pages ahead on another thread changes none of its
+// records, and the pieces it makes are those of the mapped chunks that hold
+// the records asked for.
+#include "core/QKListPrefault.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Records as a replay adds them: one to every list per sample.
+void Fill(const std::vector<TQKMessDataList*>& Lists, int Records, TQKListPrefault* Prefault = nullptr)
+{
+    for (int I = 0; I < Records; ++I) {
+        for (size_t K = 0; K < Lists.size(); ++K) {
+            TQKMessDataList& L = *Lists[K];
+            TMessData& D = L[L.Add()];
+            D.Value = I * 0.5 + double(K);
+            D.Raw1 = quint32(I) ^ quint32(K);
+            D.Gap = I % 1000 == 7;
+        }
+        if (Prefault)
+            Prefault->Added(Lists[0]->Count());
+    }
+}
+
+bool Inside(const std::vector<std::pair<char*, size_t>>& Pieces, const void* P)
+{
+    for (const auto& [First, Bytes] : Pieces)
+        if (P >= First && P < First + Bytes)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
+{
+    // Fewer records than the estimate, exactly as many, and more.
+    for (const int Records : {150000, 300000, 420000}) {
+        SCOPED_TRACE(Records);
+        std::vector<std::unique_ptr<TQKMessDataList>> Owned;
+        std::vector<TQKMessDataList*> Made, Plain;
+        for (int K = 0; K < 6; ++K) {
+            Owned.push_back(std::make_unique<TQKMessDataList>());
+            (K < 3 ? Made : Plain).push_back(Owned.back().get());
+        }
+        {
+            TQKListPrefault Prefault(Made, 1, 1 + 300000);
+            Fill(Made, Records, &Prefault);
+        }
+        Fill(Plain, Records);
+        for (size_t K = 0; K < Made.size(); ++K) {
+            const TQKMessDataList& A = *Made[K];
+            const TQKMessDataList& B = *Plain[K];
+            ASSERT_EQ(A.Count(), B.Count());
+            int Differing = 0;
+            for (int I = 0; I < A.Count(); ++I)
+                Differing += std::memcmp(&A[I], &B[I], sizeof(TMessData)) != 0;
+            EXPECT_EQ(Differing, 0);
+        }
+    }
+}
+
+TEST(ListPrefault, PiecesCoverTheMappedRecordsAskedFor)
+{
+    TQKMessDataList L;
+    L.Reserve(400000);
+    Fill({&L}, 399999);
+    std::vector<std::pair<char*, size_t>> Pieces;
+    const int Begin = 1000, End = 300000;
+    L.AppendMappedPieces(Begin, End, Pieces);
+    ASSERT_FALSE(Pieces.empty());
+    for (const auto& [First, Bytes] : Pieces) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(First) % 4096, 0u);
+        EXPECT_EQ(Bytes % 4096, 0u);
+    }
+    // The large chunks are mapped: every record there is in a piece; the
+    // first records lie on the heap, and records outside the range in none
+    // but the pages the range's ends share.
+    for (const int I : {131072, 200000, End - 1})
+        EXPECT_TRUE(Inside(Pieces, &L[I])) << I;
+    for (const int I : {1, Begin - 1, End + 4096, 399998})
+        EXPECT_FALSE(Inside(Pieces, &L[I])) << I;
+}

@@ -1,0 +1,143 @@
+// Calibrating a replayed file's channels after the frames, side by side for a
+// long file, gives every channel the values of calibrating sample by sample in
+// the list's order: inputs final before they are read, the averages fed in
+// sample order, gaps skipped.
+#include "DevCompFakes.h"
+#include "DevCompTestTypes.h"
+#include "QKReplayCalibration.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+// A channel whose value is its raw word plus its inputs' values of the same
+// sample: a value read before an input was calibrated differs.
+class TQKSumChannel : public TQKTest110
+{
+  public:
+    TQKSumChannel(TQKDeviceContext& Device, std::vector<TQKDevCompMonitoring*> Inputs)
+        : TQKTest110(Device), FInputs(std::move(Inputs))
+    {
+    }
+    void Calibrate(int Sample) override
+    {
+        if (Sample >= 1 && Sample < Values.Count() && !Values[Sample].Gap) {
+            double V = Values[Sample].Raw1 * 0.25;
+            for (size_t I = 0; I < FInputs.size(); ++I)
+                V += (I + 1.5) * FInputs[I]->Values[Sample].Value;
+            Values[Sample].Value = V;
+        }
+        TQKDevCompMonitoring::Calibrate(Sample);
+    }
+
+  private:
+    std::vector<TQKDevCompMonitoring*> FInputs;
+};
+
+// Two measured channels, one computed from both, two computed from that one
+// (one of them also from a measured one); averaging on a measured and a
+// computed channel that others read.
+struct TChannels
+{
+    explicit TChannels(TFakeDevice& Device)
+    {
+        auto Add = [&](std::vector<TQKDevCompMonitoring*> Inputs) {
+            Owned.push_back(std::make_unique<TQKSumChannel>(Device, std::move(Inputs)));
+            return Owned.back().get();
+        };
+        TQKDevCompMonitoring* A = Add({});
+        TQKDevCompMonitoring* B = Add({});
+        TQKDevCompMonitoring* C = Add({A, B});
+        TQKDevCompMonitoring* D = Add({C});
+        TQKDevCompMonitoring* E = Add({C, A});
+        Levels = {{A, B}, {C}, {D, E}};
+        for (TQKDevCompMonitoring* X : {A, C}) {
+            X->Filter1Range = X == A ? 5 : 7;
+            X->SetFilterNo(1);
+        }
+    }
+    // Samples frames as the replay stores them: raw words, a value not yet
+    // calibrated, now and then a run of gap samples in every channel.
+    void Decode(int Samples, int GapEvery)
+    {
+        std::mt19937 Random(11);
+        for (int S = 0; S < Samples; ++S) {
+            for (const std::unique_ptr<TQKSumChannel>& X : Owned) {
+                TMessData& D = X->Values[X->Values.Add()];
+                D.Raw1 = Random() & 0xffff;
+                D.Value = -1;
+            }
+            if (GapEvery && S % GapEvery == GapEvery / 2)
+                for (const std::unique_ptr<TQKSumChannel>& X : Owned)
+                    X->AppendGapSamples(1 + S % 3);
+        }
+    }
+    std::vector<std::unique_ptr<TQKSumChannel>> Owned;
+    std::vector<std::vector<TQKDevCompMonitoring*>> Levels;
+};
+
+struct TCase
+{
+    const char* Name;
+    int Samples;
+    int GapEvery;
+};
+
+void PrintTo(const TCase& C, std::ostream* Os)
+{
+    *Os << C.Name;
+}
+
+class ReplayCalibrationTest : public ::testing::TestWithParam<TCase>
+{
+  protected:
+    QTemporaryDir Dir;
+    TFakeDevice Device{Dir.filePath("Velmora3.INI")};
+};
+
+} // namespace
+
+TEST_P(ReplayCalibrationTest, GivesTheValuesOfCalibratingSampleBySample)
+{
+    const TCase& P = GetParam();
+    TChannels Replayed(Device), SampleBySample(Device);
+    // A sample before the replay's first stays as it is.
+    for (TChannels* X : {&Replayed, &SampleBySample})
+        X->Decode(1, 0);
+    const std::vector<int> From(Replayed.Owned.size(), Replayed.Owned[0]->Values.Count());
+    for (TChannels* X : {&Replayed, &SampleBySample})
+        X->Decode(P.Samples, P.GapEvery);
+
+    TQKReplayCalibration::Calibrate(Replayed.Levels, From);
+    const int Count = SampleBySample.Owned[0]->Values.Count();
+    for (int S = From[0]; S < Count; ++S)
+        for (const std::unique_ptr<TQKSumChannel>& X : SampleBySample.Owned)
+            if (!X->Values[S].Gap)
+                X->Calibrate(S);
+
+    for (size_t I = 0; I < Replayed.Owned.size(); ++I) {
+        SCOPED_TRACE(I);
+        const TQKMessDataList& A = Replayed.Owned[I]->Values;
+        const TQKMessDataList& B = SampleBySample.Owned[I]->Values;
+        ASSERT_EQ(A.Count(), B.Count());
+        int Differing = 0, FirstDiffering = -1, Uncalibrated = 0;
+        for (int S = 1; S < A.Count(); ++S) {
+            if (std::memcmp(&A[S].Value, &B[S].Value, sizeof(double)) != 0 && Differing++ == 0)
+                FirstDiffering = S;
+            Uncalibrated += A[S].Value == -1;
+        }
+        EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
+        EXPECT_EQ(Uncalibrated, From[0] - 1);
+    }
+}
+
+// The threads start at 20000 samples and hand on 4096 at a time.
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayCalibrationTest,
+                         ::testing::Values(TCase{"NoSample", 0, 0}, TCase{"FewerThanTheThreshold", 19999, 0},
+                                           TCase{"Threshold", 20000, 0},
+                                           TCase{"StepsAndARemainderWithGaps", 20000 + 3 * 4096 + 5, 997}),
+                         [](const ::testing::TestParamInfo<TCase>& I) { return std::string(I.param.Name); });
