@@ -19,7 +19,7 @@ bool BlendList(const TQKMessDataList& List, int Begin, int End, double& Min, dou
     return !BlendRecords<true>(P, End - Begin, Min, Max);
 }
 // Resizes V to N blocks; a growing list adds an eighth ahead, not the doubling of a vector.
-template <class T> void Grow(std::vector<T>& V, int N)
+template <class T> void Grow(T& V, int N)
 {
     if (V.capacity() < size_t(N))
         V.reserve(size_t(N) + size_t(N) / 8);
@@ -34,7 +34,7 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
     int From = std::clamp(Changed, 0, List.Count()) / Block;
     if (FLevels.empty())
         FLevels.emplace_back();
-    std::vector<TBlock>& Base = FLevels[0];
+    TLevel& Base = FLevels[0];
     From = std::min(From, static_cast<int>(Base.size()));
     Grow(Base, Blocks);
     // Chunk starts are multiples of 64, so a block never spans two chunks.
@@ -49,8 +49,8 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
     const int Levels = Blocks >= 2 ? std::bit_width(unsigned(Blocks)) : 1;
     FLevels.resize(static_cast<size_t>(Levels));
     for (int L = 1; L < Levels; ++L) {
-        const std::vector<TBlock>& Lower = FLevels[size_t(L - 1)];
-        std::vector<TBlock>& Upper = FLevels[size_t(L)];
+        const TLevel& Lower = FLevels[size_t(L - 1)];
+        TLevel& Upper = FLevels[size_t(L)];
         const int Count = static_cast<int>(Lower.size()) / 2;
         From = std::min(From / 2, static_cast<int>(Upper.size()));
         Grow(Upper, Count);
@@ -96,8 +96,8 @@ bool TQKListExtremes::Range(const TQKMessDataList& List, int Valid, int Begin, i
 
 size_t TQKListExtremes::Bytes() const
 {
-    size_t N = FLevels.capacity() * sizeof(std::vector<TBlock>);
-    for (const std::vector<TBlock>& L : FLevels)
+    size_t N = FLevels.capacity() * sizeof(TLevel);
+    for (const TLevel& L : FLevels)
         N += L.capacity() * sizeof(TBlock);
     return N;
 }

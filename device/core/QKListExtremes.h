@@ -3,6 +3,8 @@
 // records, so the extremes of a long range take a few blocks instead of every
 // record. Only whole blocks are kept; the list says from where they are stale.
 
+#include "core/QKPopulatedMemory.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -32,5 +34,7 @@ class TQKListExtremes
     {
         double Min, Max; // Min NaN: the block holds a gap or a NaN
     };
-    std::vector<std::vector<TBlock>> FLevels; // level L: blocks of Block << L records
+    // Made at the first paint of a long list: its pages come in one call each.
+    using TLevel = std::vector<TBlock, TQKPopulatedAllocator<TBlock>>;
+    std::vector<TLevel> FLevels; // level L: blocks of Block << L records
 };

@@ -1,7 +1,10 @@
 #include "core/QKLists.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 TEST(PointList, NewListHoldsOnlyTheGapSentinel)
@@ -123,4 +126,72 @@ TEST(PointList, SevenDaysOfSamplesAndRefill)
         L.Clear();
         ASSERT_EQ(L.Count(), 1);
     }
+}
+
+namespace {
+// Lowest and highest value of L[Begin..End) one record at a time; false where a gap or NaN lies in it.
+bool PlainRange(const TQKMessDataList& L, int Begin, int End, double& Min, double& Max)
+{
+    Min = Max = L[Begin].Value;
+    for (int I = Begin; I < End; ++I) {
+        if (L[I].Gap || L[I].Value != L[I].Value)
+            return false;
+        Min = std::min(Min, L[I].Value);
+        Max = std::max(Max, L[I].Value);
+    }
+    return true;
+}
+} // namespace
+
+// Long lists keep their summary on mapped memory that a growing list leaves unwritten until its blocks
+// are made: the extremes of ranges across every level match the records after appends, edits, gaps,
+// a clear and refill, and on an empty list.
+TEST(PointList, SummaryOfALongListGivesTheExtremesOfTheRecords)
+{
+    TQKMessDataList L;
+    unsigned Noise = 5;
+    auto Append = [&](int N) {
+        for (int I = 0; I < N; ++I) {
+            Noise = Noise * 1103515245u + 12345u;
+            L[L.Add()].Value = double((Noise >> 8) % 100000) + 1000; // a block never written reads 0
+        }
+    };
+    auto Check = [&](const char* Step) -> int {
+        L.UpdateExtremes();
+        const int N = L.Count();
+        const std::pair<int, int> Ranges[] = {{1, N},         {33, N - 5},       {64, 96},
+                                              {1000, 1200},   {4095, 131137},    {131072, 262144},
+                                              {N / 3, N / 2}, {N - 4000, N - 1}, {77777, 77777 + 32768}};
+        int Served = 0;
+        for (auto [Begin, End] : Ranges) {
+            if (Begin < 1 || End > N || Begin >= End)
+                continue;
+            double Min = 0, Max = 0, PMin = 0, PMax = 0;
+            const bool Plain = PlainRange(L, Begin, End, PMin, PMax);
+            if (L.RangeExtremes(Begin, End, Min, Max)) {
+                ++Served;
+                EXPECT_TRUE(Plain) << Step << " " << Begin << ".." << End;
+                EXPECT_EQ(Min, PMin) << Step << " " << Begin << ".." << End;
+                EXPECT_EQ(Max, PMax) << Step << " " << Begin << ".." << End;
+            } else {
+                EXPECT_FALSE(Plain && End - Begin >= 2 * TQKListExtremes::Block) << Step << " " << Begin;
+            }
+        }
+        return Served;
+    };
+    EXPECT_EQ(Check("empty"), 0);
+    Append(300000);
+    EXPECT_GT(Check("filled"), 0);
+    Append(150000); // the levels move to larger mappings
+    EXPECT_GT(Check("appended"), 0);
+    L[4100].Value = 1e9;
+    L[262143].Value = -1e9;
+    EXPECT_GT(Check("edited"), 0);
+    L[131100].Gap = true;
+    L[400000].Value = std::numeric_limits<double>::quiet_NaN();
+    Check("gaps");
+    L.Clear();
+    EXPECT_EQ(Check("cleared"), 0);
+    Append(200000);
+    EXPECT_GT(Check("refilled"), 0);
 }

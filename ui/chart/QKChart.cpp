@@ -5,6 +5,7 @@
 #include "chart/QKChartScrollSync.h"
 #include "chart/QKParallelFor.h"
 #include "core/QKLists.h"
+#include "core/QKPopulatedMemory.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -346,10 +347,34 @@ void TQKChart::CollectCurves()
     });
 }
 
+namespace {
+// The buffered picture, filled whole by its first paint: its pages are made at once. The first
+// bytes keep the mapping's size for the image's clean-up.
+QImage NewBuffer(const QSize& Size)
+{
+    constexpr size_t Head = 64;
+    const qsizetype Line = qsizetype(std::max(Size.width(), 0)) * 4;
+    const size_t Bytes = Head + size_t(Line) * size_t(std::max(Size.height(), 0));
+    void* Base = nullptr;
+    if (Line > 0 && Size.height() > 0) {
+        try {
+            Base = AllocatePopulated(Bytes);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (!Base)
+        return QImage(Size, QImage::Format_RGB32);
+    *static_cast<size_t*>(Base) = Bytes;
+    return QImage(
+        static_cast<uchar*>(Base) + Head, Size.width(), Size.height(), Line, QImage::Format_RGB32,
+        [](void* B) { FreePopulated(B, *static_cast<size_t*>(B)); }, Base);
+}
+} // namespace
+
 void TQKChart::RenderBuffer()
 {
     if (FBuffer.size() != size())
-        FBuffer = QImage(size(), QImage::Format_RGB32);
+        FBuffer = NewBuffer(size());
     QPainter P(&FBuffer);
     render(P, rect());
     FBufferDirty = false;
