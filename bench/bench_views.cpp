@@ -59,7 +59,7 @@ void BM_OnlineStepPerSample(benchmark::State& State)
         State.PauseTiming();
         R.AddSamples(1);
         State.ResumeTiming();
-        R.D.UpdateViewAfterSample();
+        R.D.Views().UpdateViewAfterSample();
     }
 }
 BENCHMARK(BM_OnlineStepPerSample)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKDeviceContextAdapter.h"
 #include "QKDeviceWindow.h"
@@ -52,7 +53,7 @@ bool CreateFileIfMissing(const QString& Path, const QByteArray& Contents)
 
 } // namespace
 
-TQKDevice::TQKDevice()
+TQKDevice::TQKDevice() : FViews(std::make_unique<TQKDeviceViews>(*this))
 {
     StatusGuard.store(0);
     DataRing.Reset();
@@ -118,9 +119,9 @@ void TQKDevice::SetComentsMenu(TQKDeviceMenu* Menu)
 
 void TQKDevice::SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status)
 {
-    TxLED = Tx;
-    RxLED = Rx;
-    StatusLED = Status;
+    Views().TxLED = Tx;
+    Views().RxLED = Rx;
+    Views().StatusLED = Status;
 }
 
 TDateTime TQKDevice::GetMessBeginnUTC() const
@@ -139,10 +140,10 @@ void TQKDevice::ReadIniSettings()
 {
     if (!IniFile)
         return;
-    if (ComponentsWindow)
-        ComponentsWindow->ReadIniSettings(*IniFile);
-    if (DiagramWindow)
-        DiagramWindow->ReadIniSettings(*IniFile);
+    if (Views().ComponentsWindow)
+        Views().ComponentsWindow->ReadIniSettings(*IniFile);
+    if (Views().DiagramWindow)
+        Views().DiagramWindow->ReadIniSettings(*IniFile);
     SetComPort(IniFile->ReadString(MainSection, ComPortKey, QString()));
     CreateHeaderfile = IniFile->ReadBool(MainSection, CreateHeaderfileKey, true);
 }
@@ -152,10 +153,10 @@ void TQKDevice::SaveIniSettings()
     if (!IniFile)
         return;
     IniFile->BeginUpdate();
-    if (ComponentsWindow)
-        ComponentsWindow->SaveIniSettings(*IniFile);
-    if (DiagramWindow)
-        DiagramWindow->SaveIniSettings(*IniFile);
+    if (Views().ComponentsWindow)
+        Views().ComponentsWindow->SaveIniSettings(*IniFile);
+    if (Views().DiagramWindow)
+        Views().DiagramWindow->SaveIniSettings(*IniFile);
     if (ComPort != FComPortAtStart)
         IniFile->WriteString(MainSection, ComPortKey, ComPort);
     IniFile->WriteBool(MainSection, CreateHeaderfileKey, CreateHeaderfile);
@@ -177,22 +178,22 @@ void TQKDevice::HandleKey(int Key, Qt::KeyboardModifiers Shift)
     const Qt::KeyboardModifiers Held =
         Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool Keypad = Shift.testFlag(Qt::KeypadModifier);
-    if (!Chart)
+    if (!Views().Chart)
         return;
     if (Held == Qt::NoModifier) {
         if (Key == Qt::Key_Left)
-            Chart->MoveCursorBy(-OneSecond);
+            Views().Chart->MoveCursorBy(-OneSecond);
         else if (Key == Qt::Key_Right)
-            Chart->MoveCursorBy(OneSecond);
+            Views().Chart->MoveCursorBy(OneSecond);
         else if (Key == Qt::Key_Plus && Keypad)
-            Chart->ZoomIn();
+            Views().Chart->ZoomIn();
         else if (Key == Qt::Key_Minus && Keypad)
-            Chart->ZoomOut();
+            Views().Chart->ZoomOut();
     } else if (Held == Qt::ControlModifier) {
         if (Key == Qt::Key_Left)
-            Chart->MoveCursorBy(-OneMinute);
+            Views().Chart->MoveCursorBy(-OneMinute);
         else if (Key == Qt::Key_Right)
-            Chart->MoveCursorBy(OneMinute);
+            Views().Chart->MoveCursorBy(OneMinute);
     }
 }
 
@@ -253,21 +254,21 @@ void TQKDevice::RecalculateAllSamples()
 
 void TQKDevice::ShowTovrAlarm()
 {
-    if (AlarmForms)
-        AlarmForms->ShowTovrAlarm();
+    if (Views().AlarmForms)
+        Views().AlarmForms->ShowTovrAlarm();
 }
 
 void TQKDevice::HideTovrAlarm()
 {
-    if (AlarmForms)
-        AlarmForms->HideTovrAlarm();
+    if (Views().AlarmForms)
+        Views().AlarmForms->HideTovrAlarm();
 }
 
 void TQKDevice::SetOnline(bool Value)
 {
     Online = Value;
-    if (Chart)
-        Chart->SetOnline(Value);
+    if (Views().Chart)
+        Views().Chart->SetOnline(Value);
 }
 
 void TQKDevice::CreateDefaultTextFiles()

@@ -33,10 +33,7 @@ class TQKDebugSink;
 class TQKLedIndicator;
 class TQKTextPanel;
 class TQKDeviceMenu;
-class TQKDeviceChart;
-class TQKSettingsWindow;
 class TQKSearchDevice;
-class TQKAlarmForms;
 class TQKDevComp;
 class TQKDevCompMonitoring;
 class TQKListPrefault;
@@ -45,26 +42,18 @@ class TQKDeviceContextAdapter;
 class TQKForm;
 class TQKChartIntf;
 class TQKComponentsWindowIntf;
-class TQKValueWindowIntf;
-class TQKOptionsFormIntf;
-struct TQKOptionsValues;
-struct TQKOptionsCallbacks;
 class TQKSearchUi;
 class TQKPressureOutIntf;
 class TQKSerialDataOut;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
-class TQKViewFactoryIntf;
-class TQKViewChart;
-class TQKViewTable;
-class TQKTableCells;
-struct TQKGPSFix;
 class TSerialC;
 class TQKSaveQuestion;
 class TQKCommentEditor;
 class TQKCommentChart;
 class TQKOperatorMessage;
 class TdmPrint;
+class TQKDeviceViews;
 class TQKReportPreviewIntf;
 
 class TQKDevice
@@ -209,17 +198,6 @@ class TQKDevice
     // The battery options dialog changed them: stored and written at once.
     void SetDoBatteryAlarmLow(bool Value);
     void SetBatteryAlarmLow(double Volts);
-
-    // ================= views (user interface, not owned) =================
-    quint8 View = 255;
-    bool ControllingMode = false;
-    TQKDeviceChart* Chart = nullptr;
-    TQKLedIndicator* TxLED = nullptr;
-    TQKLedIndicator* RxLED = nullptr;
-    TQKLedIndicator* StatusLED = nullptr;
-    TQKSettingsWindow* DiagramWindow = nullptr;
-    TQKSettingsWindow* ComponentsWindow = nullptr;
-    TQKAlarmForms* AlarmForms = nullptr;
 
     // ================= settings =================
     TQKIniFile* IniFile = nullptr; // handed over by the main window, not owned
@@ -473,83 +451,24 @@ class TQKDevice
     // The simulator stands in for the port (its OnRxChar attached) or stops.
     virtual void SetSimulatorActive(bool Active);
 
-    // Views (filled in by the view operations)
-    virtual void SwitchView(quint8 ViewNr);
-    virtual void EnterControllingMode();
-    // Tears down the time graph, pressure graph or table.
-    virtual void TearDownView();
-    // Rows arranged, diagram and components windows shown / hidden.
-    virtual void SetComponentsCaption(const QString& Caption);
-    virtual void ShowComponentWindows();
-    virtual void HideComponentWindows();
-    // Moves the view to the newest sample.
-    virtual void UpdateViewAfterSample();
-    // The chart after a configuration restart; before: the series cleared.
-    virtual void ClearViewSeries();
-    virtual void RestartViewAfterConfigChange();
-    // The time graph after the session stopped.
-    virtual void ViewAfterSessionStop();
-    // The alarm window: created at the first alarm, Text added and shown.
-    virtual void ShowAlarmWindow(const QString& Text);
-    virtual void FreeAlarmWindow();
-    // The controlling dialog shown reloads its coefficients / enables its buttons.
-    virtual void RefreshCals();
-    // The battery options dialog (modal).
-    virtual void ShowBatteryOptions();
-    virtual void EnableControllingButtons();
-    virtual void SetColorPanel(int Color); // a TColor
-    virtual void SelectTimeGraphChannel();
-    virtual void SelectPressureGraphChannel();
-    virtual TQKValueWindowIntf* CreateValueWindow();
-    virtual TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues& Values,
-                                                  const TQKOptionsCallbacks& Callbacks);
     // The print module stops a report preparation and closes its preview.
-    virtual void StopReports();
+    void StopReports();
     // The session's GPS list emptied and the GPS panel hidden (a reset).
-    virtual void ClearGPSData();
-    // The components window shows or hides its GPS panel; the outputs follow it.
-    virtual void SetGPSPanelVisible(bool Visible);
+    void ClearGPSData();
     // The GPS panel shown when the session's GPS list holds more than one fix.
     void ShowGPSPanelWithFixes();
     // The serial pressure output closes its port (the session stopped).
-    virtual void CloseDataOut();
-    // A Yes/No question to the operator; true for Yes (No without windows).
-    virtual bool Confirm(const QString& Question);
+    void CloseDataOut();
 
     // ================= views (QKDeviceViews.cpp) =================
-    // The user interface's view factory (not owned); without one the view
-    // numbers change but nothing is built.
-    TQKViewFactoryIntf* ViewFactory = nullptr;
-    // The graph of view 0 or 1 (also Chart while it exists) and the table of view 2.
-    TQKViewChart* GraphChart = nullptr;
-    TQKViewTable* TableGrid = nullptr;
-    // The table's texts over the copy of the channel list taken when it was built.
-    std::shared_ptr<TQKTableCells> TableCells; // shared: the table model reads it too
-    // Which strip shows the current channel's colour (a TQKColorStrip).
-    quint8 ColorPanel = 0;
-    // The components window shows its GPS panel, with these labels (not owned).
-    bool GPSPanelVisible = false;
-    TQKTextPanel* LatitudePanel = nullptr;
-    TQKTextPanel* LongitudePanel = nullptr;
-    TQKTextPanel* UTCPanel = nullptr;
-    // The GPS record of a sample from GPSData; false for none (also without a list).
-    std::function<bool(int Sample, TQKGPSFix& Fix)> GPSFixLookup;
-    bool GPSFixOf(int Sample, TQKGPSFix& Fix) const;
-    // The time graph for the comments; the main window makes it the CommentChart.
-    TQKCommentChart& ViewCommentChart();
-    // The height the row panel of the components window needs.
-    std::function<void(int Height)> OnRowPanelHeight;
-
+    TQKDeviceViews& Views();
+    const TQKDeviceViews& Views() const;
+    // Tests install a views object of their own.
+    void SetViews(std::unique_ptr<TQKDeviceViews> Views);
+    void SwitchView(quint8 ViewNr);
+    void EnterControllingMode();
     void LeaveControllingMode(quint8 ViewNr);
-    void ArrangeComponents();
-    void SelectComponent(TQKDevComp* Comp);
-    // The sample under the cursor line (from the chart).
-    void ShowCursorSample(int Sample);
-    void FollowNewestSample();
     void ZoomChartToAll();
-    void CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons);
-    void CreateCommentSeries();
-    void CreateLEDs();
 
     // ================= reports and text export (QKDeviceReports.cpp, QKDeviceExport.cpp) =================
     // The preview of the user interface (not owned); without one nothing is shown.
@@ -608,21 +527,6 @@ class TQKDevice
     bool SaveListToTextFile(const QStringList& Lines);
 
   protected:
-    void CreateTimeGraph();
-    void CreatePressureGraph();
-    void CreateTable();
-    void FreeGraph();
-    void FreeTable();
-    void PlaceTimeGraphRange();
-    void SetCompMenuEnabled(bool Enabled);
-    void EndControllingMode();
-    void ShowAllRows();
-    void RepaintChannelRows();
-    void ShowGPSLabels(int Sample);
-    void SelectFirstChannel(bool SkipPressure);
-    std::shared_ptr<TQKCommentChart> FViewCommentChart;
-
-  protected:
     // One frame at the head of the receive buffer.
     void DispatchFrame(const char* Frame, int Length);
     // What the bytes at the head of the receive buffer are.
@@ -644,6 +548,7 @@ class TQKDevice
     void ReapWatchdogs();
 
   private:
+    std::unique_ptr<TQKDeviceViews> FViews;
     QString FSimFile;
     // The simulator holds what FSimFile says: a file that did not load starts no simulation.
     bool FSimFileLoaded = false;

@@ -2,6 +2,7 @@
 // and what reads across every component.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKDeviceAssemblySite.h"
 #include "QKDeviceContextAdapter.h"
@@ -53,7 +54,7 @@ TQKDevComp* TQKDevice::CreateComponent(quint16 Type)
 bool TQKDevice::BuildComponents(const QByteArray& ConfigReply)
 {
     RecordSize = 0;
-    SetComponentsCaption(QStringLiteral("Components of ") + DeviceName);
+    Views().SetComponentsCaption(QStringLiteral("Components of ") + DeviceName);
     TQKDeviceAssemblySite Site(*this);
     // A copy: the components' queries replace LastReply, which callers pass.
     const QByteArray Reply = ConfigReply;
@@ -61,7 +62,7 @@ bool TQKDevice::BuildComponents(const QByteArray& ConfigReply)
     BatteryComp = FindComponent(BatteryType);
     if (!Complete)
         return false;
-    ShowComponentWindows();
+    Views().ShowComponentWindows();
     return true;
 }
 

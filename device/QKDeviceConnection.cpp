@@ -3,6 +3,7 @@
 // stopping the data stream, disconnecting and the reset of the device.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKSearchDevice.h"
 #include "comp/QKCommandCodes.h"
@@ -363,8 +364,8 @@ void TQKDevice::StopSession()
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
     FFirstBatterySample = true;
-    if (ControllingMode)
-        EnableControllingButtons();
+    if (Views().ControllingMode)
+        Views().EnableControllingButtons();
     for (TQKDevCompMonitoring* C : Channels)
         if (C->CompType == 104) {
             C->Repaint();
@@ -372,7 +373,7 @@ void TQKDevice::StopSession()
         }
     if (OnSessionStopped)
         OnSessionStopped(this);
-    ViewAfterSessionStop();
+    Views().ViewAfterSessionStop();
     ShowGPSPanelWithFixes();
     CloseDataOut();
 }
@@ -391,13 +392,13 @@ void TQKDevice::ResetDevice()
     StopWatchdog();
     Measuring = false;
     CloseLog();
-    TearDownView();
+    Views().TearDownView();
     Battery.Reset();
     FFirstBatterySample = true;
-    View = vwNone;
+    Views().View = vwNone;
     if (OnViewChanged)
         OnViewChanged(vwNone);
-    FreeAlarmWindow();
+    Views().FreeAlarmWindow();
     GPSTimeOffset = 0;
     LogFileName.clear();
     GPSTimePending.store(0);
@@ -406,7 +407,7 @@ void TQKDevice::ResetDevice()
     CurrentComponent = nullptr;
     DeviceClockOffset = 0;
     LastRxTick = 0;
-    HideComponentWindows();
+    Views().HideComponentWindows();
     NextRowTop = CompTop();
     ConfigAborted = false;
     ConfigOK = false;
@@ -420,7 +421,7 @@ void TQKDevice::ResetDevice()
     Replaying = false;
     DeviceConnected = false;
     Online = false;
-    ControllingMode = false;
+    Views().ControllingMode = false;
     NoRepeat = false;
     RecalcPending = false;
     CommErrorIndex = -1;

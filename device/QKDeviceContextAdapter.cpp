@@ -1,6 +1,7 @@
 #include "QKDeviceContextAdapter.h"
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "comp/QKControllingFormFactory.h"
 #include "comp/QKDevComp.h"
 #include "comp/QKDevCompMonitoring.h"
@@ -84,12 +85,12 @@ void TQKDeviceContextAdapter::SetBusy(bool Busy)
 
 bool TQKDeviceContextAdapter::ControllingMode() const
 {
-    return D.ControllingMode;
+    return D.Views().ControllingMode;
 }
 
 quint8 TQKDeviceContextAdapter::View() const
 {
-    return D.View;
+    return D.Views().View;
 }
 
 int TQKDeviceContextAdapter::SampleCount() const
@@ -166,17 +167,17 @@ void TQKDeviceContextAdapter::SelectComponent(TQKDevComp* Component)
 {
     // The views keep the selection: the mark, the channel to return to after
     // controlling mode and the diagram window's caption.
-    D.SelectComponent(Component);
+    D.Views().SelectComponent(Component);
 }
 
 void TQKDeviceContextAdapter::SelectTimeGraphChannel()
 {
-    D.SelectTimeGraphChannel();
+    D.Views().SelectTimeGraphChannel();
 }
 
 void TQKDeviceContextAdapter::SelectPressureGraphChannel()
 {
-    D.SelectPressureGraphChannel();
+    D.Views().SelectPressureGraphChannel();
 }
 
 int TQKDeviceContextAdapter::CompTop() const
@@ -216,7 +217,7 @@ TQKForm* TQKDeviceContextAdapter::DiagramWindow() const
 
 void TQKDeviceContextAdapter::SetColorPanel(TColor Color)
 {
-    D.SetColorPanel(Color);
+    D.Views().SetColorPanel(Color);
 }
 
 TQKChartIntf* TQKDeviceContextAdapter::Chart() const
@@ -231,13 +232,13 @@ TQKComponentsWindowIntf* TQKDeviceContextAdapter::ComponentsWindow() const
 
 TQKValueWindowIntf* TQKDeviceContextAdapter::CreateValueWindow()
 {
-    return D.CreateValueWindow();
+    return D.Views().CreateValueWindow();
 }
 
 TQKOptionsFormIntf* TQKDeviceContextAdapter::CreateOptionsForm(const TQKOptionsValues& Values,
                                                                const TQKOptionsCallbacks& Callbacks)
 {
-    return D.CreateOptionsForm(Values, Callbacks);
+    return D.Views().CreateOptionsForm(Values, Callbacks);
 }
 
 TQKControllingFormFactory& TQKDeviceContextAdapter::ControllingFormFactory()
@@ -292,5 +293,5 @@ quint8 TQKDeviceContextAdapter::StatusFlags() const
 
 bool TQKDeviceContextAdapter::Confirm(const QString& Question)
 {
-    return D.Confirm(Question);
+    return D.Views().Confirm(Question);
 }

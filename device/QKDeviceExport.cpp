@@ -2,6 +2,7 @@
 // the table of samples, 8-bit text with CR LF and "." decimals.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKTableCells.h"
@@ -399,7 +400,7 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     T.LineRoom = 9 + 10 + 2;
     for (const TColumn& C : T.Columns)
         T.LineRoom += C.Number.MaxLength() + 1;
-    const bool WithGPS = GPSPanelVisible;
+    const bool WithGPS = Views().GPSPanelVisible;
     Out += "Time [hh:mm:ss]\t";
     for (const TColumn& C : T.Columns) {
         AppendText(Out, Raw ? C.Raw.Title : C.Channel->CompName + " [" + C.Channel->CompUnit + "]");
@@ -425,7 +426,7 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
         Threads = 1;
         T.GPSCells = [this](std::string& Cells, int S) {
             TQKGPSFix Fix;
-            if (GPSFixOf(S, Fix) && Fix.UTC > 0) {
+            if (Views().GPSFixOf(S, Fix) && Fix.UTC > 0) {
                 AppendText(Cells, PositionToStr(Fix.Latitude));
                 Cells += '\t';
                 AppendText(Cells, PositionToStr(Fix.Longitude));
@@ -464,8 +465,8 @@ void TQKDevice::ZoomedRange(int& First, int& Last) const
 {
     First = 1;
     Last = SampleCount;
-    if (View == 0 && GraphChart) {
-        const double Min = GraphChart->BottomMin(), Max = GraphChart->BottomMax();
+    if (Views().View == 0 && Views().GraphChart) {
+        const double Min = Views().GraphChart->BottomMin(), Max = Views().GraphChart->BottomMax();
         if (Min > SessionStart)
             First = int(std::llround(std::clamp((Min - SessionStart) * 86400.0, 0.0, 2e9)));
         if (SessionStart + SampleCount * OneSecond > Max)

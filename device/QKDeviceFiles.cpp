@@ -5,6 +5,7 @@
 // operations as live data.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "QKReplayCalibration.h"
 
 #include "comp/QKDevCompMonitoring.h"
@@ -285,8 +286,8 @@ void TQKDevice::ReplayOpenedFile()
     // or the controlling mode is up: then each sample is calibrated as it
     // comes.
     const std::vector<std::vector<TQKDevCompMonitoring*>> Levels =
-        ControllingMode || View != vwNone ? std::vector<std::vector<TQKDevCompMonitoring*>>()
-                                          : CalibrationLevels();
+        Views().ControllingMode || Views().View != vwNone ? std::vector<std::vector<TQKDevCompMonitoring*>>()
+                                                          : CalibrationLevels();
     FCalibrationDeferred = !Levels.empty();
     std::vector<int> From;
     for (const std::vector<TQKDevCompMonitoring*>& Level : Levels)

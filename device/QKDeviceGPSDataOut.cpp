@@ -1,6 +1,7 @@
 // The device's share of the GPS link and of the serial pressure output.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "comp/QKDeviceContext.h"
 #include "gps/QKGPSDataList.h"
 #include "link/QKSerial.h"
@@ -29,20 +30,7 @@ void TQKDevice::ClearGPSData()
 {
     if (GPSData)
         GPSData->Clear();
-    SetGPSPanelVisible(false);
-}
-
-void TQKDevice::SetGPSPanelVisible(bool Visible)
-{
-    if (Visible == GPSPanelVisible)
-        return;
-    GPSPanelVisible = Visible;
-    ShowGPSLabels(Visible ? CursorSample : 0);
-    // A table on the screen gains or loses its position columns at once.
-    if (View == vwTable) {
-        FreeTable();
-        CreateTable();
-    }
+    Views().SetGPSPanelVisible(false);
 }
 
 void TQKDevice::ShowGPSPanelWithFixes()
@@ -54,5 +42,5 @@ void TQKDevice::ShowGPSPanelWithFixes()
         if (!GPSData->At(I).IsEmpty())
             ++Fixes;
     if (Fixes > 1)
-        SetGPSPanelVisible(true);
+        Views().SetGPSPanelVisible(true);
 }

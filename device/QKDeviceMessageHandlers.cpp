@@ -1,6 +1,7 @@
 // The hidden window's messages and the receive watchdog.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKDeviceWindow.h"
 #include "comp/QKCommandCodes.h"
@@ -146,8 +147,8 @@ void TQKDevice::WMReconnect()
 
 void TQKDevice::WMChartRescale()
 {
-    if (Chart)
-        Chart->Rescale();
+    if (Views().Chart)
+        Views().Chart->Rescale();
 }
 
 // ---------------- watchdog ----------------

@@ -4,6 +4,7 @@
 // scratch, or ends when the operator gives up.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKSearchDevice.h"
 #include "comp/QKDevComp.h"
@@ -113,8 +114,8 @@ void TQKDevice::EndSessionAfterCancel()
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
     FFirstBatterySample = true;
-    if (ControllingMode)
-        EnableControllingButtons();
+    if (Views().ControllingMode)
+        Views().EnableControllingButtons();
     if (OnSessionStopped)
         OnSessionStopped(this);
 }

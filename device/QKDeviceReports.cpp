@@ -1,6 +1,7 @@
 // The device's print operations and the values its reports ask for.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKTableCells.h"
@@ -86,7 +87,7 @@ void TQKDevice::PrintMeasuredData()
         return;
     M->RowCount = SampleCount;
     M->StartTime = SessionStart;
-    M->ColumnCount = int(Channels.size()) + (GPSPanelVisible ? GPSReportColumns : 0);
+    M->ColumnCount = int(Channels.size()) + (Views().GPSPanelVisible ? GPSReportColumns : 0);
     M->PrintData();
 }
 
@@ -98,7 +99,7 @@ void TQKDevice::PrintMeasuredRawData()
     BuildRawColumns();
     M->RowCount = SampleCount;
     M->StartTime = SessionStart;
-    M->ColumnCount = int(RawColumns.size()) + (GPSPanelVisible ? GPSReportColumns : 0);
+    M->ColumnCount = int(RawColumns.size()) + (Views().GPSPanelVisible ? GPSReportColumns : 0);
     M->PrintRawData();
     FreeRawColumns();
 }
@@ -219,7 +220,7 @@ void TQKDevice::GetRawColumnTitle(int Index, QString& Title)
 QString TQKDevice::GPSReportCell(int GPSColumn, int Row) const
 {
     TQKGPSFix Fix;
-    if (Row < 1 || !GPSFixOf(Row, Fix) || !(Fix.UTC > 0))
+    if (Row < 1 || !Views().GPSFixOf(Row, Fix) || !(Fix.UTC > 0))
         return QString();
     switch (GPSColumn) {
     case 0:

@@ -4,6 +4,7 @@
 // type 15, alarms, gap samples and the sample clock.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "comp/QKDevComp.h"
 #include "comp/QKDevCompMonitoring.h"
@@ -75,8 +76,8 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             DebugLog(Display.DebugText);
         ShowBatteryOnComponent(Display);
     }
-    if (StatusLED)
-        StatusLED->SetState(Led);
+    if (Views().StatusLED)
+        Views().StatusLED->SetState(Led);
 
     if (((Status & msConfigChanged) || FConfigCheckPending) && !Replaying && DeviceType != DeviceTypeTovr) {
         if (TransactionInFlight()) {
@@ -107,7 +108,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
-    const bool PressureFirst = View == vwPressureGraph && PressureComponent;
+    const bool PressureFirst = Views().View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
     if (FReplayingFrames) {
@@ -130,9 +131,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             C->HandleStatus(Payload);
     }
 
-    UpdateViewAfterSample();
+    Views().UpdateViewAfterSample();
 
-    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Chart && Online)
+    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Views().Chart && Online)
         SendMessage(WM_CHART_RESCALE);
 }
 
@@ -149,8 +150,8 @@ bool TQKDevice::CheckConfigurationChange()
         return true;
     }
     RestartAfterConfigChange();
-    if (View == vwControlling)
-        RefreshCals();
+    if (Views().View == vwControlling)
+        Views().RefreshCals();
     return true;
 }
 
@@ -207,16 +208,16 @@ void TQKDevice::RestartAfterConfigChange()
     ClearComments();
     for (TQKDevCompMonitoring* C : Channels)
         C->Values.Clear();
-    ClearViewSeries();
+    Views().ClearViewSeries();
     CursorSample = 0;
     SampleCount = 0;
     ResumeWatchdog();
     SetOnline(true);
     OpenOnlineLog();
     Measuring = true;
-    if (View == vwTimeGraph || View == vwPressureGraph)
+    if (Views().View == vwTimeGraph || Views().View == vwPressureGraph)
         RescaleCountdown = 0;
-    RestartViewAfterConfigChange();
+    Views().RestartViewAfterConfigChange();
 }
 
 void TQKDevice::AddAlarm(const QString& Text)
@@ -224,7 +225,7 @@ void TQKDevice::AddAlarm(const QString& Text)
     if (AlarmMenu)
         AlarmMenu->AddItem(Text, nullptr);
     Alarms.append(Text);
-    ShowAlarmWindow(Text);
+    Views().ShowAlarmWindow(Text);
 }
 
 void TQKDevice::AddGapSamples(int N)

@@ -2,6 +2,7 @@
 // try) or replay (the stored reply).
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 
 #include "QKSearchDevice.h"
 #include "core/QKClock.h"
@@ -157,19 +158,19 @@ void TQKDevice::WaitForReply()
 void TQKDevice::LEDsOff()
 {
     NoRepeat = true;
-    for (TQKLedIndicator* L : {TxLED, RxLED, StatusLED})
+    for (TQKLedIndicator* L : {Views().TxLED, Views().RxLED, Views().StatusLED})
         if (L)
             L->SetState(false);
 }
 
 void TQKDevice::FlashTx()
 {
-    if (TxLED)
-        TxLED->Flash();
+    if (Views().TxLED)
+        Views().TxLED->Flash();
 }
 
 void TQKDevice::FlashRx()
 {
-    if (RxLED)
-        RxLED->Flash();
+    if (Views().RxLED)
+        Views().RxLED->Flash();
 }

@@ -2,6 +2,8 @@
 // table in the diagram window, controlling mode, the rows of the components
 // window and their selection, the sample under the cursor line, the online
 // graph following the newest sample, and the LEDs.
+#include "QKDeviceViews.h"
+
 #include "QKDevice.h"
 
 #include "gps/QKGPSDataList.h"
@@ -10,6 +12,8 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKDeviceContext.h"
 #include "comp/QKTableCells.h"
+#include "interfaces/QKControllingFormIntf.h"
+#include "interfaces/QKDeviceScreenIntf.h"
 #include "interfaces/QKDeviceUi.h"
 #include "interfaces/QKForm.h"
 #include "interfaces/QKViewFactoryIntf.h"
@@ -44,14 +48,18 @@ qint64 SpanMs(int Samples)
 }
 } // namespace
 
-bool TQKDevice::GPSFixOf(int Sample, TQKGPSFix& Fix) const
+TQKDeviceViews::TQKDeviceViews(TQKDevice& Device) : D(Device) {}
+
+TQKDeviceViews::~TQKDeviceViews() = default;
+
+bool TQKDeviceViews::GPSFixOf(int Sample, TQKGPSFix& Fix) const
 {
     // Without a position list every sample is without a fix.
-    if (!GPSData)
+    if (!D.GPSData)
         return false;
     if (GPSFixLookup)
         return GPSFixLookup(Sample, Fix);
-    const TGPSFix& F = GPSData->At(Sample);
+    const TGPSFix& F = D.GPSData->At(Sample);
     if (F.IsEmpty())
         return false;
     Fix.Latitude = F.LatitudeBytes();
@@ -62,12 +70,12 @@ bool TQKDevice::GPSFixOf(int Sample, TQKGPSFix& Fix) const
 
 // ---------------- switching ----------------
 
-void TQKDevice::SwitchView(quint8 ViewNr)
+void TQKDeviceViews::SwitchView(quint8 ViewNr)
 {
-    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !PressureComponent)) {
+    if (ViewNr == vwPressureGraph && (!D.PressureSensorExists() || !D.PressureComponent)) {
         // The main window checks the action of the view that stays.
-        if (OnViewChanged)
-            OnViewChanged(View);
+        if (D.OnViewChanged)
+            D.OnViewChanged(View);
         return;
     }
     if (ViewNr == View)
@@ -100,19 +108,19 @@ void TQKDevice::SwitchView(quint8 ViewNr)
         break;
     }
     View = ViewNr;
-    if (OnViewChanged)
-        OnViewChanged(ViewNr);
+    if (D.OnViewChanged)
+        D.OnViewChanged(ViewNr);
 }
 
-void TQKDevice::TearDownView()
+void TQKDeviceViews::TearDownView()
 {
     FreeGraph();
     FreeTable();
 }
 
-void TQKDevice::FreeGraph()
+void TQKDeviceViews::FreeGraph()
 {
-    for (TQKDevCompMonitoring* C : Channels)
+    for (TQKDevCompMonitoring* C : D.Channels)
         C->FreeSeries();
     if (!GraphChart)
         return;
@@ -120,13 +128,13 @@ void TQKDevice::FreeGraph()
     TQKViewChart* Old = GraphChart;
     GraphChart = nullptr;
     Chart = nullptr;
-    ChannelChart = nullptr;
-    PressureGraph = nullptr;
+    D.ChannelChart = nullptr;
+    D.PressureGraph = nullptr;
     if (ViewFactory)
         ViewFactory->FreeChart(Old);
 }
 
-void TQKDevice::FreeTable()
+void TQKDeviceViews::FreeTable()
 {
     if (TableGrid) {
         TQKViewTable* Old = TableGrid;
@@ -137,10 +145,10 @@ void TQKDevice::FreeTable()
     TableCells.reset();
 }
 
-void TQKDevice::SetColorPanel(int Color)
+void TQKDeviceViews::SetColorPanel(int Color)
 {
     if (ControllingMode || ColorPanel == csForm) {
-        if (TQKDevComp* C = SelectedComponent; C && C->ControllingForm)
+        if (TQKDevComp* C = D.SelectedComponent; C && C->ControllingForm)
             C->ControllingForm->SetColorStrip(Color);
         return;
     }
@@ -150,107 +158,107 @@ void TQKDevice::SetColorPanel(int Color)
 
 // ---------------- time graph ----------------
 
-void TQKDevice::CreateTimeGraph()
+void TQKDeviceViews::CreateTimeGraph()
 {
     if (!ViewFactory)
         return;
-    TQKDevCompMonitoring* Current = CurrentChannel;
+    TQKDevCompMonitoring* Current = D.CurrentChannel;
     ViewFactory->SetColorStrip(csTop, false, clBtnFace);
     ColorPanel = csLeft;
     ViewFactory->SetColorStrip(csLeft, true, Current ? Current->CompColor : clBtnFace);
 
-    GraphChart = ViewFactory->CreateTimeGraph(&TimeStamps);
+    GraphChart = ViewFactory->CreateTimeGraph(&D.TimeStamps);
     if (!GraphChart)
         return;
     Chart = GraphChart;
-    ChannelChart = GraphChart;
+    D.ChannelChart = GraphChart;
     // Cursor line only offline and in replay: online the graph follows the newest sample.
-    GraphChart->SetCursorLine(!DeviceConnected);
+    GraphChart->SetCursorLine(!D.DeviceConnected);
     GraphChart->OnCommentClick = [this](int Index, Qt::MouseButtons Buttons) {
         CommentSeriesClick(Index, Buttons);
     };
     GraphChart->SetRepaintHeld(true);
-    GraphChart->SetLastIndex(SampleCount);
-    for (TQKDevCompMonitoring* C : Channels)
+    GraphChart->SetLastIndex(D.SampleCount);
+    for (TQKDevCompMonitoring* C : D.Channels)
         C->CreateTimeGraphSeries();
     PlaceTimeGraphRange();
     GraphChart->SetRepaintHeld(false);
-    if (CommentMarks.Count() > 1)
+    if (D.CommentMarks.Count() > 1)
         CreateCommentSeries();
     GraphChart->Repaint();
     GraphChart->Show();
 }
 
-void TQKDevice::PlaceTimeGraphRange()
+void TQKDeviceViews::PlaceTimeGraphRange()
 {
-    const TDateTime DataEnd = SessionStart + SampleCount * OneSecond;
-    if (DeviceConnected) {
+    const TDateTime DataEnd = D.SessionStart + D.SampleCount * OneSecond;
+    if (D.DeviceConnected) {
         GraphChart->SetHorizontalBarMax(OnlineBarMax);
         GraphChart->SetHorizontalPageToMax();
-        if (SessionStart + TenMinutes >= LastSampleTime) {
-            GraphChart->BottomRangeChanged(LastSampleTime - TenMinutes, LastSampleTime);
-            GraphChart->SetBottomAxisRange(SessionStart, SessionStart + TenMinutes);
+        if (D.SessionStart + TenMinutes >= D.LastSampleTime) {
+            GraphChart->BottomRangeChanged(D.LastSampleTime - TenMinutes, D.LastSampleTime);
+            GraphChart->SetBottomAxisRange(D.SessionStart, D.SessionStart + TenMinutes);
         } else {
-            GraphChart->SetHorizontalBarMax(SpanMs(SampleCount));
-            GraphChart->BottomRangeChanged(LastSampleTime - TenMinutes, LastSampleTime);
-            GraphChart->SetBottomAxisRange(LastSampleTime - TenMinutes, LastSampleTime);
+            GraphChart->SetHorizontalBarMax(SpanMs(D.SampleCount));
+            GraphChart->BottomRangeChanged(D.LastSampleTime - TenMinutes, D.LastSampleTime);
+            GraphChart->SetBottomAxisRange(D.LastSampleTime - TenMinutes, D.LastSampleTime);
         }
         return;
     }
-    GraphChart->SetHorizontalBarMax(SpanMs(SampleCount));
-    GraphChart->BottomRangeChanged(SessionStart, DataEnd);
-    GraphChart->SetBottomAxisRange(SessionStart, DataEnd);
+    GraphChart->SetHorizontalBarMax(SpanMs(D.SampleCount));
+    GraphChart->BottomRangeChanged(D.SessionStart, DataEnd);
+    GraphChart->SetBottomAxisRange(D.SessionStart, DataEnd);
 }
 
-void TQKDevice::CreateCommentSeries()
+void TQKDeviceViews::CreateCommentSeries()
 {
     // The comments object keeps CommentMarks in step with the comments menu.
     if (GraphChart && View != vwPressureGraph && !GraphChart->HasCommentSeries())
-        GraphChart->CreateCommentSeries(&CommentMarks);
+        GraphChart->CreateCommentSeries(&D.CommentMarks);
 }
 
-void TQKDevice::CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons)
+void TQKDeviceViews::CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons)
 {
     if (ValueIndex < 0)
         return;
     // Mark i is the comment of record index i (menu item i + 2).
     if (Buttons == Qt::LeftButton)
-        GoToComment(ValueIndex);
+        D.GoToComment(ValueIndex);
     else if (Buttons == Qt::RightButton)
-        DeleteComment(ValueIndex);
+        D.DeleteComment(ValueIndex);
 }
 
-TQKCommentChart& TQKDevice::ViewCommentChart()
+TQKCommentChart& TQKDeviceViews::ViewCommentChart()
 {
     if (!FViewCommentChart)
         FViewCommentChart = std::make_shared<TQKViewCommentChart>(*this);
     return *FViewCommentChart;
 }
 
-void TQKDevice::FollowNewestSample()
+void TQKDeviceViews::FollowNewestSample()
 {
     if (!GraphChart || View != vwTimeGraph)
         return;
-    GraphChart->SetDataEnd(LastSampleTime);
-    GraphChart->SetLastIndex(SampleCount);
-    if (!GraphChart->Zoomed() && LastSampleTime > GraphChart->BottomMax()) {
-        GraphChart->SetHorizontalBarMax(SpanMs(SampleCount));
-        const double Shift = LastSampleTime - GraphChart->BottomMax();
+    GraphChart->SetDataEnd(D.LastSampleTime);
+    GraphChart->SetLastIndex(D.SampleCount);
+    if (!GraphChart->Zoomed() && D.LastSampleTime > GraphChart->BottomMax()) {
+        GraphChart->SetHorizontalBarMax(SpanMs(D.SampleCount));
+        const double Shift = D.LastSampleTime - GraphChart->BottomMax();
         GraphChart->BottomRangeChanged(GraphChart->BottomMin() + Shift, GraphChart->BottomMax() + Shift);
         GraphChart->ScrollBottomAxis(Shift);
     }
     // An undo-zoom returns to the last ten minutes.
-    if (LastSampleTime - SessionStart > TenMinutes)
-        GraphChart->SetSavedTimeRange(LastSampleTime - TenMinutes, LastSampleTime);
+    if (D.LastSampleTime - D.SessionStart > TenMinutes)
+        GraphChart->SetSavedTimeRange(D.LastSampleTime - TenMinutes, D.LastSampleTime);
 }
 
-void TQKDevice::UpdateViewAfterSample()
+void TQKDeviceViews::UpdateViewAfterSample()
 {
     switch (View) {
     case vwTimeGraph:
         if (!GraphChart)
             return;
-        GraphChart->SetLastIndex(SampleCount);
+        GraphChart->SetLastIndex(D.SampleCount);
         if (!(GraphChart->Zoomed() && GraphChart->VisibleIndexSpan() >= FollowSpanLimit))
             FollowNewestSample();
         GraphChart->Repaint();
@@ -258,14 +266,14 @@ void TQKDevice::UpdateViewAfterSample()
     case vwPressureGraph:
         if (!GraphChart)
             return;
-        GraphChart->SetLastIndex(SampleCount);
-        GraphChart->SetDataEnd(SessionStart + SampleCount * OneSecond);
-        GraphChart->SetVisibleIndexRange(1, SampleCount);
+        GraphChart->SetLastIndex(D.SampleCount);
+        GraphChart->SetDataEnd(D.SessionStart + D.SampleCount * OneSecond);
+        GraphChart->SetVisibleIndexRange(1, D.SampleCount);
         GraphChart->Repaint();
         break;
     case vwTable:
         if (TableGrid) {
-            TableGrid->SetSampleCount(SampleCount);
+            TableGrid->SetSampleCount(D.SampleCount);
             TableGrid->SelectLastRow();
         }
         break;
@@ -274,7 +282,7 @@ void TQKDevice::UpdateViewAfterSample()
     }
 }
 
-void TQKDevice::ClearViewSeries()
+void TQKDeviceViews::ClearViewSeries()
 {
     // The curves draw straight from the lists: with the lists emptied nothing is left to draw.
     if (GraphChart) {
@@ -286,43 +294,43 @@ void TQKDevice::ClearViewSeries()
         TableGrid->SetSampleCount(0);
 }
 
-void TQKDevice::RestartViewAfterConfigChange()
+void TQKDeviceViews::RestartViewAfterConfigChange()
 {
     if (!GraphChart || (View != vwTimeGraph && View != vwPressureGraph))
         return;
-    RescaleCountdown = 0;
+    D.RescaleCountdown = 0;
     GraphChart->UndoZoom();
-    GraphChart->SetLastIndex(SampleCount);
-    GraphChart->SetDataRange(SessionStart, SessionStart + SampleCount * OneSecond);
+    GraphChart->SetLastIndex(D.SampleCount);
+    GraphChart->SetDataRange(D.SessionStart, D.SessionStart + D.SampleCount * OneSecond);
     if (View == vwTimeGraph) {
         GraphChart->SetHorizontalBarMax(OnlineBarMax);
         GraphChart->SetHorizontalPageToMax();
-        GraphChart->SetBottomAxisRange(LastSampleTime - TenMinutes, LastSampleTime);
+        GraphChart->SetBottomAxisRange(D.LastSampleTime - TenMinutes, D.LastSampleTime);
     } else {
-        GraphChart->SetVisibleIndexRange(1, SampleCount);
+        GraphChart->SetVisibleIndexRange(1, D.SampleCount);
     }
     GraphChart->Repaint();
 }
 
-void TQKDevice::ViewAfterSessionStop()
+void TQKDeviceViews::ViewAfterSessionStop()
 {
     if (!GraphChart || View != vwTimeGraph)
         return;
     // The online graph had no cursor sample: the line starts on the newest one.
-    if (CursorSample <= 0 || CursorSample > SampleCount)
-        CursorSample = SampleCount;
+    if (D.CursorSample <= 0 || D.CursorSample > D.SampleCount)
+        D.CursorSample = D.SampleCount;
     GraphChart->SetCursorLine(true);
-    GraphChart->SetDataEnd(SessionStart + SampleCount * OneSecond);
+    GraphChart->SetDataEnd(D.SessionStart + D.SampleCount * OneSecond);
     // An undo-zoom shows all data from now on.
     GraphChart->ResetSavedTimeRange();
-    GraphChart->SetHorizontalBarMax(SpanMs(SampleCount));
+    GraphChart->SetHorizontalBarMax(SpanMs(D.SampleCount));
     GraphChart->SetHorizontalPageToMax();
     // The visible range again, so that the bar shows where it lies in the whole file.
     GraphChart->BottomRangeChanged(GraphChart->BottomMin(), GraphChart->BottomMax());
     GraphChart->Repaint();
 }
 
-void TQKDevice::ZoomChartToAll()
+void TQKDeviceViews::ZoomChartToAll()
 {
     if (GraphChart)
         GraphChart->ZoomToAll();
@@ -330,17 +338,17 @@ void TQKDevice::ZoomChartToAll()
 
 // ---------------- pressure graph ----------------
 
-void TQKDevice::CreatePressureGraph()
+void TQKDeviceViews::CreatePressureGraph()
 {
-    TQKDevCompMonitoring* Pressure = PressureComponent;
+    TQKDevCompMonitoring* Pressure = D.PressureComponent;
     if (!ViewFactory || !Pressure)
         return;
     GraphChart = ViewFactory->CreatePressureGraph(&Pressure->Values);
     if (!GraphChart)
         return;
     Chart = GraphChart;
-    ChannelChart = GraphChart;
-    PressureGraph = GraphChart;
+    D.ChannelChart = GraphChart;
+    D.PressureGraph = GraphChart;
     GraphChart->SetRepaintHeld(true);
     TQKPressureAxisSpec A;
     A.Min = Pressure->YAxisMin;
@@ -351,17 +359,17 @@ void TQKDevice::CreatePressureGraph()
     A.Title = CaptionOf(*Pressure);
     GraphChart->SetPressureAxis(A);
     // The pressure channel has no curve of its own here.
-    if (CurrentChannel == Pressure)
+    if (D.CurrentChannel == Pressure)
         SelectPressureGraphChannel();
-    for (TQKDevCompMonitoring* C : Channels)
+    for (TQKDevCompMonitoring* C : D.Channels)
         C->CreatePressureGraphSeries();
-    TQKDevCompMonitoring* Current = CurrentChannel;
+    TQKDevCompMonitoring* Current = D.CurrentChannel;
     ViewFactory->SetColorStrip(csTop, true, Current ? Current->CompColor : clBtnFace);
     ColorPanel = csTop;
     ViewFactory->SetColorStrip(csLeft, true, Pressure->CompColor);
-    GraphChart->SetDataRange(SessionStart, SessionStart + SampleCount * OneSecond);
-    GraphChart->SetVisibleIndexRange(1, SampleCount);
-    GraphChart->SetLastIndex(SampleCount);
+    GraphChart->SetDataRange(D.SessionStart, D.SessionStart + D.SampleCount * OneSecond);
+    GraphChart->SetVisibleIndexRange(1, D.SampleCount);
+    GraphChart->SetLastIndex(D.SampleCount);
     GraphChart->SetRepaintHeld(false);
     GraphChart->Repaint();
     GraphChart->Show();
@@ -369,10 +377,10 @@ void TQKDevice::CreatePressureGraph()
 
 // ---------------- table ----------------
 
-void TQKDevice::CreateTable()
+void TQKDeviceViews::CreateTable()
 {
     TableCells =
-        std::make_shared<TQKTableCells>(Channels, SessionStart, GPSPanelVisible,
+        std::make_shared<TQKTableCells>(D.Channels, D.SessionStart, GPSPanelVisible,
                                         [this](int Sample, TQKGPSFix& Fix) { return GPSFixOf(Sample, Fix); });
     ColorPanel = csNone;
     if (!ViewFactory)
@@ -381,114 +389,116 @@ void TQKDevice::CreateTable()
     ViewFactory->SetColorStrip(csTop, false, clBtnFace);
     TableGrid = ViewFactory->CreateTable(*TableCells);
     if (TableGrid)
-        TableGrid->SetSampleCount(SampleCount);
+        TableGrid->SetSampleCount(D.SampleCount);
 }
 
 // ---------------- controlling mode ----------------
 
-void TQKDevice::SetCompMenuEnabled(bool Enabled)
+void TQKDeviceViews::SetCompMenuEnabled(bool Enabled)
 {
-    if (!CompMenu)
+    if (!D.CompMenu)
         return;
-    for (int I = 0; I < CompMenu->Count(); ++I)
-        CompMenu->SetItemEnabled(I, Enabled);
+    for (int I = 0; I < D.CompMenu->Count(); ++I)
+        D.CompMenu->SetItemEnabled(I, Enabled);
 }
 
-void TQKDevice::EnterControllingMode()
+void TQKDeviceViews::EnterControllingMode()
 {
     if (ControllingMode)
         return;
     SetCompMenuEnabled(false);
-    CurrentForm = DiagramForm;
-    if (DiagramForm)
-        DiagramForm->Hide();
+    D.CurrentForm = D.DiagramForm;
+    if (D.DiagramForm)
+        D.DiagramForm->Hide();
     View = vwNone;
     TearDownView();
     View = vwControlling;
     ColorPanel = csForm;
-    if (OnViewChanged)
-        OnViewChanged(vwControlling);
+    if (D.OnViewChanged)
+        D.OnViewChanged(vwControlling);
     ControllingMode = true;
     ShowAllRows();
 }
 
-void TQKDevice::ShowAllRows()
+void TQKDeviceViews::ShowAllRows()
 {
-    NextRowTop = CompTop();
+    D.NextRowTop = D.CompTop();
     // Devices that only take commands name the component whose dialog opens; others the channel.
-    TQKDevComp* Current = CurrentComponent ? CurrentComponent : CurrentChannel;
-    for (TQKDevComp* C : Components) {
+    TQKDevComp* Current = D.CurrentComponent ? D.CurrentComponent : D.CurrentChannel;
+    for (TQKDevComp* C : D.Components) {
         if (!C->IsRow)
             continue;
-        C->Top = NextRowTop;
+        C->Top = D.NextRowTop;
         C->Visible = true;
-        NextRowTop = C->Top + C->Height + CompDistance;
+        D.NextRowTop = C->Top + C->Height + D.CompDistance;
         C->Repaint();
         if (C == Current)
             C->OpenControllingForm();
     }
     if (OnRowPanelHeight)
-        OnRowPanelHeight(NextRowTop + RowPanelPadding);
+        OnRowPanelHeight(D.NextRowTop + RowPanelPadding);
 }
 
-void TQKDevice::EndControllingMode()
+void TQKDeviceViews::EndControllingMode()
 {
     SetCompMenuEnabled(true);
-    if (CurrentForm && CurrentForm != DiagramForm) {
-        if (TQKDevComp* Owner = CurrentForm->Component()) {
+    if (D.CurrentForm && D.CurrentForm != D.DiagramForm) {
+        if (TQKDevComp* Owner = D.CurrentForm->Component()) {
             // The diagram window comes back where the dialog stood.
             if (ViewFactory)
-                ViewFactory->TakeFormPlace(CurrentForm);
+                ViewFactory->TakeFormPlace(D.CurrentForm);
             Owner->ReleaseControllingForm();
         }
     }
-    CurrentForm = nullptr;
+    D.CurrentForm = nullptr;
     ControllingMode = false;
 }
 
-void TQKDevice::LeaveControllingMode(quint8 ViewNr)
+void TQKDeviceViews::LeaveControllingMode(quint8 ViewNr)
 {
     if (!ControllingMode)
         return;
     EndControllingMode();
     ArrangeComponents();
-    if (RecalcPending) {
-        RecalculateAllSamples();
-        RecalcPending = false;
+    if (D.RecalcPending) {
+        D.RecalculateAllSamples();
+        D.RecalcPending = false;
     }
     // Without a pressure channel the pressure graph would leave no view at all.
-    if (ViewNr == vwPressureGraph && (!PressureSensorExists() || !PressureComponent))
+    if (ViewNr == vwPressureGraph && (!D.PressureSensorExists() || !D.PressureComponent))
         ViewNr = vwTimeGraph;
     if (ViewNr == vwControlling)
         ViewNr = vwTimeGraph;
     SwitchView(ViewNr);
-    if (DiagramForm)
-        DiagramForm->Show();
+    if (D.DiagramForm)
+        D.DiagramForm->Show();
 }
 
 // ---------------- rows and selection ----------------
 
-void TQKDevice::ShowComponentWindows()
+void TQKDeviceViews::ShowComponentWindows()
 {
     ArrangeComponents();
+    if (Screen)
+        Screen->ShowComponentWindows();
 }
 
-void TQKDevice::ArrangeComponents()
+void TQKDeviceViews::ArrangeComponents()
 {
-    NextRowTop = CompTop();
-    for (TQKDevComp* C : Components) {
+    D.NextRowTop = D.CompTop();
+    for (TQKDevComp* C : D.Components) {
         if (C->IsRow && C->RowVisible) {
-            C->Top = NextRowTop;
+            C->Top = D.NextRowTop;
             C->Visible = true;
-            NextRowTop += C->Height + CompDistance;
+            D.NextRowTop += C->Height + D.CompDistance;
         } else {
             C->Visible = false;
         }
         C->Repaint();
     }
     if (OnRowPanelHeight)
-        OnRowPanelHeight(NextRowTop + RowPanelPadding);
-    auto* Selected = dynamic_cast<TQKDevCompMonitoring*>(SelectedComponent);
+        OnRowPanelHeight(D.NextRowTop + RowPanelPadding);
+    auto* Selected = dynamic_cast<TQKDevCompMonitoring*>(D.SelectedComponent);
     if (Selected && Selected->Visible && Selected->LineVisible)
         Selected->SelectChannel();
     else if (View == vwPressureGraph)
@@ -497,38 +507,38 @@ void TQKDevice::ArrangeComponents()
         SelectTimeGraphChannel();
 }
 
-void TQKDevice::SelectComponent(TQKDevComp* Comp)
+void TQKDeviceViews::SelectComponent(TQKDevComp* Comp)
 {
     // Only a component still in the lists counts as the previous selection.
-    TQKDevComp* Previous = SelectedComponent;
-    if (std::find(Components.begin(), Components.end(), Previous) == Components.end())
+    TQKDevComp* Previous = D.SelectedComponent;
+    if (std::find(D.Components.begin(), D.Components.end(), Previous) == D.Components.end())
         Previous = nullptr;
-    for (TQKDevComp* C : Components)
+    for (TQKDevComp* C : D.Components)
         if (C != Comp && C->Selected) {
             C->Selected = false;
             C->Repaint();
         }
     if (ControllingMode) {
         if (dynamic_cast<TQKDevCompMonitoring*>(Comp))
-            RememberedChannel = nullptr;
+            D.RememberedChannel = nullptr;
         else if (auto* P = dynamic_cast<TQKDevCompMonitoring*>(Previous))
-            RememberedChannel = P;
+            D.RememberedChannel = P;
     }
-    SelectedComponent = Comp;
+    D.SelectedComponent = Comp;
     if (!Comp)
         return;
     Comp->Selected = true;
     Comp->Repaint();
-    if (DiagramForm)
-        DiagramForm->SetCaption(CaptionOf(*Comp));
+    if (D.DiagramForm)
+        D.DiagramForm->SetCaption(CaptionOf(*Comp));
 }
 
-void TQKDevice::SelectFirstChannel(bool SkipPressure)
+void TQKDeviceViews::SelectFirstChannel(bool SkipPressure)
 {
-    TQKDevCompMonitoring* Target = RememberedChannel ? RememberedChannel : nullptr;
+    TQKDevCompMonitoring* Target = D.RememberedChannel ? D.RememberedChannel : nullptr;
     if (!Target) {
-        const TQKDevCompMonitoring* Pressure = PressureComponent;
-        for (TQKDevCompMonitoring* C : Channels) {
+        const TQKDevCompMonitoring* Pressure = D.PressureComponent;
+        for (TQKDevCompMonitoring* C : D.Channels) {
             if (SkipPressure && C == Pressure)
                 continue;
             if (C->Visible && C->LineVisible) {
@@ -541,31 +551,31 @@ void TQKDevice::SelectFirstChannel(bool SkipPressure)
         return;
     Target->SelectChannel();
     SelectComponent(Target);
-    CurrentChannel = Target;
-    RememberedChannel = nullptr;
+    D.CurrentChannel = Target;
+    D.RememberedChannel = nullptr;
 }
 
-void TQKDevice::SelectTimeGraphChannel()
+void TQKDeviceViews::SelectTimeGraphChannel()
 {
     SelectFirstChannel(false);
 }
 
-void TQKDevice::SelectPressureGraphChannel()
+void TQKDeviceViews::SelectPressureGraphChannel()
 {
     SelectFirstChannel(true);
 }
 
 // ---------------- cursor sample ----------------
 
-void TQKDevice::RepaintChannelRows()
+void TQKDeviceViews::RepaintChannelRows()
 {
-    for (TQKDevCompMonitoring* C : Channels) {
+    for (TQKDevCompMonitoring* C : D.Channels) {
         C->Repaint();
         C->UpdateValueWindow();
     }
 }
 
-void TQKDevice::ShowGPSLabels(int Sample)
+void TQKDeviceViews::ShowGPSLabels(int Sample)
 {
     TQKGPSFix Fix;
     const bool HasFix = Sample >= 1 && GPSFixOf(Sample, Fix) && Fix.UTC > 0;
@@ -584,23 +594,23 @@ void TQKDevice::ShowGPSLabels(int Sample)
     Put(UTCPanel, FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Fix.UTC) + " ");
 }
 
-void TQKDevice::ShowCursorSample(int Sample)
+void TQKDeviceViews::ShowCursorSample(int Sample)
 {
-    if (Sample < 1 || Sample > SampleCount) {
-        if (CursorSample != 0) {
-            CursorSample = 0;
+    if (Sample < 1 || Sample > D.SampleCount) {
+        if (D.CursorSample != 0) {
+            D.CursorSample = 0;
             RepaintChannelRows();
             ShowGPSLabels(0);
         }
         return;
     }
-    if (Sample == CursorSample)
+    if (Sample == D.CursorSample)
         return;
-    CursorSample = Sample;
-    LastSampleTime = SessionStart + Sample * OneSecond;
+    D.CursorSample = Sample;
+    D.LastSampleTime = D.SessionStart + Sample * OneSecond;
     RepaintChannelRows();
     if (ControllingMode)
-        if (TQKDevComp* C = SelectedComponent)
+        if (TQKDevComp* C = D.SelectedComponent)
             C->RefreshControllingForm();
     if (GPSPanelVisible)
         ShowGPSLabels(Sample);
@@ -608,7 +618,7 @@ void TQKDevice::ShowCursorSample(int Sample)
 
 // ---------------- LEDs ----------------
 
-void TQKDevice::CreateLEDs()
+void TQKDeviceViews::CreateLEDs()
 {
     if (!ViewFactory)
         return;
@@ -618,5 +628,120 @@ void TQKDevice::CreateLEDs()
     TQKLedIndicator* Tx = ViewFactory->CreateLED({clLime, clGreen, Left, Top});
     TQKLedIndicator* Rx = ViewFactory->CreateLED({clAqua, clBlue, Left + LEDStep, Top});
     TQKLedIndicator* Status = ViewFactory->CreateLED({clYellow, clOlive, Left + 2 * LEDStep, Top});
-    SetLEDs(Tx, Rx, Status);
+    D.SetLEDs(Tx, Rx, Status);
+}
+
+// ---------------- the controlling dialog ----------------
+
+void TQKDeviceViews::RefreshCals()
+{
+    if (auto* F = dynamic_cast<TQKControllingFormIntf*>(D.CurrentForm))
+        F->RefreshCals();
+}
+
+void TQKDeviceViews::EnableControllingButtons()
+{
+    // The dialog's send controls follow the connection.
+    if (auto* F = dynamic_cast<TQKControllingFormIntf*>(D.CurrentForm))
+        F->BuEnabled(true);
+}
+
+// ---------------- the screen ----------------
+
+void TQKDeviceViews::SetComponentsCaption(const QString& Caption)
+{
+    if (Screen)
+        Screen->SetComponentsCaption(Caption);
+}
+
+void TQKDeviceViews::HideComponentWindows()
+{
+    if (Screen)
+        Screen->HideComponentWindows();
+}
+
+void TQKDeviceViews::ShowAlarmWindow(const QString& Text)
+{
+    if (Screen)
+        Screen->ShowAlarmWindow(Text);
+}
+
+void TQKDeviceViews::FreeAlarmWindow()
+{
+    if (Screen)
+        Screen->FreeAlarmWindow();
+}
+
+TQKValueWindowIntf* TQKDeviceViews::CreateValueWindow()
+{
+    return Screen ? Screen->CreateValueWindow() : nullptr;
+}
+
+TQKOptionsFormIntf* TQKDeviceViews::CreateOptionsForm(const TQKOptionsValues& Values,
+                                                      const TQKOptionsCallbacks& Callbacks)
+{
+    return Screen ? Screen->CreateOptionsForm(Values, Callbacks) : nullptr;
+}
+
+bool TQKDeviceViews::Confirm(const QString& Question)
+{
+    return Screen && Screen->Confirm(Question);
+}
+
+void TQKDeviceViews::ShowBatteryOptions()
+{
+    if (Screen)
+        Screen->ShowBatteryOptions();
+}
+
+void TQKDeviceViews::SetGPSPanelVisible(bool Visible)
+{
+    if (Visible != GPSPanelVisible) {
+        GPSPanelVisible = Visible;
+        ShowGPSLabels(Visible ? D.CursorSample : 0);
+        // A table on the screen gains or loses its position columns at once.
+        if (View == vwTable) {
+            FreeTable();
+            CreateTable();
+        }
+    }
+    if (Screen)
+        Screen->SetGPSPanelVisible(Visible);
+}
+
+// ---------------- the device's view operations ----------------
+
+TQKDeviceViews& TQKDevice::Views()
+{
+    return *FViews;
+}
+
+const TQKDeviceViews& TQKDevice::Views() const
+{
+    return *FViews;
+}
+
+void TQKDevice::SetViews(std::unique_ptr<TQKDeviceViews> Views)
+{
+    FViews = std::move(Views);
+}
+
+void TQKDevice::SwitchView(quint8 ViewNr)
+{
+    FViews->SwitchView(ViewNr);
+}
+
+void TQKDevice::EnterControllingMode()
+{
+    FViews->EnterControllingMode();
+}
+
+void TQKDevice::LeaveControllingMode(quint8 ViewNr)
+{
+    FViews->LeaveControllingMode(ViewNr);
+}
+
+void TQKDevice::ZoomChartToAll()
+{
+    FViews->ZoomChartToAll();
 }

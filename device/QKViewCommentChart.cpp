@@ -1,6 +1,6 @@
 #include "QKViewCommentChart.h"
 
-#include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "comp/QKDeviceContext.h"
 #include "interfaces/QKViewFactoryIntf.h"
 

@@ -4,12 +4,12 @@
 
 #include "interfaces/QKDeviceFileUi.h"
 
-class TQKDevice;
+class TQKDeviceViews;
 
 class TQKViewCommentChart : public TQKCommentChart
 {
   public:
-    explicit TQKViewCommentChart(TQKDevice& Device) : D(Device) {}
+    explicit TQKViewCommentChart(TQKDeviceViews& Views) : D(Views) {}
 
     bool TimeGraphShown() const override;
     void CreateCommentSeries() override;
@@ -19,5 +19,5 @@ class TQKViewCommentChart : public TQKCommentChart
     void RepaintChart() override;
 
   private:
-    TQKDevice& D;
+    TQKDeviceViews& D;
 };

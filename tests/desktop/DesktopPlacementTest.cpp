@@ -133,7 +133,7 @@ class DesktopPlacement : public TDialogsMainWindowFixture
     {
         Main->acControllingMode->trigger();
         TQKDevComp* C = Component(Type);
-        if (!QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000) || !C)
+        if (!QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000) || !C)
             return nullptr;
         ClickRow(*C);
         T* D = nullptr;

@@ -331,7 +331,7 @@ TEST_F(ConnectTest, ResetDeviceReturnsEveryFieldToRest)
     Device.GPSTimeOffset = 0.5;
     Device.DeviceClockOffset = 0.25;
     Device.LogFileName = "x";
-    Device.ControllingMode = true;
+    Device.DeviceViews().ControllingMode = true;
     Device.NoRepeat = true;
     Device.RecalcPending = true;
     Device.TripPosition = 3;
@@ -346,7 +346,7 @@ TEST_F(ConnectTest, ResetDeviceReturnsEveryFieldToRest)
     EXPECT_EQ(Device.Watchdog, nullptr);
     EXPECT_GT(Device.LogsClosed, ClosedBefore) << "the old session's log is closed";
     EXPECT_EQ(ViewsChanged, std::vector<quint8>{vwNone});
-    EXPECT_EQ(Device.View, vwNone);
+    EXPECT_EQ(Device.DeviceViews().View, vwNone);
     EXPECT_TRUE(Device.Components.empty());
     EXPECT_TRUE(Device.Channels.empty());
     EXPECT_EQ(Device.PressureComponent, nullptr);
@@ -356,8 +356,8 @@ TEST_F(ConnectTest, ResetDeviceReturnsEveryFieldToRest)
     EXPECT_TRUE(Device.DeviceName.isEmpty());
     EXPECT_EQ(Device.TotalCurrent, 0);
     EXPECT_FALSE(Device.ConfigOK || Device.ConfigAborted || Device.DeviceConnected || Device.Online ||
-                 Device.ControllingMode || Device.NoRepeat || Device.RecalcPending || Device.Replaying ||
-                 Device.MonitoringAllowed || Device.Measuring);
+                 Device.DeviceViews().ControllingMode || Device.NoRepeat || Device.RecalcPending ||
+                 Device.Replaying || Device.MonitoringAllowed || Device.Measuring);
     EXPECT_EQ(Device.StatusFlags, 0);
     EXPECT_EQ(Device.StatusGuard.load(), 0);
     EXPECT_EQ(Device.CommErrorIndex, -1);

@@ -1,5 +1,6 @@
 #include "DevCompFakes.h"
 #include "DeviceTestSupport.h"
+#include "QKDeviceViews.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKDeviceTypes.h"
 #include "core/QKIniFile.h"
@@ -126,7 +127,7 @@ TEST(DeviceObject, RestValuesAtCreation)
     TQKDevice D;
     EXPECT_EQ(D.PendingRequest, 0);
     EXPECT_EQ(D.CommErrorIndex, -1);
-    EXPECT_EQ(D.View, 255);
+    EXPECT_EQ(D.Views().View, 255);
     EXPECT_EQ(D.RescaleCountdown, 10);
     EXPECT_EQ(D.Interval, 1000);
     EXPECT_TRUE(D.CreateHeaderfile);
@@ -192,7 +193,7 @@ TEST(DeviceObject, KeysMoveTheCursorZoomAndAddComments)
 {
     TTestDevice D;
     TRecordingChart Chart;
-    D.Chart = &Chart;
+    D.Views().Chart = &Chart;
     const double Second = 1.0 / 86400, Minute = 1.0 / 1440;
 
     D.HandleKey(Qt::Key_Space, Qt::ShiftModifier);
@@ -215,7 +216,7 @@ TEST(DeviceObject, KeysMoveTheCursorZoomAndAddComments)
     EXPECT_EQ(Chart.ZoomIns, 1) << "only the keypad plus zooms";
     EXPECT_EQ(Chart.ZoomOuts, 1);
 
-    D.Chart = nullptr;
+    D.Views().Chart = nullptr;
     D.HandleKey(Qt::Key_Left, Qt::NoModifier); // no chart: nothing
 }
 
@@ -299,7 +300,7 @@ TEST(DeviceObject, OnlineFlagReachesTheChartAndRescaleMessagesReachIt)
 {
     TQKDevice D;
     TRecordingChart Chart;
-    D.Chart = &Chart;
+    D.Views().Chart = &Chart;
     D.SetOnline(true);
     EXPECT_TRUE(D.Online);
     EXPECT_TRUE(Chart.Online);

@@ -107,7 +107,7 @@ TEST_F(ReportDataTest, DataReportLeavesGapsEmptyAndEndsWithGPSColumns)
 
 TEST_F(ReportDataTest, RawReportShowsARangesWordOnlyInItsColumn)
 {
-    S.D.GPSPanelVisible = false;
+    S.D.Views().GPSPanelVisible = false;
     S.D.PrintMeasuredRawData();
     ASSERT_EQ(Preview.Pages.size(), 1u);
     const QStringList T = Preview.Pages[0];

@@ -5,6 +5,7 @@
 // first three samples.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "gps/QKGPSDataList.h"
 
@@ -110,7 +111,7 @@ struct TReportSession
             GPS.Append(Fix);
         }
         D.GPSData = &GPS;
-        D.GPSPanelVisible = true;
+        D.Views().GPSPanelVisible = true;
     }
     ~TReportSession()
     {

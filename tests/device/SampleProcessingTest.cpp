@@ -28,7 +28,7 @@ class SampleProcessingTest : public ::testing::Test
         Device.SetLEDs(&Tx, &Rx, &Status);
         Device.DebugMode = true;
         Device.SetDebugSink(&Sink);
-        Device.AlarmForms = &AlarmForms;
+        Device.DeviceViews().AlarmForms = &AlarmForms;
     }
     ~SampleProcessingTest() override
     {
@@ -98,13 +98,13 @@ TEST_F(SampleProcessingTest, ChannelsDecodeInListOrderAndThePressureFirstInThePr
     const std::vector<std::string> ListOrder = {"decode 32767", "decode 110", "decode 106"};
     const std::vector<std::string> Statuses = {"status 32767", "status 110", "status 106", "status 105"};
 
-    Device.View = vwTimeGraph;
+    Device.DeviceViews().View = vwTimeGraph;
     Device.ProcessDataFrame(Bytes({1, 120}));
     EXPECT_EQ(Journal().Starting("decode "), ListOrder);
     EXPECT_EQ(Journal().Starting("status "), Statuses);
 
     Journal().Calls.clear();
-    Device.View = vwPressureGraph;
+    Device.DeviceViews().View = vwPressureGraph;
     Device.ProcessDataFrame(Bytes({1, 120}));
     EXPECT_EQ(Journal().Starting("decode "),
               (std::vector<std::string>{"decode 106", "decode 32767", "decode 110"}));

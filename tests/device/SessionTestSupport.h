@@ -5,6 +5,7 @@
 // display that can cancel.
 
 #include "DeviceTestSupport.h"
+#include "QKDeviceViews.h"
 #include "QKSearchDevice.h"
 #include "comp/QKCommandCodes.h"
 #include "comp/QKComponentRegistry.h"
@@ -13,6 +14,7 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 #include "interfaces/QKBatteryDisplayIntf.h"
+#include "interfaces/QKDeviceScreenIntf.h"
 
 #include <map>
 #include <set>
@@ -184,10 +186,65 @@ inline void RegisterSessionTestTypes()
     }
 }
 
-// The device with its file and view operations recorded.
-class TSessionDevice : public TQKDevice
+// What the session asked of the views and of the screen.
+struct TSessionViewsRecord
+{
+    int ControllingModes = 0, CalsRefreshed = 0;
+    std::vector<quint8> Views;
+    std::vector<QString> AlarmWindowTexts;
+};
+
+// The views with the view switches and the screen's alarm window recorded.
+class TSessionViews : public TQKDeviceViews
 {
   public:
+    TSessionViews(TQKDevice& Device, TSessionViewsRecord& Record)
+        : TQKDeviceViews(Device), FScreen(Record), R(Record)
+    {
+        Screen = &FScreen;
+    }
+    void SwitchView(quint8 V) override
+    {
+        R.Views.push_back(V);
+        TQKDeviceViews::SwitchView(V);
+    }
+    void EnterControllingMode() override
+    {
+        ++R.ControllingModes;
+        TQKDeviceViews::EnterControllingMode();
+    }
+    void RefreshCals() override { ++R.CalsRefreshed; }
+
+  private:
+    struct TScreen : TQKDeviceScreenIntf
+    {
+        explicit TScreen(TSessionViewsRecord& Record) : R(Record) {}
+        void SetComponentsCaption(const QString&) override {}
+        void ShowComponentWindows() override {}
+        void HideComponentWindows() override {}
+        void ShowAlarmWindow(const QString& Text) override { R.AlarmWindowTexts.push_back(Text); }
+        void FreeAlarmWindow() override {}
+        TQKValueWindowIntf* CreateValueWindow() override { return nullptr; }
+        TQKOptionsFormIntf* CreateOptionsForm(const TQKOptionsValues&, const TQKOptionsCallbacks&) override
+        {
+            return nullptr;
+        }
+        bool Confirm(const QString&) override { return false; }
+        void ShowBatteryOptions() override {}
+        void SetGPSPanelVisible(bool) override {}
+        TSessionViewsRecord& R;
+    } FScreen;
+    TSessionViewsRecord& R;
+};
+
+// The device with its file operations, its views and its screen recorded.
+class TSessionDevice : public TQKDevice, public TSessionViewsRecord
+{
+  public:
+    TSessionDevice() { SetViews(std::make_unique<TSessionViews>(*this, *this)); }
+    // Views names the record of view switches here.
+    using TSessionViewsRecord::Views;
+    TQKDeviceViews& DeviceViews() { return TQKDevice::Views(); }
     void OpenOnlineLog() override
     {
         ++LogsOpened;
@@ -218,28 +275,13 @@ class TSessionDevice : public TQKDevice
         if (SimActivate)
             SimActivate(Active);
     }
-    void SwitchView(quint8 V) override
-    {
-        Views.push_back(V);
-        TQKDevice::SwitchView(V);
-    }
-    void EnterControllingMode() override
-    {
-        ++ControllingModes;
-        TQKDevice::EnterControllingMode();
-    }
-    void ShowAlarmWindow(const QString& Text) override { AlarmWindowTexts.push_back(Text); }
-    void RefreshCals() override { ++CalsRefreshed; }
 
     std::function<void(bool)> SimActivate;
     bool SimKnown = false;
     int LogsOpened = 0, LogsClosed = 0, SimFilesWritten = 0, CommentsCleared = 0;
-    int ControllingModes = 0, CalsRefreshed = 0;
     std::vector<int> Gaps;
     std::vector<quint8> CommentKinds;
     std::vector<QString> CommentTexts;
-    std::vector<quint8> Views;
-    std::vector<QString> AlarmWindowTexts;
 };
 
 // What the search showed; cancels after a number of status texts when asked.

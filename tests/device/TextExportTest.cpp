@@ -126,7 +126,7 @@ TEST(TextExport, TableReadsBackAsTheSessionsValues)
 TEST(TextExport, RawExportShowsEachWordInTheColumnOfItsRange)
 {
     TReportSession S;
-    S.D.GPSPanelVisible = false;
+    S.D.Views().GPSPanelVisible = false;
     const QString Out = S.File("raw.txt");
     ASSERT_TRUE(S.D.ExportRawData(Out));
     const QByteArray Text = ReadAll(Out);
@@ -466,7 +466,7 @@ TEST(TextExport, ProductNumberTextIsDigitText)
 TEST(TextExport, ManyThreadsWriteTheFileOfOne)
 {
     TReportSession S;
-    S.D.GPSPanelVisible = false;
+    S.D.Views().GPSPanelVisible = false;
     constexpr int Samples = 70000, Shared = 16384;
     std::mt19937_64 Rng(5);
     std::uniform_real_distribution<double> U(-500, 500);
@@ -572,7 +572,7 @@ TEST(TextExport, TimeOfDayTextIsTheDateTimeHelpers)
 TEST(TextExport, LongCellsGrowTheBlockTheyAreWrittenIn)
 {
     TReportSession S;
-    S.D.GPSPanelVisible = false;
+    S.D.Views().GPSPanelVisible = false;
     // a literal longer than a line's usual room
     const QString Long = "#.######E+ '" + QString(180, 'x') + "'";
     S.Fluo->FormatStr = Long;

@@ -156,7 +156,7 @@ TEST_F(DemoRowsMainWindow, AControllingRowOpensItsDialogOnlyInControllingMode)
     ASSERT_NE(Sim, nullptr);
     Sim->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2 && !Device().Busy; }, 15000));
-    ASSERT_FALSE(Device().ControllingMode);
+    ASSERT_FALSE(Device().Views().ControllingMode);
     TQKDevComp* Clock = Component(105);
     ASSERT_NE(Clock, nullptr);
     ClickRow(*Clock);
@@ -164,13 +164,13 @@ TEST_F(DemoRowsMainWindow, AControllingRowOpensItsDialogOnlyInControllingMode)
     EXPECT_EQ(Clock->ControllingForm, nullptr);
 
     Main->acControllingMode->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode && !Device().Busy; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode && !Device().Busy; }, 5000));
     ClickRow(*Clock);
     TQKfoControlling* D = ShownDialogOf(*Clock);
     ASSERT_NE(D, nullptr);
     EXPECT_EQ(Device().CurrentForm, D);
     // Leaving controlling mode releases it and brings the views back.
     Main->acMonitoringModeView0->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().ControllingMode; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Device().Views().ControllingMode; }, 5000));
     EXPECT_EQ(Clock->ControllingForm, nullptr);
 }

@@ -115,9 +115,9 @@ class TDialogsMainWindowFixture : public ::testing::Test
         Sim->trigger();
         ASSERT_TRUE(Device().DeviceConnected);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
-        if (!Device().ControllingMode)
+        if (!Device().Views().ControllingMode)
             Main->acControllingMode->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().ControllingMode; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
     }
 
     QTemporaryDir Dir;

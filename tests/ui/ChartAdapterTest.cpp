@@ -139,7 +139,7 @@ TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
     TViewsRig R(120);
     TRecordingEditor Editor;
     R.D.CommentEditor = &Editor;
-    R.D.CommentChart = &R.D.ViewCommentChart();
+    R.D.CommentChart = &R.D.Views().ViewCommentChart();
     R.ShowHost();
     R.D.SwitchView(vwTimeGraph);
     // The first comment of the session makes the comment boxes of the shown graph.
@@ -169,13 +169,13 @@ TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
 TEST(ChartAdapter, GoingToACommentOutsideTheViewBringsItToTheMiddle)
 {
     TViewsRig R(3600);
-    R.D.CommentChart = &R.D.ViewCommentChart();
+    R.D.CommentChart = &R.D.Views().ViewCommentChart();
     R.D.AddCommentItem(1, "Bottle 3", Start + 3000 * Second);
     R.D.SwitchView(vwTimeGraph);
     ASSERT_TRUE(R.Graph()->HasCommentSeries()) << "existing comments show with the graph";
     TQKChart& C = R.Graph()->Chart();
     C.SetAxisRange(C.BottomAxis(), Start, Start + 600 * Second);
-    R.D.CommentSeriesClick(0, Qt::LeftButton);
+    R.D.Views().CommentSeriesClick(0, Qt::LeftButton);
     EXPECT_NEAR(C.BottomAxis().Minimum, Start + 2700 * Second, 1e-9);
     EXPECT_NEAR(C.BottomAxis().Maximum, Start + 3300 * Second, 1e-9);
     EXPECT_EQ(C.HorizontalBar->Position(), 2700000) << "the bar follows";
@@ -229,10 +229,10 @@ TEST(ChartAdapter, AfterTheSessionStopsTheGraphIsOfflineOverTheWholeData)
     R.D.DeviceConnected = R.D.Online = true;
     R.D.SwitchView(vwTimeGraph);
     R.AddSamples(600);
-    R.D.UpdateViewAfterSample();
+    R.D.Views().UpdateViewAfterSample();
     TQKChart& C = R.Graph()->Chart();
     R.D.DeviceConnected = false;
-    R.D.ViewAfterSessionStop();
+    R.D.Views().ViewAfterSessionStop();
     EXPECT_TRUE(C.CursorLineEnabled);
     EXPECT_EQ(C.HorizontalBar->Max(), 900000);
     EXPECT_EQ(C.HorizontalBar->PageSize(), 600000) << "the bar shows the ten minutes in view";
@@ -251,13 +251,13 @@ TEST(ChartAdapter, AConfigurationRestartStartsTheGraphAgain)
     TQKChart& C = R.Graph()->Chart();
     C.ZoomInStep();
     // The restart empties the lists and starts a new session.
-    R.D.ClearViewSeries();
+    R.D.Views().ClearViewSeries();
     EXPECT_EQ(C.LastIndex, 0);
     R.D.SessionStart = Start + 1;
     R.D.LastSampleTime = R.D.SessionStart;
     R.D.SampleCount = 0;
     R.D.RescaleCountdown = 5;
-    R.D.RestartViewAfterConfigChange();
+    R.D.Views().RestartViewAfterConfigChange();
     EXPECT_EQ(R.D.RescaleCountdown, 0);
     EXPECT_DOUBLE_EQ(C.DataStart, Start + 1);
     EXPECT_NEAR(C.BottomAxis().Maximum, Start + 1, 1e-9);

@@ -119,9 +119,9 @@ TEST(ChartGapReplay, SamplesOnBothSidesOfAGapAreDrawnInEveryRange)
     M.OpenFile(Log);
     TQKMainDevice& D = M.Device();
     ASSERT_EQ(D.SampleCount, Before + GapSamples + After) << F.Messages.join("|").toStdString();
-    if (D.View != vwTimeGraph)
+    if (D.Views().View != vwTimeGraph)
         M.acMonitoringModeView0->trigger();
-    auto* Graph = dynamic_cast<TQKChartAdapter*>(D.GraphChart);
+    auto* Graph = dynamic_cast<TQKChartAdapter*>(D.Views().GraphChart);
     ASSERT_NE(Graph, nullptr);
     TQKChart& C = Graph->Chart();
     C.ZoomToAll();

@@ -339,7 +339,7 @@ TEST(GPSAndPressureOutSession, TrackAndPressureLinesOfASimulatedSession)
     int WithFix = 0;
     for (int S = 0; S < D.SampleCount; ++S) {
         TQKGPSFix F;
-        WithFix += D.GPSFixOf(S, F) ? 1 : 0;
+        WithFix += D.Views().GPSFixOf(S, F) ? 1 : 0;
     }
     EXPECT_GE(WithFix, 3);
 

@@ -182,7 +182,7 @@ TEST(MainWindowActionsTest, ViewActionsCallTheDevice)
     EXPECT_TRUE(M.acMonitoringModeView0->isChecked());
     M.acControllingMode->trigger();
     EXPECT_TRUE(M.acControllingMode->isChecked());
-    M.Device().ControllingMode = true;
+    M.Device().Views().ControllingMode = true;
     M.acMonitoringModeView1->setEnabled(true);
     M.acMonitoringModeView1->trigger();
     M.Device().Busy = true;
@@ -316,10 +316,10 @@ TEST(MainWindowActionsTest, KeysOfTheWindowGoToTheDevice)
     TMainWindowFixture F;
     TfoMain& M = F.Create();
     TFakeChart Chart;
-    M.Device().Chart = &Chart;
+    M.Device().Views().Chart = &Chart;
     QTest::keyClick(&M, Qt::Key_Right);
     QTest::keyClick(&M, Qt::Key_Left, Qt::ControlModifier);
-    M.Device().Chart = nullptr;
+    M.Device().Views().Chart = nullptr;
     ASSERT_EQ(Chart.Moves.size(), 2u);
     EXPECT_DOUBLE_EQ(Chart.Moves[0], 1.0 / 86400);
     EXPECT_DOUBLE_EQ(Chart.Moves[1], -1.0 / 1440);

@@ -47,7 +47,7 @@ TEST(TableView, RowsFollowTheSamplesAndTheLastIsSelected)
     TViewsRig R(5);
     R.D.SwitchView(vwTable);
     R.AddSamples(3);
-    R.D.UpdateViewAfterSample();
+    R.D.Views().UpdateViewAfterSample();
     TQKSampleTable* T = R.Factory.Table();
     EXPECT_EQ(T->model()->rowCount(), 8);
     EXPECT_EQ(T->currentIndex().row(), 7);
@@ -57,8 +57,8 @@ TEST(TableView, RowsFollowTheSamplesAndTheLastIsSelected)
 TEST(TableView, GPSColumnsWithoutPositionListAreEmpty)
 {
     TViewsRig R(5);
-    R.D.GPSPanelVisible = true;
-    R.D.GPSFixLookup = [](int, TQKGPSFix& F) {
+    R.D.Views().GPSPanelVisible = true;
+    R.D.Views().GPSFixLookup = [](int, TQKGPSFix& F) {
         F.UTC = 1; // a lookup that would answer: without a list it is never asked
         return true;
     };
@@ -72,9 +72,9 @@ TEST(TableView, GPSColumnsWithoutPositionListAreEmpty)
     EXPECT_EQ(T->columnWidth(6), 120);
     // The cursor labels of the components window are cleared alike.
     TQKTextPanelStub Lat;
-    R.D.LatitudePanel = &Lat;
+    R.D.Views().LatitudePanel = &Lat;
     Lat.SetText("old");
-    R.D.ShowCursorSample(3);
+    R.D.Views().ShowCursorSample(3);
     EXPECT_EQ(Lat.Text(), "");
 }
 

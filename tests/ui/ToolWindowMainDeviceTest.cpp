@@ -33,7 +33,7 @@ struct TWindows
     TWindows()
     {
         Device.SetWindows(Components, Diagram, Alarm);
-        Device.OnRowPanelHeight = [this](int H) { Components->SetRowPanelHeight(H); };
+        Device.Views().OnRowPanelHeight = [this](int H) { Components->SetRowPanelHeight(H); };
     }
 };
 
@@ -51,8 +51,8 @@ TEST(ToolWindowMainDeviceTest, RowsAreStackedAndTheirWindowShown)
     auto* NoRow = new TRow(D.Context(), false, true);
     auto* B = new TRow(D.Context(), true, true);
     D.Components = {A, Hidden, NoRow, B};
-    D.SetComponentsCaption("Components of SIM_TRV");
-    D.ShowComponentWindows();
+    D.Views().SetComponentsCaption("Components of SIM_TRV");
+    D.Views().ShowComponentWindows();
     EXPECT_TRUE(W.Components->isVisible());
     EXPECT_EQ(W.Components->windowTitle(), "Components of SIM_TRV");
     EXPECT_EQ(A->Top, 5);
@@ -60,7 +60,7 @@ TEST(ToolWindowMainDeviceTest, RowsAreStackedAndTheirWindowShown)
     EXPECT_TRUE(A->Visible && B->Visible);
     EXPECT_FALSE(Hidden->Visible || NoRow->Visible);
     EXPECT_EQ(W.Components->RowPanel()->height(), 32 + 22 + 5 + 5);
-    D.HideComponentWindows();
+    D.Views().HideComponentWindows();
     EXPECT_FALSE(W.Components->isVisible());
     D.FreeComponents();
 }
@@ -69,17 +69,18 @@ TEST(ToolWindowMainDeviceTest, AlarmsValueWindowsOptionsAndQuestions)
 {
     TWindows W;
     TQKMainDevice& D = W.Device;
-    D.ShowAlarmWindow("Pressure too high");
+    D.Views().ShowAlarmWindow("Pressure too high");
     EXPECT_TRUE(W.Alarm->isVisible());
     EXPECT_EQ(W.Alarm->List()->item(0)->text(), "Pressure too high");
-    D.FreeAlarmWindow();
+    D.Views().FreeAlarmWindow();
     EXPECT_FALSE(W.Alarm->isVisible());
     EXPECT_EQ(W.Alarm->List()->count(), 0);
 
-    TQKValueWindowIntf* V = D.CreateValueWindow();
+    TQKValueWindowIntf* V = D.Views().CreateValueWindow();
     ASSERT_NE(dynamic_cast<TQKfoValue*>(V), nullptr);
     V->Release();
-    std::unique_ptr<TQKOptionsFormIntf> O(D.CreateOptionsForm(TQKOptionsValues{}, TQKOptionsCallbacks{}));
+    std::unique_ptr<TQKOptionsFormIntf> O(
+        D.Views().CreateOptionsForm(TQKOptionsValues{}, TQKOptionsCallbacks{}));
     EXPECT_NE(O, nullptr);
 
     QStringList Asked;
@@ -87,8 +88,8 @@ TEST(ToolWindowMainDeviceTest, AlarmsValueWindowsOptionsAndQuestions)
         Asked << Q;
         return true;
     };
-    EXPECT_TRUE(D.Confirm("Really ?"));
+    EXPECT_TRUE(D.Views().Confirm("Really ?"));
     D.AskYesNo = nullptr;
-    EXPECT_FALSE(D.Confirm("Again ?"));
+    EXPECT_FALSE(D.Views().Confirm("Again ?"));
     EXPECT_EQ(Asked, QStringList({"Really ?"}));
 }

@@ -54,7 +54,7 @@ TEST(ViewsScreenshots, SaveViews)
         R.ShowHost();
         R.D.SwitchView(vwTimeGraph);
         Save(R.Host.get(), "time_graph_offline");
-        R.D.SelectComponent(R.Sal.get());
+        R.D.Views().SelectComponent(R.Sal.get());
         R.Sal->SelectChannel();
         Save(R.Host.get(), "time_graph_salinity_axis");
         R.Graph()->Chart().ZoomInStep();
@@ -62,7 +62,7 @@ TEST(ViewsScreenshots, SaveViews)
         Save(R.Host.get(), "time_graph_zoomed");
         R.D.SwitchView(vwPressureGraph);
         Save(R.Host.get(), "pressure_graph");
-        R.D.GPSPanelVisible = true;
+        R.D.Views().GPSPanelVisible = true;
         R.D.SwitchView(vwTable);
         Save(R.Host.get(), "table");
     }

@@ -6,6 +6,7 @@
 
 #include "../device/DeviceFilesSupport.h"
 #include "../device/EndToEndClock.h"
+#include "QKDeviceViews.h"
 
 #include "chart/QKChartAdapter.h"
 #include "comp/QKComponentRegistry.h"
@@ -114,7 +115,7 @@ class ViewsSimulatedSession : public ::testing::Test
         Device.DataFolder = Data.path();
         Device.OperatorMessage = &Messages;
         Device.CreateHeaderfile = false;
-        Device.ViewFactory = &Factory;
+        Device.Views().ViewFactory = &Factory;
         Device.OnViewChanged = [this](quint8 V) { Views.push_back(V); };
         Clock.SimulatorRunning = [this] { return Device.Simulator().Active(); };
         Host.show();
@@ -163,7 +164,7 @@ TEST_F(ViewsSimulatedSession, TheTimeGraphFollowsThenThePressureGraphAndTableSho
 {
     Device.SetSimFile(SimFile);
     ASSERT_TRUE(Device.StartSimulation());
-    ASSERT_EQ(Device.View, vwTimeGraph) << "a monitoring instrument starts in the time graph";
+    ASSERT_EQ(Device.Views().View, vwTimeGraph) << "a monitoring instrument starts in the time graph";
     ASSERT_NE(Factory.Graph(), nullptr);
     TQKChart& C = Factory.Graph()->Chart();
     EXPECT_FALSE(C.CursorLineEnabled);
@@ -179,7 +180,7 @@ TEST_F(ViewsSimulatedSession, TheTimeGraphFollowsThenThePressureGraphAndTableSho
     Shot(Host, "sim_time_graph");
 
     Device.SwitchView(vwPressureGraph);
-    ASSERT_EQ(Device.View, vwPressureGraph) << "the simulated instrument has a pressure sensor";
+    ASSERT_EQ(Device.Views().View, vwPressureGraph) << "the simulated instrument has a pressure sensor";
     RunSeconds(20);
     EXPECT_EQ(Factory.Graph()->Chart().LastVisibleIndex, Device.SampleCount);
     EXPECT_EQ(Factory.Graph()->Chart().Series().size(), 3u) << "no curve of the pressure itself";

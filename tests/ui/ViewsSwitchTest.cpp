@@ -28,8 +28,8 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     TViewsRig R;
     R.D.SwitchView(vwTimeGraph);
     ASSERT_NE(R.Graph(), nullptr);
-    EXPECT_EQ(R.D.View, vwTimeGraph);
-    EXPECT_EQ(R.D.Chart, static_cast<TQKDeviceChart*>(R.D.GraphChart));
+    EXPECT_EQ(R.D.Views().View, vwTimeGraph);
+    EXPECT_EQ(R.D.Views().Chart, static_cast<TQKDeviceChart*>(R.D.Views().GraphChart));
     EXPECT_EQ(R.Graph()->Chart().Series().size(), 3u) << "every channel draws in the time graph";
     EXPECT_TRUE(R.Factory.StripVisible(csLeft));
     EXPECT_FALSE(R.Factory.StripVisible(csTop));
@@ -38,7 +38,7 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     // The pressure channel is current: the pressure graph hands the axis to another channel.
     R.D.CurrentChannel = R.Press.get();
     R.D.SwitchView(vwPressureGraph);
-    EXPECT_EQ(R.D.View, vwPressureGraph);
+    EXPECT_EQ(R.D.Views().View, vwPressureGraph);
     EXPECT_EQ(R.D.CurrentChannel, R.Temp.get());
     EXPECT_EQ(R.D.SelectedComponent, static_cast<TQKDevComp*>(R.Temp.get()));
     EXPECT_EQ(R.Graph()->Chart().Series().size(), 2u) << "no curve of the pressure itself";
@@ -48,25 +48,25 @@ TEST(ViewsSwitch, EveryViewAndBackKeepsViewEventsAndChannels)
     EXPECT_EQ(R.Diagram.Caption, "Temp  [°C]");
 
     R.D.SwitchView(vwTable);
-    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.D.Views().View, vwTable);
     EXPECT_EQ(R.Graph(), nullptr) << "the graph is torn down";
-    EXPECT_EQ(R.D.GraphChart, nullptr);
-    EXPECT_EQ(R.D.Chart, nullptr);
+    EXPECT_EQ(R.D.Views().GraphChart, nullptr);
+    EXPECT_EQ(R.D.Views().Chart, nullptr);
     ASSERT_NE(R.Factory.Table(), nullptr);
     for (TViewChannel* C : R.Channels())
         EXPECT_EQ(C->Series, nullptr);
     EXPECT_FALSE(R.Factory.StripVisible(csLeft));
 
     R.D.SwitchView(vwControlling);
-    EXPECT_EQ(R.D.View, vwControlling);
-    EXPECT_TRUE(R.D.ControllingMode);
+    EXPECT_EQ(R.D.Views().View, vwControlling);
+    EXPECT_TRUE(R.D.Views().ControllingMode);
     EXPECT_EQ(R.Factory.Table(), nullptr);
     EXPECT_EQ(R.D.CurrentForm, &R.Diagram);
     EXPECT_TRUE(R.Diagram.Hidden);
 
     R.D.LeaveControllingMode(vwTimeGraph);
-    EXPECT_FALSE(R.D.ControllingMode);
-    EXPECT_EQ(R.D.View, vwTimeGraph);
+    EXPECT_FALSE(R.D.Views().ControllingMode);
+    EXPECT_EQ(R.D.Views().View, vwTimeGraph);
     EXPECT_EQ(R.D.CurrentForm, nullptr);
     EXPECT_FALSE(R.Diagram.Hidden);
     EXPECT_EQ(R.D.CurrentChannel, R.Temp.get());
@@ -81,9 +81,9 @@ TEST(ViewsSwitch, TheShownViewAgainChangesNothing)
 {
     TViewsRig R;
     R.D.SwitchView(vwTimeGraph);
-    TQKViewChart* Before = R.D.GraphChart;
+    TQKViewChart* Before = R.D.Views().GraphChart;
     R.D.SwitchView(vwTimeGraph);
-    EXPECT_EQ(R.D.GraphChart, Before);
+    EXPECT_EQ(R.D.Views().GraphChart, Before);
     EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTimeGraph}));
 }
 
@@ -93,7 +93,7 @@ TEST(ViewsSwitch, NoPressureSensorKeepsTheViewAndTellsItAgain)
     R.D.SetPressureSensorExists(false);
     R.D.SwitchView(vwTable);
     R.D.SwitchView(vwPressureGraph);
-    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.D.Views().View, vwTable);
     ASSERT_NE(R.Factory.Table(), nullptr) << "the table stays";
     EXPECT_EQ(R.ViewEvents, (std::vector<quint8>{vwTable, vwTable}));
 }
@@ -101,12 +101,12 @@ TEST(ViewsSwitch, NoPressureSensorKeepsTheViewAndTellsItAgain)
 TEST(ViewsSwitch, WithoutFactoryTheViewNumbersStillChange)
 {
     TViewsRig R;
-    R.D.ViewFactory = nullptr;
+    R.D.Views().ViewFactory = nullptr;
     R.D.SwitchView(vwTimeGraph);
     R.D.SwitchView(vwTable);
-    EXPECT_EQ(R.D.View, vwTable);
-    EXPECT_EQ(R.D.GraphChart, nullptr);
-    EXPECT_NE(R.D.TableCells, nullptr) << "the texts exist headless as well";
+    EXPECT_EQ(R.D.Views().View, vwTable);
+    EXPECT_EQ(R.D.Views().GraphChart, nullptr);
+    EXPECT_NE(R.D.Views().TableCells, nullptr) << "the texts exist headless as well";
 }
 
 TEST(ViewsSwitch, LeavingControllingModeRecalculatesOnceWhenACalibrationChanged)
@@ -120,7 +120,7 @@ TEST(ViewsSwitch, LeavingControllingModeRecalculatesOnceWhenACalibrationChanged)
     R.D.RecalcPending = true;
     R.D.LeaveControllingMode(vwTable);
     EXPECT_FALSE(R.D.RecalcPending);
-    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.D.Views().View, vwTable);
     EXPECT_EQ(R.Temp->Calibrations, R.D.SampleCount) << "every sample once";
     EXPECT_EQ(R.Sal->Calibrations, R.D.SampleCount);
 }
@@ -131,15 +131,15 @@ TEST(ViewsSwitch, LeavingForThePressureGraphWithoutSensorShowsTheTimeGraph)
     R.D.SetPressureSensorExists(false);
     R.D.EnterControllingMode();
     R.D.LeaveControllingMode(vwPressureGraph);
-    EXPECT_EQ(R.D.View, vwTimeGraph) << "never left without a view";
-    EXPECT_FALSE(R.D.ControllingMode);
+    EXPECT_EQ(R.D.Views().View, vwTimeGraph) << "never left without a view";
+    EXPECT_FALSE(R.D.Views().ControllingMode);
 }
 
 TEST(ViewsSwitch, ControllingModeShowsEveryRowAndArrangeHidesSwitchedOffOnes)
 {
     TViewsRig R;
     int PanelHeight = 0;
-    R.D.OnRowPanelHeight = [&](int H) { PanelHeight = H; };
+    R.D.Views().OnRowPanelHeight = [&](int H) { PanelHeight = H; };
     R.Sal->RowVisible = false;
     R.D.EnterControllingMode();
     EXPECT_TRUE(R.Sal->Visible) << "controlling mode shows all rows";
@@ -159,8 +159,8 @@ TEST(ViewsSwitch, SelectionRemembersTheChannelWhileAControllingRowIsSelected)
     TViewClock Clock(R.Ctx);
     R.D.Components.push_back(&Clock);
     R.D.EnterControllingMode();
-    R.D.SelectComponent(R.Sal.get());
-    R.D.SelectComponent(&Clock);
+    R.D.Views().SelectComponent(R.Sal.get());
+    R.D.Views().SelectComponent(&Clock);
     EXPECT_TRUE(Clock.Selected);
     EXPECT_FALSE(R.Sal->Selected);
     EXPECT_EQ(R.D.RememberedChannel, static_cast<TQKDevCompMonitoring*>(R.Sal.get()));
@@ -175,13 +175,13 @@ TEST(ViewsSwitch, CursorSampleRepaintsRowsAndClearsOutsideTheSamples)
 {
     TViewsRig R;
     const int RepaintsBefore = R.Ctx.Rows.Repaints;
-    R.D.ShowCursorSample(30);
+    R.D.Views().ShowCursorSample(30);
     EXPECT_EQ(R.D.CursorSample, 30);
     EXPECT_DOUBLE_EQ(R.D.LastSampleTime, Start + 30 * Second);
     EXPECT_EQ(R.Ctx.Rows.Repaints - RepaintsBefore, 3);
-    R.D.ShowCursorSample(30);
+    R.D.Views().ShowCursorSample(30);
     EXPECT_EQ(R.Ctx.Rows.Repaints - RepaintsBefore, 3) << "the same sample repaints nothing";
-    R.D.ShowCursorSample(R.D.SampleCount + 1);
+    R.D.Views().ShowCursorSample(R.D.SampleCount + 1);
     EXPECT_EQ(R.D.CursorSample, 0);
 }
 
@@ -206,7 +206,7 @@ TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleases
     EXPECT_EQ(Places, (std::vector<TQKForm*>{Dialogs[0].get()})) << "the diagram window takes its place";
     EXPECT_EQ(Released, (std::vector<TFakeForm*>{Dialogs[0].get()}));
     EXPECT_EQ(R.Sal->ControllingForm, nullptr);
-    EXPECT_EQ(R.D.View, vwTable);
+    EXPECT_EQ(R.D.Views().View, vwTable);
 
     // Without a dialog the diagram window keeps its place.
     R.D.CurrentChannel = R.Temp.get();
@@ -218,8 +218,8 @@ TEST(ViewsSwitch, ControllingModeOpensTheCurrentChannelsDialogAndLeavingReleases
     R.D.CurrentChannel = R.Sal.get();
     R.D.EnterControllingMode();
     R.D.SwitchView(vwNone);
-    EXPECT_FALSE(R.D.ControllingMode);
-    EXPECT_EQ(R.D.View, vwNone);
+    EXPECT_FALSE(R.D.Views().ControllingMode);
+    EXPECT_EQ(R.D.Views().View, vwNone);
     EXPECT_EQ(R.D.CurrentForm, nullptr);
     EXPECT_EQ(Released.size(), 2u);
     R.Ctx.Factory.Unregister(111);
@@ -231,7 +231,7 @@ TEST(ViewsSwitch, LEDsCentredOnTheirPanel)
     QWidget Panel;
     Panel.resize(100, 30);
     R.Factory.LEDPanel = &Panel;
-    R.D.CreateLEDs();
+    R.D.Views().CreateLEDs();
     const auto LEDs = Panel.findChildren<TQKLEDWidget*>();
     ASSERT_EQ(LEDs.size(), 3);
     const int Top = 30 / 2 - 5, Left = (100 - 40) / 2;
@@ -245,8 +245,8 @@ TEST(ViewsSwitch, LEDsCentredOnTheirPanel)
         EXPECT_EQ(LEDs[I]->LED().OnColor, Want[I].On);
         EXPECT_EQ(LEDs[I]->LED().OffColor, Want[I].Off);
     }
-    EXPECT_EQ(R.D.TxLED, static_cast<TQKLedIndicator*>(LEDs[0]));
-    EXPECT_EQ(R.D.StatusLED, static_cast<TQKLedIndicator*>(LEDs[2]));
+    EXPECT_EQ(R.D.Views().TxLED, static_cast<TQKLedIndicator*>(LEDs[0]));
+    EXPECT_EQ(R.D.Views().StatusLED, static_cast<TQKLedIndicator*>(LEDs[2]));
 }
 
 TEST(ViewsSwitch, ControllingDevicesOpenTheDialogOfTheirCurrentComponent)

@@ -7,6 +7,7 @@
 #include "../device/DevCompTestTypes.h"
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "chart/QKChartAdapter.h"
 #include "comp/QKComponentDevice.h"
 #include "comp/QKDevCompMonitoring.h"
@@ -46,8 +47,8 @@ class TViewsContext : public TFakeDevice, public TQKComponentDevice
     TViewsContext(const QString& IniPath, TQKDevice& Device) : TFakeDevice(IniPath), D(Device) {}
 
     bool DeviceConnected() const override { return D.DeviceConnected; }
-    bool ControllingMode() const override { return D.ControllingMode; }
-    quint8 View() const override { return D.View; }
+    bool ControllingMode() const override { return D.Views().ControllingMode; }
+    quint8 View() const override { return D.Views().View; }
     int SampleCount() const override { return D.SampleCount; }
     int CursorSample() const override { return D.CursorSample; }
     TDateTime LastSampleTime() const override { return D.LastSampleTime; }
@@ -55,14 +56,14 @@ class TViewsContext : public TFakeDevice, public TQKComponentDevice
     TQKDevComp* PressureComponent() const override { return D.PressureComponent; }
     TQKDevCompMonitoring* CurrentChannel() const override { return D.CurrentChannel; }
     void SetCurrentChannel(TQKDevCompMonitoring* C) override { D.CurrentChannel = C; }
-    void SelectComponent(TQKDevComp* C) override { D.SelectComponent(C); }
-    void SelectTimeGraphChannel() override { D.SelectTimeGraphChannel(); }
-    void SelectPressureGraphChannel() override { D.SelectPressureGraphChannel(); }
+    void SelectComponent(TQKDevComp* C) override { D.Views().SelectComponent(C); }
+    void SelectTimeGraphChannel() override { D.Views().SelectTimeGraphChannel(); }
+    void SelectPressureGraphChannel() override { D.Views().SelectPressureGraphChannel(); }
     TQKForm* CurrentForm() const override { return D.CurrentForm; }
     void SetCurrentForm(TQKForm* F) override { D.CurrentForm = F; }
     TQKForm* DiagramWindow() const override { return D.DiagramForm; }
-    void SetColorPanel(TColor C) override { D.SetColorPanel(C); }
-    TQKChartIntf* Chart() const override { return D.GraphChart; }
+    void SetColorPanel(TColor C) override { D.Views().SetColorPanel(C); }
+    TQKChartIntf* Chart() const override { return D.Views().GraphChart; }
 
     TQKDevice& D;
 };
@@ -138,7 +139,7 @@ class TViewsDiagram : public TFakeForm
     void SetColorStrip(TColor C) override
     {
         TFakeForm::SetColorStrip(C);
-        D.SetColorPanel(C);
+        D.Views().SetColorPanel(C);
     }
     TQKDevice& D;
 };
@@ -165,7 +166,7 @@ struct TViewsRig
         D.PressureComponent = Press.get();
         D.SetPressureSensorExists(true);
         D.CurrentChannel = Temp.get();
-        D.ViewFactory = &Factory;
+        D.Views().ViewFactory = &Factory;
         D.DiagramForm = &Diagram;
         D.SessionStart = ViewsTest::Start;
         D.OnViewChanged = [this](quint8 V) { ViewEvents.push_back(V); };

@@ -1,6 +1,7 @@
 #include "chart/QKChartAdapter.h"
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "chart/QKChartScrollSync.h"
 #include "chart/QKChartSeriesAdapter.h"
 #include "controls/QKScrollBar.h"
@@ -159,7 +160,7 @@ void TQKChartAdapter::SetRescaleCountdown(int Count)
 
 void TQKChartAdapter::ShowCursorSample(int Sample)
 {
-    FDevice.ShowCursorSample(Sample);
+    FDevice.Views().ShowCursorSample(Sample);
 }
 
 // ---------------- channels ----------------

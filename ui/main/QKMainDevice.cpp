@@ -12,10 +12,16 @@
 
 TQKMainDevice::TQKMainDevice(QWidget* Owner) : FOwner(Owner)
 {
+    Views().Screen = this;
     AskYesNo = [this](const QString& Question) {
         return QMessageBox::question(FOwner, QStringLiteral("Velmora"), Question,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
+}
+
+TQKMainDevice::~TQKMainDevice()
+{
+    Views().Screen = nullptr;
 }
 
 void TQKMainDevice::SetWindows(TQKfoComponents* Components, TQKfoDiagram* Diagram, TQKfoAlarm* Alarm)
@@ -33,8 +39,7 @@ void TQKMainDevice::SetComponentsCaption(const QString& Caption)
 
 void TQKMainDevice::ShowComponentWindows()
 {
-    // The device lays out the rows.
-    TQKDevice::ShowComponentWindows();
+    // The device's views laid out the rows.
     if (FComponents) {
         FComponents->show();
         FComponents->RowPanel()->update();
@@ -65,7 +70,6 @@ void TQKMainDevice::ShowBatteryOptions()
 
 void TQKMainDevice::SetGPSPanelVisible(bool Visible)
 {
-    TQKDevice::SetGPSPanelVisible(Visible);
     if (FComponents)
         FComponents->SetGPSVisible(Visible);
 }

@@ -4,6 +4,8 @@
 // windows, options, questions) in the main window's tool windows.
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
+#include "interfaces/QKDeviceScreenIntf.h"
 
 #include <QPointer>
 #include <functional>
@@ -13,11 +15,13 @@ class TQKfoAlarm;
 class TQKfoComponents;
 class TQKfoDiagram;
 
-class TQKMainDevice : public TQKDevice
+class TQKMainDevice : public TQKDevice, private TQKDeviceScreenIntf
 {
   public:
     // Owner: the main window (parent of the value windows and dialogs).
     explicit TQKMainDevice(QWidget* Owner);
+    // The device's last steps run headless.
+    ~TQKMainDevice() override;
 
     // The tool windows, created by the main window.
     void SetWindows(TQKfoComponents* Components, TQKfoDiagram* Diagram, TQKfoAlarm* Alarm);
@@ -25,7 +29,8 @@ class TQKMainDevice : public TQKDevice
     // Replaceable in tests: a Yes/No question, true for Yes.
     std::function<bool(const QString& Question)> AskYesNo;
 
-    // --- the device's window operations ---
+  private:
+    // --- the screen of the device's views ---
     void SetComponentsCaption(const QString& Caption) override;
     void ShowComponentWindows() override;
     void HideComponentWindows() override;
@@ -38,7 +43,6 @@ class TQKMainDevice : public TQKDevice
     void ShowBatteryOptions() override;
     void SetGPSPanelVisible(bool Visible) override;
 
-  private:
     QPointer<QWidget> FOwner;
     QPointer<TQKfoComponents> FComponents;
     QPointer<TQKfoDiagram> FDiagram;

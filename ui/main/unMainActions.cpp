@@ -196,7 +196,7 @@ void TfoMain::GotToMonitoringMode(quint8 ViewNr, QAction* Sender)
 {
     if (Sender && WasChecked(Sender))
         return;
-    if (!QKDevice->ControllingMode)
+    if (!QKDevice->Views().ControllingMode)
         FOps->SwitchView(ViewNr);
     else if (!QKDevice->Busy)
         FOps->LeaveControllingMode(ViewNr);
@@ -266,7 +266,7 @@ void TfoMain::acOpenDataFolderExecute()
 
 void TfoMain::acControllingModeExecute()
 {
-    if (WasChecked(acControllingMode) || QKDevice->Busy || QKDevice->ControllingMode)
+    if (WasChecked(acControllingMode) || QKDevice->Busy || QKDevice->Views().ControllingMode)
         return;
     FOps->EnterControllingMode();
     CheckViewAction(acControllingMode);

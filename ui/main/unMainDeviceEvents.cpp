@@ -112,6 +112,6 @@ void TfoMain::ShowDeviceWindows()
 {
     if (ComponentsWindow)
         ComponentsWindow->show();
-    if (DiagramWindow && QKDevice->View <= 2)
+    if (DiagramWindow && QKDevice->Views().View <= 2)
         DiagramWindow->show();
 }

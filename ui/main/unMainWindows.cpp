@@ -72,7 +72,7 @@ void TfoMain::CreateDeviceWindows()
 
     DiagramWindow = new TQKfoDiagram(this);
     DiagramWindow->KeyPreview()->OnKeyDown = HandleKey;
-    D.DiagramWindow = DiagramWindow;
+    D.Views().DiagramWindow = DiagramWindow;
     D.DiagramForm = DiagramWindow;
     D.CurrentForm = nullptr;
 
@@ -82,7 +82,7 @@ void TfoMain::CreateDeviceWindows()
     // waits still paint and resize: no rows and no device calls then.
     ComponentsWindow->OnBatteryOptions = [this] {
         if (QKDevice)
-            QKDevice->ShowBatteryOptions();
+            QKDevice->Views().ShowBatteryOptions();
     };
     ComponentsWindow->OnWidthChanged = [this](int Width) {
         if (QKDevice)
@@ -90,7 +90,7 @@ void TfoMain::CreateDeviceWindows()
     };
     ComponentsWindow->SetRowSource(
         [this] { return QKDevice ? QKDevice->Components : std::vector<TQKDevComp*>{}; });
-    D.ComponentsWindow = ComponentsWindow;
+    D.Views().ComponentsWindow = ComponentsWindow;
     D.ComponentRows = ComponentsWindow;
 
     AlarmWindow = new TQKfoAlarm(QDir(FDataFolder).filePath(QStringLiteral("Alarm.wav")), this);
@@ -112,16 +112,17 @@ void TfoMain::CreateDeviceWindows()
             DiagramWindow->setGeometry(W->geometry());
     };
     FViewFactory->LEDPanel = paLED;
-    D.ViewFactory = FViewFactory.get();
-    D.CreateLEDs();
-    D.CommentChart = &D.ViewCommentChart();
-    D.OnRowPanelHeight = [this](int Height) { ComponentsWindow->SetRowPanelHeight(Height); };
-    D.LatitudePanel = ComponentsWindow->LatitudePanel();
-    D.LongitudePanel = ComponentsWindow->LongitudePanel();
-    D.UTCPanel = ComponentsWindow->UTCPanel();
+    TQKDeviceViews& V = D.Views();
+    V.ViewFactory = FViewFactory.get();
+    V.CreateLEDs();
+    D.CommentChart = &V.ViewCommentChart();
+    V.OnRowPanelHeight = [this](int Height) { ComponentsWindow->SetRowPanelHeight(Height); };
+    V.LatitudePanel = ComponentsWindow->LatitudePanel();
+    V.LongitudePanel = ComponentsWindow->LongitudePanel();
+    V.UTCPanel = ComponentsWindow->UTCPanel();
 
     FTovrAlarms = std::make_unique<TQKTovrAlarmForms>(this);
-    D.AlarmForms = FTovrAlarms.get();
+    V.AlarmForms = FTovrAlarms.get();
 
     D.SetWindows(ComponentsWindow, DiagramWindow, AlarmWindow);
     D.AskYesNo = [this](const QString& Question) { return Confirm(Question); };

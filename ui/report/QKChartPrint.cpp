@@ -1,6 +1,7 @@
 #include "report/QKChartPrint.h"
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "chart/QKChartAdapter.h"
 #include "chart/QKChartAxisPainter.h"
 #include "chart/QKChartSeriesAdapter.h"
@@ -37,8 +38,8 @@ TQKPageItem TextItem(const QRectF& R, const QString& Text, double Size, bool Bol
 
 bool PrintChart(TQKDevice& D, TQKReportPreviewIntf& Preview)
 {
-    auto* Adapter = dynamic_cast<TQKChartAdapter*>(D.GraphChart);
-    if (!Adapter || (D.View != 0 && D.View != 1))
+    auto* Adapter = dynamic_cast<TQKChartAdapter*>(D.Views().GraphChart);
+    if (!Adapter || (D.Views().View != 0 && D.Views().View != 1))
         return false;
     const bool Pressure = Adapter->IsPressureGraph();
     // The pressure graph covers the session, the time graph what is visible of it.
