@@ -54,6 +54,23 @@ class TRecordingOps : public TQKMainDeviceOps
     void SwitchView(quint8 ViewNr) override { Calls << QString("SwitchView %1").arg(ViewNr); }
     void ZoomChartToAll() override { Calls << "ZoomChartToAll"; }
     void Disconnect() override { Calls << "Disconnect"; }
+    // Not recorded: the device takes them as the program's own operations would.
+    void SetSimFile(const QString& FileName) override
+    {
+        if (Device)
+            Device->SetSimFile(FileName);
+    }
+    void BeginEnding() override
+    {
+        if (Device)
+            Device->BeginEnding();
+    }
+    bool Busy() const override { return Device && Device->Busy; }
+    bool Connected() const override { return Device && Device->DeviceConnected; }
+    bool ControllingMode() const override { return Device && Device->Views().ControllingMode; }
+    bool MonitoringAllowed() const override { return Device && Device->MonitoringAllowed; }
+    bool PressureSensorExists() const override { return Device && Device->PressureSensorExists(); }
+    bool TransactionInFlight() const override { return Device && Device->TransactionInFlight(); }
 };
 
 class TMainWindowFixture

@@ -1,6 +1,7 @@
 #include "main/QKDeviceOps.h"
 
 #include "QKDevice.h"
+#include "QKDeviceViews.h"
 #include "report/QKChartPrint.h"
 
 // The session, file and view operations of the device object, one to one.
@@ -58,6 +59,46 @@ void TQKDeviceOps::ZoomChartToAll()
 void TQKDeviceOps::Disconnect()
 {
     FDevice.Disconnect();
+}
+
+void TQKDeviceOps::SetSimFile(const QString& FileName)
+{
+    FDevice.SetSimFile(FileName);
+}
+
+void TQKDeviceOps::BeginEnding()
+{
+    FDevice.BeginEnding();
+}
+
+bool TQKDeviceOps::Busy() const
+{
+    return FDevice.Busy;
+}
+
+bool TQKDeviceOps::Connected() const
+{
+    return FDevice.DeviceConnected;
+}
+
+bool TQKDeviceOps::ControllingMode() const
+{
+    return FDevice.Views().ControllingMode;
+}
+
+bool TQKDeviceOps::MonitoringAllowed() const
+{
+    return FDevice.MonitoringAllowed;
+}
+
+bool TQKDeviceOps::PressureSensorExists() const
+{
+    return FDevice.PressureSensorExists();
+}
+
+bool TQKDeviceOps::TransactionInFlight() const
+{
+    return FDevice.TransactionInFlight();
 }
 
 void TQKDeviceOps::PrintChart()

@@ -21,6 +21,14 @@ class TQKDeviceOps : public TQKMainDeviceOps
     void SwitchView(quint8 ViewNr) override;
     void ZoomChartToAll() override;
     void Disconnect() override;
+    void SetSimFile(const QString& FileName) override;
+    void BeginEnding() override;
+    bool Busy() const override;
+    bool Connected() const override;
+    bool ControllingMode() const override;
+    bool MonitoringAllowed() const override;
+    bool PressureSensorExists() const override;
+    bool TransactionInFlight() const override;
     void PrintChart() override;
     void PrintMeasuredData() override;
     void PrintMeasuredRawData() override;

@@ -23,6 +23,17 @@ class TQKMainDeviceOps
     virtual void SwitchView(quint8 ViewNr) = 0;
     virtual void ZoomChartToAll() = 0;
     virtual void Disconnect() = 0;
+    // The simulation file that StartSimulation takes.
+    virtual void SetSimFile(const QString& FileName) = 0;
+    // The program ends: every wait, search and connect loop stops at once.
+    virtual void BeginEnding() = 0;
+    // The device's state the actions follow.
+    virtual bool Busy() const = 0;
+    virtual bool Connected() const = 0;
+    virtual bool ControllingMode() const = 0;
+    virtual bool MonitoringAllowed() const = 0;
+    virtual bool PressureSensorExists() const = 0;
+    virtual bool TransactionInFlight() const = 0;
     // Printing and text export (nothing by default: the recorders of tests need none).
     virtual void PrintChart() {}
     virtual void PrintMeasuredData() {}

@@ -92,7 +92,7 @@ void TfoMain::SetViewActions(bool On)
 {
     acControllingMode->setEnabled(On);
     acPrintConfiguration->setEnabled(On);
-    const TQKViewRule Rule = ViewRule(QKDevice->MonitoringAllowed, QKDevice->PressureSensorExists());
+    const TQKViewRule Rule = ViewRule(FOps->MonitoringAllowed(), FOps->PressureSensorExists());
     acMonitoringModeView0->setEnabled(On && Rule.TimeGraph);
     acMonitoringModeView1->setEnabled(On && Rule.PressureGraph);
     acMonitoringModeView2->setEnabled(On && Rule.Table);
@@ -173,7 +173,7 @@ void TfoMain::StopBlinking()
 void TfoMain::StartSimMode(const QString& FileName)
 {
     MakeFormSmall();
-    QKDevice->SetSimFile(FileName);
+    FOps->SetSimFile(FileName);
     // A simulation that did not start leaves nothing to show above.
     if (!FOps->StartSimulation())
         ResizeForm();
@@ -196,9 +196,9 @@ void TfoMain::GotToMonitoringMode(quint8 ViewNr, QAction* Sender)
 {
     if (Sender && WasChecked(Sender))
         return;
-    if (!QKDevice->Views().ControllingMode)
+    if (!FOps->ControllingMode())
         FOps->SwitchView(ViewNr);
-    else if (!QKDevice->Busy)
+    else if (!FOps->Busy())
         FOps->LeaveControllingMode(ViewNr);
 }
 
@@ -228,7 +228,7 @@ void TfoMain::acConnectExecute()
 {
     MakeFormSmall();
     FOps->ConnectUntilConfigured();
-    if (!QKDevice->DeviceConnected)
+    if (!FOps->Connected())
         ResizeForm();
 }
 
@@ -266,7 +266,7 @@ void TfoMain::acOpenDataFolderExecute()
 
 void TfoMain::acControllingModeExecute()
 {
-    if (WasChecked(acControllingMode) || QKDevice->Busy || QKDevice->Views().ControllingMode)
+    if (WasChecked(acControllingMode) || FOps->Busy() || FOps->ControllingMode())
         return;
     FOps->EnterControllingMode();
     CheckViewAction(acControllingMode);
@@ -299,14 +299,14 @@ void TfoMain::closeEvent(QCloseEvent* Event)
         Event->accept();
         return;
     }
-    if (!FNoQuestions && (QKDevice->Busy || !FOps->SaveManipulatedFile())) {
+    if (!FNoQuestions && (FOps->Busy() || !FOps->SaveManipulatedFile())) {
         Event->ignore();
         return;
     }
     FEnding = true;
     // A search, connect loop or wait further down the stack stops at once.
-    QKDevice->BeginEnding();
-    if (QKDevice->DeviceConnected)
+    FOps->BeginEnding();
+    if (FOps->Connected())
         QCoreApplication::processEvents();
     if (FIniFile)
         SaveToIni();
@@ -342,8 +342,8 @@ void TfoMain::EndWithoutQuestions()
     // Every wait, search and connect loop stops; a command waiting for its
     // reply ends within one wait step, so the session is not pulled from
     // under it.
-    QKDevice->BeginEnding();
-    if (QKDevice->TransactionInFlight()) {
+    FOps->BeginEnding();
+    if (FOps->TransactionInFlight()) {
         QTimer::singleShot(TQKDevice::WaitStepMs, this, [this] { EndWithoutQuestions(); });
         return;
     }
