@@ -15,7 +15,7 @@
 
 #include "QKControllingTypesRegistration.h"
 #include "QKOpticalTypesRegistration.h"
-#include "samplers/QKSamplerTypesRegistration.h"
+#include "QKSamplerTypesRegistration.h"
 
 void RegisterAllComponentTypes()
 {
