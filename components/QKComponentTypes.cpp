@@ -1,12 +1,12 @@
 #include "QKComponentTypes.h"
 
 #include "channels/QKBatteryComponent.h"
-#include "channels/QKFlowChannels.h"
 #include "channels/QKPolynomialChannels.h"
 #include "channels/QKPressureChannels.h"
 #include "channels/QKStateChannels.h"
 #include "channels/QKVolumeChannels.h"
 #include "comp/QKComponentRegistry.h"
+#include "computed/QKFlowChannels.h"
 #include "computed/QKSeawaterChannels.h"
 #include "controlling/QKResetVolumeButton.h"
 #include "memories/QKRecordingButtons.h"
@@ -14,8 +14,8 @@
 #include "samplers/QKFillingButtons.h"
 
 #include "QKControllingTypesRegistration.h"
-#include "channels/QKOpticalTypesRegistration.h"
-#include "samplers/QKSamplerTypesRegistration.h"
+#include "QKOpticalTypesRegistration.h"
+#include "QKSamplerTypesRegistration.h"
 
 void RegisterAllComponentTypes()
 {

@@ -5,12 +5,12 @@
 
 #include "comp/QKComponentDevice.h"
 #include "comp/QKDeviceContext.h"
+#include "comp/QKStatusFlagsIntf.h"
 #include "core/QKIniFile.h"
 #include "interfaces/QKDeviceClockIntf.h"
 #include "interfaces/QKOfflineLogHostIntf.h"
 #include "interfaces/QKProtocolHostIntf.h"
 #include "interfaces/QKScheduleHostIntf.h"
-#include "interfaces/QKStatusFlagsIntf.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // A measured channel of the instrument with one or two 16-bit raw words per
 // sample at its learnt positions.
 
-#include "computed/QKLinkedChannel.h"
+#include "channels/QKLinkedChannel.h"
 
 class TQKSensorChannel : public TQKLinkedChannel
 {

@@ -5,7 +5,7 @@
 // 112, 32775/32776 on 113, 32777/32778 on 114, 32789/32790 on 144,
 // 32793/32794 on 154, 32796/32797 on 164. A missing input stores 0.
 
-#include "computed/QKLinkedChannel.h"
+#include "channels/QKLinkedChannel.h"
 
 class TQKOxygenComputedChannel : public TQKLinkedChannel
 {

@@ -4,7 +4,7 @@
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
 #include "programs/QKProgramStateForm.h"
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 
 TQK166::TQK166(TQKDeviceContext& Device)
     : TQKPressureProgram(Device, 166, {TCompLink::Pressure, TCompLink::ProgramButton})

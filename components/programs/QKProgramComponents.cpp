@@ -1,6 +1,6 @@
 #include "programs/QKProgramComponents.h"
 
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 
 TQKGroupProgram::TQKGroupProgram(TQKDeviceContext& Device, quint16 Type, const QString& Name,
                                  std::initializer_list<TCompLink> Links)

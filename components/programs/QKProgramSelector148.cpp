@@ -2,7 +2,7 @@
 
 #include "comp/QKCommandCodes.h"
 #include "comp/QKDevCompControllingGroup.h"
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 
 namespace {
 // Information reply: the member types, 16-bit each, from position 4.

@@ -6,9 +6,9 @@
 #include "memories/QKProtocolMemoryTarget.h"
 #include "programs/QKProgramSelector148.h"
 #include "programs/QKProgramStateForm.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKDepthProgramForm.h"
 #include "samplers/QKFilling130.h"
-#include "samplers/QKSamplerSupport.h"
 
 namespace {
 // Information reply: the 16-bit fill time at position 4.

@@ -4,8 +4,8 @@
 #include "controlling/QKComponentForm.h"
 #include "interfaces/QKForm.h"
 #include "programs/QKProgramStateForm.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKDepthProgram129.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
 #include "programs/QKProgramSelector148.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerForm.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <QPainter>
 

@@ -4,8 +4,8 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "controlling/QKComponentForm.h"
 #include "interfaces/QKForm.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerForm.h"
-#include "samplers/QKSamplerSupport.h"
 
 namespace {
 // Information reply: position bytes of the tripping (4) and pumping (5) words.

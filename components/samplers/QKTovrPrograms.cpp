@@ -3,9 +3,9 @@
 #include "comp/QKBusyGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "interfaces/QKForm.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerForm.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 
 namespace {
 // A parameter reply: address, code, echoed index, then the entry.

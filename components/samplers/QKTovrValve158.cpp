@@ -3,9 +3,9 @@
 #include "comp/QKCommandCodes.h"
 #include "controlling/QKComponentForm.h"
 #include "interfaces/QKForm.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerForm.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrMotors157.h"
 
 TQK158::TQK158(TQKDeviceContext& Device)

@@ -3,11 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-QColor ColorFromTColor(TColor Color)
-{
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-}
-
 namespace {
 constexpr TColor clBtnHighlight = 0xFFFFFF;
 constexpr TColor clBtnShadow = 0xA0A0A0;

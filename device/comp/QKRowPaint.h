@@ -1,26 +1,13 @@
 #pragma once
-// Colours, fonts and edges the component rows are drawn with. Colours are kept
-// as the settings file stores them: 0x00BBGGRR integers.
+// Colours, fonts and edges the component rows are drawn with.
 
-#include <QColor>
+#include "core/QKColor.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRect>
 
 class QPainter;
-
-using TColor = int;
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clMaroon = 0x000080;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clBtnFace = 0xF0F0F0;
-constexpr TColor clWindowText = 0x000000;
-constexpr TColor clGrayText = 0x6D6D6D;
-
-QColor ColorFromTColor(TColor Color);
 
 // Edge kinds and flags of a pushed or raised face.
 constexpr int BDR_RAISEDOUTER = 0x1;

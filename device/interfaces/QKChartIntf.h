@@ -2,7 +2,7 @@
 // What a channel needs of the time and pressure graphs: one fast-line series
 // and one custom axis per channel. The chart widget implements these.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 
 #include <QString>
 

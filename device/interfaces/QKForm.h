@@ -3,7 +3,7 @@
 // itself or a component's controlling dialog. Implemented by the windows;
 // the components reach them only through this.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 
 #include <QString>
 

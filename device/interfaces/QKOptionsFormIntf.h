@@ -2,7 +2,7 @@
 // A channel's options dialog. It changes the channel only through the
 // callbacks it is given.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 
 #include <QString>
 #include <functional>

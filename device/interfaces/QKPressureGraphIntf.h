@@ -2,7 +2,7 @@
 // The pressure graph as the pressure channel sees it: there the pressure is
 // the chart's left axis and has no series of its own.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 
 class TQKPressureGraphIntf
 {

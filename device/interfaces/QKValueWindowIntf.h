@@ -2,7 +2,7 @@
 // A channel's value window: its value in big digits. Implemented by the
 // window in the user interface, created through the device context.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 
 #include <QString>
 #include <functional>

@@ -6,7 +6,7 @@
 // sessions, tests of the core) no view is built and the view numbers still
 // change as in a windowed session.
 
-#include "comp/QKRowPaint.h"
+#include "core/QKColor.h"
 #include "core/QKFunctions.h"
 #include "interfaces/QKChartIntf.h"
 #include "interfaces/QKDeviceUi.h"

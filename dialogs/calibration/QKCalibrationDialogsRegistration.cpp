@@ -1,8 +1,8 @@
 #include "calibration/QKCalibrationDialogsRegistration.h"
 
 #include "calibration/QKfoCalibration.h"
+#include "channels/QKLinkedChannel.h"
 #include "comp/QKControllingFormFactory.h"
-#include "computed/QKLinkedChannel.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/QKCommandGuard.h"
 #include "base/QKExpertKeySequence.h"
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKTovrMotors157.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "manual/QKfo158Controlling.h"
 
 #include "base/QKCommandGuard.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrMotors157.h"
 #include "samplers/QKTovrValve158.h"
 

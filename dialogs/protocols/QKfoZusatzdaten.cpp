@@ -2,8 +2,8 @@
 
 #include "comp/QKDeviceContext.h"
 #include "interfaces/QKProtocolHostIntf.h"
+#include "programs/QKSamplerSupport.h"
 #include "protocols/QKProtocolRows.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "base/QKCommandGuard.h"
 #include "comp/QKCommandCodes.h"
 #include "edits/QKDoubleEdit.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKDepthProgram129.h"
 #include "samplers/QKMissionRules.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <QLabel>
 #include <QPushButton>

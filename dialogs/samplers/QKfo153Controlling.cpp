@@ -4,9 +4,9 @@
 #include "comp/QKCommandCodes.h"
 #include "edits/QKClockEdit.h"
 #include "programs/QKProgramComponents.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKDepthProgram129.h"
 #include "samplers/QKMissionRules.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "base/QKCommandGuard.h"
 #include "edits/QKClockEdit.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKMissionRules.h"
-#include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrPrograms.h"
 
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 #include "comp/QKCommandCodes.h"
 #include "edits/QKTovrEdit.h"
 #include "manual/QKfo157Controlling.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKMissionRules.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "samplers/QKfoTovrProgram.h"
 
 #include "base/QKCommandGuard.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKMissionRules.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrPrograms.h"
 
 #include <QLabel>

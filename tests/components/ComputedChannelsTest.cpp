@@ -2,7 +2,7 @@
 // an input is missing, and take their range and decimals from the inputs.
 #include "TypesFakes.h"
 
-#include "channels/QKFlowChannels.h"
+#include "computed/QKFlowChannels.h"
 #include "computed/QKSeawaterChannels.h"
 #include "formulas/QKFlowFormulas.h"
 #include "formulas/QKSeawater.h"

@@ -3,9 +3,9 @@
 // and the computed channels then follow their inputs frame by frame.
 #include "OxygenChannelFixture.h"
 
+#include "QKOpticalTypesRegistration.h"
 #include "channels/QKAttitudeChannels.h"
 #include "channels/QKConductivity171.h"
-#include "channels/QKOpticalTypesRegistration.h"
 #include "comp/QKComponentAssembly.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKLinkedComponent.h"

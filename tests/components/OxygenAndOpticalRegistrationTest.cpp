@@ -2,7 +2,7 @@
 // 171 class, and the device reaches the links of each through the mix-in.
 #include "OxygenChannelFixture.h"
 
-#include "channels/QKOpticalTypesRegistration.h"
+#include "QKOpticalTypesRegistration.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKLinkedComponent.h"
 

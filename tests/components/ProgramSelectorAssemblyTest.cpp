@@ -4,6 +4,7 @@
 // click on another member selects it.
 #include "SamplerFakes.h"
 
+#include "QKSamplerTypesRegistration.h"
 #include "comp/QKComponentAssembly.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKProgramSelectorMembers.h"
@@ -13,7 +14,6 @@
 #include "samplers/QKDepthProgram129.h"
 #include "samplers/QKFilling130.h"
 #include "samplers/QKFillingButtons.h"
-#include "samplers/QKSamplerTypesRegistration.h"
 
 namespace {
 

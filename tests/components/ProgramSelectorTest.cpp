@@ -7,7 +7,7 @@
 #include "programs/QKProgramButtons.h"
 #include "programs/QKProgramComponents.h"
 #include "programs/QKProgramSelector148.h"
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKTovrPrograms.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "../device/SimTestFiles.h"
 #include "TypesFakes.h"
 
-#include "interfaces/QKStatusFlagsIntf.h"
+#include "comp/QKStatusFlagsIntf.h"
 #include "link/QKExpectedReplies.h"
 #include "programs/QKProgramStateForm.h"
 #include "samplers/QKDepthProgramForm.h"

@@ -3,12 +3,12 @@
 // format and full scale their dialogs take from the pressure channel.
 #include "SamplerFakes.h"
 
+#include "QKSamplerTypesRegistration.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevCompControllingGroup.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "programs/QKPressureProgram166.h"
 #include "programs/QKProgramComponents.h"
-#include "samplers/QKSamplerTypesRegistration.h"
 
 namespace {
 

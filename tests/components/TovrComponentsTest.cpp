@@ -5,8 +5,8 @@
 #include "SamplerFakes.h"
 
 #include "programs/QKProgramSelector148.h"
+#include "programs/QKSamplerSupport.h"
 #include "samplers/QKSamplerSettings162.h"
-#include "samplers/QKSamplerSupport.h"
 #include "samplers/QKTovrMotors157.h"
 #include "samplers/QKTovrPrograms.h"
 #include "samplers/QKTovrValve158.h"

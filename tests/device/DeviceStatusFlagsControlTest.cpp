@@ -3,7 +3,7 @@
 // is ignored once, as when the device sets them itself.
 
 #include "SessionTestSupport.h"
-#include "interfaces/QKStatusFlagsIntf.h"
+#include "comp/QKStatusFlagsIntf.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "chart/QKChartCore.h"
 #include "chart/QKChartCursor.h"
 #include "chart/QKChartHost.h"
-#include "chart/QKChartScrollBar.h"
 #include "chart/QKChartZoom.h"
 #include "chart/QKCommentSeries.h"
+#include "controls/QKChartScrollBar.h"
 
 #include <QImage>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // millisecond spans of long logs, so the 64-bit values are shown in steps of
 // as many units as it takes to fit.
 
-#include "chart/QKChartScrollBar.h"
+#include "controls/QKChartScrollBar.h"
 
 #include <QPointer>
 #include <QScrollBar>

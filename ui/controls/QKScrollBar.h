@@ -3,7 +3,7 @@
 // (range, page size, position in milliseconds) that decides every move.
 // OnScroll (from TQKChartScrollBar) sees each request and may rewrite the position.
 
-#include "chart/QKChartScrollBar.h"
+#include "controls/QKChartScrollBar.h"
 #include "controls/QKScrollModel.h"
 #include "controls/QKScrollSliderMap.h"
 

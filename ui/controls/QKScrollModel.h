@@ -3,7 +3,7 @@
 // scroll request does to the position. 64-bit throughout, because the chart
 // scrolls in milliseconds over logs of many weeks.
 
-#include "chart/QKChartScrollBar.h"
+#include "controls/QKChartScrollBar.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "computed/QKLinkedChannel.h"
+#include "channels/QKLinkedChannel.h"
 
 #include "channels/QKChannelTypes.h"
 #include "controlling/QKRawLabelsForm.h"

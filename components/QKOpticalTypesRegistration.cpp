@@ -1,4 +1,4 @@
-#include "channels/QKOpticalTypesRegistration.h"
+#include "QKOpticalTypesRegistration.h"
 
 #include "channels/QKAttitudeChannels.h"
 #include "channels/QKChlorophyll168.h"

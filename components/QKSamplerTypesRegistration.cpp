@@ -1,4 +1,4 @@
-#include "samplers/QKSamplerTypesRegistration.h"
+#include "QKSamplerTypesRegistration.h"
 
 #include "comp/QKComponentRegistry.h"
 #include "programs/QKPressureProgram166.h"

@@ -1,4 +1,4 @@
-#include "samplers/QKSamplerSupport.h"
+#include "programs/QKSamplerSupport.h"
 
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKChannelFormats.h"

@@ -1,4 +1,4 @@
-#include "channels/QKFlowChannels.h"
+#include "computed/QKFlowChannels.h"
 
 #include "formulas/QKFlowFormulas.h"
 

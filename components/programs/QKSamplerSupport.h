@@ -5,8 +5,8 @@
 
 #include "comp/QKComponentDevice.h"
 #include "comp/QKDevComp.h"
+#include "comp/QKStatusFlagsIntf.h"
 #include "interfaces/QKForm.h"
-#include "interfaces/QKStatusFlagsIntf.h"
 
 #include <QString>
 
