@@ -115,7 +115,7 @@ void BM_DataReportFirstPageInPreview(benchmark::State& State)
     TWeek& W = Samples == WeekSamples ? Week() : *new TWeek(Samples);
     for (auto _ : State) {
         TdmPrint M;
-        M.Device = &W.D;
+        M.Device = &W.D.Reports();
         M.LoadFromFile(QDir(VELMORA_SOURCE_DATA).filePath("D.fr3"));
         M.RowCount = W.D.SampleCount;
         M.StartTime = W.D.SessionStart;

@@ -324,7 +324,7 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
     TExportFile F(FileName);
     if (!F.Open()) {
         FDevice.ReportFileMessage(QStringLiteral("Cannot create file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
+                                      .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
         return false;
     }
     std::string& Out = F.Buf;
@@ -444,7 +444,7 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
     WriteLines(F, T, FirstLine, Last, Threads);
     if (!F.Commit()) {
         FDevice.ReportFileMessage(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
+                                      .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
         return false;
     }
     if (OpenDocument)
@@ -519,6 +519,7 @@ bool TQKDeviceReports::SaveListToTextFile(const QStringList& Lines)
         return false;
     if (SaveLinesToFile(Lines, FileName))
         return true;
-    FDevice.ReportFileMessage(QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(FileName)));
+    FDevice.ReportFileMessage(
+        QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(FileName)));
     return false;
 }

@@ -63,9 +63,10 @@ std::unique_ptr<TdmPrint> TQKDeviceReports::CreatePrintModule(const QString& Tem
     if (Path.isEmpty())
         return nullptr;
     auto M = std::make_unique<TdmPrint>();
-    M->Device = &FDevice;
+    M->Device = this;
     if (!M->LoadFromFile(Path)) {
-        FDevice.ReportFileMessage(QStringLiteral("The report template cannot be read: ") + M->Report.LastError());
+        FDevice.ReportFileMessage(QStringLiteral("The report template cannot be read: ") +
+                                  M->Report.LastError());
         return nullptr;
     }
     return M;
@@ -162,6 +163,11 @@ void TQKDeviceReports::FreeRawColumns()
 
 // ---------------- values ----------------
 
+quint16 TQKDeviceReports::IdentNo() const
+{
+    return FDevice.IdentNo;
+}
+
 int TQKDeviceReports::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex)
 {
     int Index = CalIndex;
@@ -171,16 +177,16 @@ int TQKDeviceReports::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeI
 }
 
 void TQKDeviceReports::GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex,
-                               int RangeIndex)
+                                      int RangeIndex)
 {
     if (Name == u"DataTitle1") {
-        Value =
-            DeviceTypeRow(FDevice.DeviceType).LongName + " " + FDevice.DeviceName + " IdentNo.: " + QString::number(FDevice.IdentNo);
+        Value = DeviceTypeRow(FDevice.DeviceType).LongName + " " + FDevice.DeviceName +
+                " IdentNo.: " + QString::number(FDevice.IdentNo);
         return;
     }
     if (Name == u"DataTitle2") {
-        Value = "Start: " + FormatDateTime(TitleTimeFormat, FDevice.SessionStart + OneSecond) +
-                "     End: " + FormatDateTime(TitleTimeFormat, FDevice.SessionStart + FDevice.SampleCount * OneSecond);
+        Value = "Start: " + FormatDateTime(TitleTimeFormat, FDevice.SessionStart + OneSecond) + "     End: " +
+                FormatDateTime(TitleTimeFormat, FDevice.SessionStart + FDevice.SampleCount * OneSecond);
         return;
     }
     if (ChannelIndex < 0 || ChannelIndex >= int(FDevice.Channels.size()))

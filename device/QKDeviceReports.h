@@ -3,6 +3,8 @@
 // the report templates ask for and the text export of a session. The device
 // owns it and reaches it as Reports().
 
+#include "report/QKReportDataSource.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,7 +17,7 @@ class TQKDevCompMonitoring;
 class TQKReportPreviewIntf;
 class TdmPrint;
 
-class TQKDeviceReports
+class TQKDeviceReports final : public TQKReportDataSource
 {
   public:
     explicit TQKDeviceReports(TQKDevice& Device) : FDevice(Device) {}
@@ -48,14 +50,18 @@ class TQKDeviceReports
     std::unique_ptr<TdmPrint> CreatePrintModule(const QString& TemplateName);
     void BuildRawColumns();
     void FreeRawColumns();
-    void GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex, int RangeIndex);
-    void GetColumnTitle(int Index, QString& Title);
-    void GetRawColumnTitle(int Index, QString& Title);
-    void GetCellValue(int Column, int Row, QString& Text);
-    void GetRawCellValue(int Column, int Row, QString& Text);
-    int GetRangeCount(int ChannelIndex);
-    int GetCalCount(int ChannelIndex, int RangeIndex);
-    void GetScheduleValue(const QString& VarName, int RecNo, QString& Value);
+    // What the print modules read.
+    void GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex,
+                        int RangeIndex) override;
+    void GetColumnTitle(int Index, QString& Title) override;
+    void GetRawColumnTitle(int Index, QString& Title) override;
+    void GetCellValue(int Column, int Row, QString& Text) override;
+    void GetRawCellValue(int Column, int Row, QString& Text) override;
+    int GetRangeCount(int ChannelIndex) override;
+    int GetCalCount(int ChannelIndex, int RangeIndex) override;
+    void GetScheduleValue(const QString& VarName, int RecNo, QString& Value) override;
+    quint16 IdentNo() const override;
+    TQKReportPreviewIntf* Preview() const override { return ReportPreview; }
     // The running coefficient index of coefficient CalIndex of a range.
     static int CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex);
     // The four GPS cells of a report row: "Latitude", "Longitude", "UTC Date", "UTC Time".

@@ -1,7 +1,7 @@
 #include "report/QKdmPrint.h"
 
-#include "QKDevice.h"
 #include "interfaces/QKReportPreviewIntf.h"
+#include "report/QKReportDataSource.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -69,16 +69,16 @@ TdmPrint::TdmPrint()
 
     // The calibration report nests channel, range and coefficient.
     auto ComponentNext = [this] {
-        dsRange.RangeEndCount = Device ? Device->Reports().GetRangeCount(dsComponent.RecNo()) : 0;
+        dsRange.RangeEndCount = Device ? Device->GetRangeCount(dsComponent.RecNo()) : 0;
     };
     dsComponent.OnFirst = dsComponent.OnNext = dsComponent.OnPrior = ComponentNext;
     auto RangeNext = [this] {
-        dsCal.RangeEndCount = Device ? Device->Reports().GetCalCount(dsComponent.RecNo(), dsRange.RecNo()) : 0;
+        dsCal.RangeEndCount = Device ? Device->GetCalCount(dsComponent.RecNo(), dsRange.RecNo()) : 0;
     };
     dsRange.OnFirst = dsRange.OnNext = dsRange.OnPrior = RangeNext;
     auto ReportValue = [this](const char* Name, QString& Value) {
         if (Device)
-            Device->Reports().GetReportValue(QLatin1String(Name), dsComponent.RecNo(), Value, dsCal.RecNo(),
+            Device->GetReportValue(QLatin1String(Name), dsComponent.RecNo(), Value, dsCal.RecNo(),
                                    dsRange.RecNo());
     };
     dsComponent.OnGetValue = [ReportValue](const QString&, QString& Value) {
@@ -93,11 +93,11 @@ TdmPrint::TdmPrint()
     };
     dsScheduleHeader.OnGetValue = [this](const QString& VarName, QString& Value) {
         if (Device)
-            Device->Reports().GetScheduleValue(VarName, dsScheduleHeader.RecNo(), Value);
+            Device->GetScheduleValue(VarName, dsScheduleHeader.RecNo(), Value);
     };
     dsScheduleData.OnGetValue = [this](const QString& VarName, QString& Value) {
         if (Device)
-            Device->Reports().GetScheduleValue(VarName, dsScheduleData.RecNo(), Value);
+            Device->GetScheduleValue(VarName, dsScheduleData.RecNo(), Value);
     };
 }
 
@@ -122,8 +122,8 @@ void TdmPrint::ShowReport()
         Report.StartPreparation();
         Report.PrepareStep(1);
     }
-    if (Device && Device->Reports().ReportPreview && !Report.Terminated())
-        Device->Reports().ReportPreview->ShowPreview(Report, Report.Template().Name);
+    if (Device && Device->Preview() && !Report.Terminated())
+        Device->Preview()->ShowPreview(Report, Report.Template().Name);
 }
 
 // ---------------- data report ----------------
@@ -134,9 +134,9 @@ QString TdmPrint::ColumnTitle(int Index)
     if (!Device)
         return Title;
     if (RawMode)
-        Device->Reports().GetRawColumnTitle(Index, Title);
+        Device->GetRawColumnTitle(Index, Title);
     else
-        Device->Reports().GetColumnTitle(Index, Title);
+        Device->GetColumnTitle(Index, Title);
     return Title;
 }
 
@@ -144,7 +144,7 @@ void TdmPrint::dsMainGetValue(const QString& VarName, QString& Value)
 {
     if (VarName == u"DataTitle1" || VarName == u"DataTitle2") {
         if (Device)
-            Device->Reports().GetReportValue(VarName, 0, Value, 0, 0);
+            Device->GetReportValue(VarName, 0, Value, 0, 0);
     } else if (VarName == u"PrintDate") {
         Value = FormatDateTime(QStringLiteral("yyyy-mm-dd"), NowDateTime());
     } else {
@@ -170,9 +170,9 @@ void TdmPrint::dsDataGetValue(const QString& VarName, QString& Value)
     if (!Device || Column >= ColumnCount)
         return;
     if (RawMode)
-        Device->Reports().GetRawCellValue(Column, Sample, Value);
+        Device->GetRawCellValue(Column, Sample, Value);
     else
-        Device->Reports().GetCellValue(Column, Sample, Value);
+        Device->GetCellValue(Column, Sample, Value);
 }
 
 void TdmPrint::SetProtocolFormats(quint8 Mode)

@@ -123,7 +123,7 @@ TEST_F(ReportDataTest, RawReportShowsARangesWordOnlyInItsColumn)
 TEST_F(ReportDataTest, TitleFieldsTakeTheirColumnFromTheThirdCharacter)
 {
     TdmPrint M;
-    M.Device = &S.D;
+    M.Device = &S.D.Reports();
     struct
     {
         const char* Field;
@@ -178,7 +178,7 @@ TEST(ProtocolReport, Zov140InMetresConvertsDepthsButNotTheZeroOffset)
     TQKDevice D;
     D.IdentNo = 77;
     TdmPrint M;
-    M.Device = &D;
+    M.Device = &D.Reports();
     M.Row140.Mode = 0x80 | 0x40;
     M.German = true;
     M.Row140.StartDepth = 100;
