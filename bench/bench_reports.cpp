@@ -63,7 +63,7 @@ void BM_ExportWeekAsText(benchmark::State& State)
     TWeek& W = Week();
     qint64 Bytes = 0;
     for (auto _ : State) {
-        if (!W.D.ExportData(W.ExportFile))
+        if (!W.D.Reports().ExportData(W.ExportFile))
             State.SkipWithError("export failed");
         Bytes += QFileInfo(W.ExportFile).size();
     }
@@ -75,11 +75,11 @@ BENCHMARK(BM_ExportWeekAsText)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_ExportWeekAsTextOneThread(benchmark::State& State)
 {
     TWeek& W = Week();
-    W.D.ExportThreads = 1;
+    W.D.Reports().ExportThreads = 1;
     for (auto _ : State)
-        if (!W.D.ExportData(W.ExportFile))
+        if (!W.D.Reports().ExportData(W.ExportFile))
             State.SkipWithError("export failed");
-    W.D.ExportThreads = 0;
+    W.D.Reports().ExportThreads = 0;
 }
 BENCHMARK(BM_ExportWeekAsTextOneThread)
     ->MeasureProcessCPUTime()
@@ -91,7 +91,7 @@ void BM_WriteWeekBytesUnformatted(benchmark::State& State)
 {
     TWeek& W = Week();
     if (!QFileInfo::exists(W.ExportFile))
-        W.D.ExportData(W.ExportFile);
+        W.D.Reports().ExportData(W.ExportFile);
     QFile In(W.ExportFile);
     In.open(QIODevice::ReadOnly);
     const QByteArray Data = In.readAll();
@@ -115,7 +115,7 @@ void BM_DataReportFirstPageInPreview(benchmark::State& State)
     TWeek& W = Samples == WeekSamples ? Week() : *new TWeek(Samples);
     for (auto _ : State) {
         TdmPrint M;
-        M.Device = &W.D;
+        M.Device = &W.D.Reports();
         M.LoadFromFile(QDir(VELMORA_SOURCE_DATA).filePath("D.fr3"));
         M.RowCount = W.D.SampleCount;
         M.StartTime = W.D.SessionStart;

@@ -5,6 +5,7 @@
 // hidden window, receive watchdog) and the hooks that the session, log,
 // sample-processing and simulator code fill in.
 
+#include "QKDeviceReports.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
 #include "files/QKBatteryEstimator.h"
@@ -52,9 +53,7 @@ class TQKSaveQuestion;
 class TQKCommentEditor;
 class TQKCommentChart;
 class TQKOperatorMessage;
-class TdmPrint;
 class TQKDeviceViews;
-class TQKReportPreviewIntf;
 
 class TQKDevice
 {
@@ -470,61 +469,12 @@ class TQKDevice
     void LeaveControllingMode(quint8 ViewNr);
     void ZoomChartToAll();
 
-    // ================= reports and text export (QKDeviceReports.cpp, QKDeviceExport.cpp) =================
-    // The preview of the user interface (not owned); without one nothing is shown.
-    TQKReportPreviewIntf* ReportPreview = nullptr;
-    // The print module of a configuration or schedule report while it runs.
-    TdmPrint* PrintModule = nullptr;
-    // Opens an exported file in its program (the shell); may be null.
-    std::function<bool(const QString& FileName)> OpenDocument;
-    // The raw columns of a raw data report, alive while it runs.
-    QStringList RawColumns;
-    std::vector<TQKDevCompMonitoring*> RawColumnChannels;
-    std::vector<quint8> RawColumnRange;
-    std::vector<quint8> RawColumnIndex;
+    // ================= reports and text export (QKDeviceReports.h) =================
+    TQKDeviceReports& Reports() { return FReports; }
+    const TQKDeviceReports& Reports() const { return FReports; }
 
-    void PrintConfiguration();
-    void PrintMeasuredData();
-    void PrintMeasuredRawData();
-    void PrintSchedule(int RowCount);
-    // A protocol report: Setup fills the module before the preview.
-    void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup);
-    // The data folder's template, or empty when it does not exist (the status area says so).
-    QString ReportTemplate(const QString& Name);
-    // A print module with the data folder's template loaded; null when it is missing or unreadable.
-    std::unique_ptr<TdmPrint> CreatePrintModule(const QString& TemplateName);
-    void BuildRawColumns();
-    void FreeRawColumns();
-    void GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex, int RangeIndex);
-    void GetColumnTitle(int Index, QString& Title);
-    void GetRawColumnTitle(int Index, QString& Title);
-    void GetCellValue(int Column, int Row, QString& Text);
-    void GetRawCellValue(int Column, int Row, QString& Text);
-    int GetRangeCount(int ChannelIndex);
-    int GetCalCount(int ChannelIndex, int RangeIndex);
-    void GetScheduleValue(const QString& VarName, int RecNo, QString& Value);
-    // The running coefficient index of coefficient CalIndex of a range.
-    static int CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex);
-    // The four GPS cells of a report row: "Latitude", "Longitude", "UTC Date", "UTC Time".
-    QString GPSReportCell(int GPSColumn, int Row) const;
-
-    // Text export. False when the file could not be written (the operator is told).
-    bool ExportText(const QString& FileName, int First, bool Raw, int Last);
-    // Threads that write the table's lines while the file is written; 0 picks
-    // by the machine, 1 writes them in the calling thread.
-    int ExportThreads = 0;
-    bool ExportData(const QString& FileName);
-    bool ExportRawData(const QString& FileName);
-    bool ExportZoomed(const QString& FileName, bool Raw);
-    // The stretch of samples a zoomed export writes (whole session outside the time graph).
-    void ZoomedRange(int& First, int& Last) const;
-    // The proposed name of a list export; the list is saved by the caller's dialog.
-    QString ListFileProposal() const;
-    // Lines, one per line, CR LF ended, 8-bit; false when it cannot be written.
-    static bool SaveLinesToFile(const QStringList& Lines, const QString& FileName);
-    // The schedule dialogs' list export: asks for the file through the user interface.
-    std::function<QString(const QString& Folder, const QString& Proposal)> AskListFileName;
-    bool SaveListToTextFile(const QStringList& Lines);
+  private:
+    TQKDeviceReports FReports{*this};
 
   protected:
     // One frame at the head of the receive buffer.

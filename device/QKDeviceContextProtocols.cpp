@@ -16,5 +16,5 @@ bool TQKDeviceContextAdapter::SimulatorActive() const
 void TQKDeviceContextAdapter::PrintProtocol(const QString& TemplateName,
                                             const std::function<void(TdmPrint&)>& Setup)
 {
-    D.PrintProtocol(TemplateName, Setup);
+    D.Reports().PrintProtocol(TemplateName, Setup);
 }

@@ -30,17 +30,17 @@ QString TQKDeviceContextAdapter::DeviceLongName() const
 
 void TQKDeviceContextAdapter::PrintSchedule(int RowCount)
 {
-    D.PrintSchedule(RowCount);
+    D.Reports().PrintSchedule(RowCount);
 }
 
 QString TQKDeviceContextAdapter::ListFileProposal() const
 {
-    return D.ListFileProposal();
+    return D.Reports().ListFileProposal();
 }
 
 bool TQKDeviceContextAdapter::SaveListToFile(const QStringList& Lines, const QString& FileName)
 {
-    if (TQKDevice::SaveLinesToFile(Lines, FileName))
+    if (TQKDeviceReports::SaveLinesToFile(Lines, FileName))
         return true;
     D.ReportFileMessage(QStringLiteral("Cannot create file \"%1\".").arg(FileName));
     return false;

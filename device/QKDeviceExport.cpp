@@ -1,6 +1,8 @@
 // The text export of a session: preamble, calibration blocks, comments and
 // the table of samples, 8-bit text with CR LF and "." decimals.
 
+#include "QKDeviceReports.h"
+
 #include "QKDevice.h"
 #include "QKDeviceViews.h"
 
@@ -318,25 +320,25 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
 
 } // namespace
 
-bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Last)
+bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, int Last)
 {
     TExportFile F(FileName);
     if (!F.Open()) {
-        ReportFileMessage(QStringLiteral("Cannot create file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
+        FDevice.ReportFileMessage(QStringLiteral("Cannot create file \"%1\". %2")
+                                      .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
         return false;
     }
     std::string& Out = F.Buf;
 
     // 1. preamble
-    Line(Out, "Data Start: " + FormatDateTime(TimeFormat, SessionStart + First * OneSecond));
-    Line(Out, "Data End: " + FormatDateTime(TimeFormat, SessionStart + Last * OneSecond));
-    Line(Out, "Devicename: " + DeviceTypeRow(DeviceType).LongName + " " + DeviceName);
-    Line(Out, "IdentNo.: " + QString::number(IdentNo));
+    Line(Out, "Data Start: " + FormatDateTime(TimeFormat, FDevice.SessionStart + First * OneSecond));
+    Line(Out, "Data End: " + FormatDateTime(TimeFormat, FDevice.SessionStart + Last * OneSecond));
+    Line(Out, "Devicename: " + DeviceTypeRow(FDevice.DeviceType).LongName + " " + FDevice.DeviceName);
+    Line(Out, "IdentNo.: " + QString::number(FDevice.IdentNo));
     Out += CrLf;
 
     // 2. calibration blocks; the coefficient number runs on across the ranges
-    for (const TQKDevCompMonitoring* C : Channels) {
+    for (const TQKDevCompMonitoring* C : FDevice.Channels) {
         QString Head = C->CompName + " [" + C->CompUnit + "]";
         if (!Raw && C->FilterNo == 1)
             Head += " ( averaging = " + QString::number(C->Filter1Range) + " )";
@@ -361,12 +363,12 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     // 3. comments: the menu's items with the file's records in the same order;
     // a broken record ends the section with the comments before it.
     std::vector<TMark> Marks;
-    const QString CommentsPath = CommentsFileName();
+    const QString CommentsPath = FDevice.CommentsFileName();
     QByteArray CommentsData;
-    if (Comments.Count() > 0 && QFileInfo(CommentsPath).isFile() &&
+    if (FDevice.Comments.Count() > 0 && QFileInfo(CommentsPath).isFile() &&
         TQKCommentsFile::ReadFile(CommentsPath, CommentsData)) {
         const auto Records = TQKCommentsFile::ReadRecords(CommentsData);
-        const auto& Items = Comments.Items();
+        const auto& Items = FDevice.Comments.Items();
         const size_t N = std::min(Records.size(), Items.size());
         for (size_t I = 0; I < N; ++I) {
             const int Number = int(I) + 1; // the menu index - 1
@@ -388,19 +390,19 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     // 4. the table
     TTable T;
     T.Raw = Raw;
-    T.Start = SessionStart;
+    T.Start = FDevice.SessionStart;
     if (Raw) {
-        for (const TQKRawColumn& R : MakeRawColumns(Channels))
+        for (const TQKRawColumn& R : MakeRawColumns(FDevice.Channels))
             T.Columns.push_back({R.Channel, TQKNumberWriter(QString()), R});
     } else {
-        for (const TQKDevCompMonitoring* C : Channels)
+        for (const TQKDevCompMonitoring* C : FDevice.Channels)
             T.Columns.push_back({C, TQKNumberWriter(C->FormatStr), TQKRawColumn()});
     }
     // the time, the cells with their tabs, a comment number, CR LF
     T.LineRoom = 9 + 10 + 2;
     for (const TColumn& C : T.Columns)
         T.LineRoom += C.Number.MaxLength() + 1;
-    const bool WithGPS = Views().GPSPanelVisible;
+    const bool WithGPS = FDevice.Views().GPSPanelVisible;
     Out += "Time [hh:mm:ss]\t";
     for (const TColumn& C : T.Columns) {
         AppendText(Out, Raw ? C.Raw.Title : C.Channel->CompName + " [" + C.Channel->CompUnit + "]");
@@ -426,7 +428,7 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
         Threads = 1;
         T.GPSCells = [this](std::string& Cells, int S) {
             TQKGPSFix Fix;
-            if (Views().GPSFixOf(S, Fix) && Fix.UTC > 0) {
+            if (FDevice.Views().GPSFixOf(S, Fix) && Fix.UTC > 0) {
                 AppendText(Cells, PositionToStr(Fix.Latitude));
                 Cells += '\t';
                 AppendText(Cells, PositionToStr(Fix.Longitude));
@@ -442,8 +444,8 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     }
     WriteLines(F, T, FirstLine, Last, Threads);
     if (!F.Commit()) {
-        ReportFileMessage(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
+        FDevice.ReportFileMessage(QStringLiteral("Cannot write file \"%1\". %2")
+                                      .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
         return false;
     }
     if (OpenDocument)
@@ -451,50 +453,50 @@ bool TQKDevice::ExportText(const QString& FileName, int First, bool Raw, int Las
     return true;
 }
 
-bool TQKDevice::ExportData(const QString& FileName)
+bool TQKDeviceReports::ExportData(const QString& FileName)
 {
-    return ExportText(FileName, 1, false, SampleCount);
+    return ExportText(FileName, 1, false, FDevice.SampleCount);
 }
 
-bool TQKDevice::ExportRawData(const QString& FileName)
+bool TQKDeviceReports::ExportRawData(const QString& FileName)
 {
-    return ExportText(FileName, 1, true, SampleCount);
+    return ExportText(FileName, 1, true, FDevice.SampleCount);
 }
 
-void TQKDevice::ZoomedRange(int& First, int& Last) const
+void TQKDeviceReports::ZoomedRange(int& First, int& Last) const
 {
     First = 1;
-    Last = SampleCount;
-    if (Views().View == 0 && Views().GraphChart) {
-        const double Min = Views().GraphChart->BottomMin(), Max = Views().GraphChart->BottomMax();
-        if (Min > SessionStart)
-            First = int(std::llround(std::clamp((Min - SessionStart) * 86400.0, 0.0, 2e9)));
-        if (SessionStart + SampleCount * OneSecond > Max)
-            Last = int(std::llround(std::clamp((Max - SessionStart) * 86400.0, 0.0, 2e9)));
+    Last = FDevice.SampleCount;
+    if (FDevice.Views().View == 0 && FDevice.Views().GraphChart) {
+        const double Min = FDevice.Views().GraphChart->BottomMin(), Max = FDevice.Views().GraphChart->BottomMax();
+        if (Min > FDevice.SessionStart)
+            First = int(std::llround(std::clamp((Min - FDevice.SessionStart) * 86400.0, 0.0, 2e9)));
+        if (FDevice.SessionStart + FDevice.SampleCount * OneSecond > Max)
+            Last = int(std::llround(std::clamp((Max - FDevice.SessionStart) * 86400.0, 0.0, 2e9)));
     }
     // Never the sentinel row, never a start after the end.
-    First = std::clamp(First, 1, std::max(SampleCount, 1));
-    Last = std::min(Last, SampleCount);
-    if (SampleCount > 0)
+    First = std::clamp(First, 1, std::max(FDevice.SampleCount, 1));
+    Last = std::min(Last, FDevice.SampleCount);
+    if (FDevice.SampleCount > 0)
         Last = std::max(Last, First);
 }
 
-bool TQKDevice::ExportZoomed(const QString& FileName, bool Raw)
+bool TQKDeviceReports::ExportZoomed(const QString& FileName, bool Raw)
 {
     int First = 1, Last = 0;
     ZoomedRange(First, Last);
     return ExportText(FileName, First, Raw, Last);
 }
 
-QString TQKDevice::ListFileProposal() const
+QString TQKDeviceReports::ListFileProposal() const
 {
-    if (!LogFileName.isEmpty())
-        return LogFileName + ".txt";
-    return DeviceName + "_" + QString::number(IdentNo) + "_" +
+    if (!FDevice.LogFileName.isEmpty())
+        return FDevice.LogFileName + ".txt";
+    return FDevice.DeviceName + "_" + QString::number(FDevice.IdentNo) + "_" +
            FormatDateTime(QStringLiteral("yyyy-mm-dd_hh-nn-ss"), NowDateTime()) + ".txt";
 }
 
-bool TQKDevice::SaveLinesToFile(const QStringList& Lines, const QString& FileName)
+bool TQKDeviceReports::SaveLinesToFile(const QStringList& Lines, const QString& FileName)
 {
     QSaveFile F(FileName);
     if (!F.open(QIODevice::WriteOnly))
@@ -509,15 +511,16 @@ bool TQKDevice::SaveLinesToFile(const QStringList& Lines, const QString& FileNam
     return F.commit();
 }
 
-bool TQKDevice::SaveListToTextFile(const QStringList& Lines)
+bool TQKDeviceReports::SaveListToTextFile(const QStringList& Lines)
 {
     if (!AskListFileName)
         return false;
-    const QString FileName = AskListFileName(LogFolder, ListFileProposal());
+    const QString FileName = AskListFileName(FDevice.LogFolder, ListFileProposal());
     if (FileName.isEmpty())
         return false;
     if (SaveLinesToFile(Lines, FileName))
         return true;
-    ReportFileMessage(QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(FileName)));
+    FDevice.ReportFileMessage(
+        QStringLiteral("Cannot create file \"%1\".").arg(QDir::toNativeSeparators(FileName)));
     return false;
 }

@@ -1,5 +1,7 @@
 // The device's print operations and the values its reports ask for.
 
+#include "QKDeviceReports.h"
+
 #include "QKDevice.h"
 #include "QKDeviceViews.h"
 
@@ -29,34 +31,34 @@ QString ChannelTitle(const TQKDevCompMonitoring& C)
     return C.CompName + " [" + C.CompUnit + "]";
 }
 
-// Keeps the module in the device's field while it runs.
+// Keeps the module in the reports' field while it runs.
 class TModuleInUse
 {
   public:
-    TModuleInUse(TQKDevice& D, TdmPrint& M) : FDevice(D) { D.PrintModule = &M; }
-    ~TModuleInUse() { FDevice.PrintModule = nullptr; }
+    TModuleInUse(TQKDeviceReports& R, TdmPrint& M) : FReports(R) { R.PrintModule = &M; }
+    ~TModuleInUse() { FReports.PrintModule = nullptr; }
 
   private:
-    TQKDevice& FDevice;
+    TQKDeviceReports& FReports;
 };
 
 } // namespace
 
 // ---------------- print operations ----------------
 
-QString TQKDevice::ReportTemplate(const QString& Name)
+QString TQKDeviceReports::ReportTemplate(const QString& Name)
 {
-    const QString Path = QDir(DataFolder).filePath(Name);
+    const QString Path = QDir(FDevice.DataFolder).filePath(Name);
     if (QFileInfo(Path).isFile())
         return Path;
     // Nothing is printed; the status area says what is missing.
-    if (InfoPanel)
-        InfoPanel->SetText(QStringLiteral("Report template not found: ") + Path);
-    DebugLog(QStringLiteral("report template not found: ") + Path);
+    if (FDevice.InfoPanel)
+        FDevice.InfoPanel->SetText(QStringLiteral("Report template not found: ") + Path);
+    FDevice.DebugLog(QStringLiteral("report template not found: ") + Path);
     return QString();
 }
 
-std::unique_ptr<TdmPrint> TQKDevice::CreatePrintModule(const QString& TemplateName)
+std::unique_ptr<TdmPrint> TQKDeviceReports::CreatePrintModule(const QString& TemplateName)
 {
     const QString Path = ReportTemplate(TemplateName);
     if (Path.isEmpty())
@@ -64,47 +66,48 @@ std::unique_ptr<TdmPrint> TQKDevice::CreatePrintModule(const QString& TemplateNa
     auto M = std::make_unique<TdmPrint>();
     M->Device = this;
     if (!M->LoadFromFile(Path)) {
-        ReportFileMessage(QStringLiteral("The report template cannot be read: ") + M->Report.LastError());
+        FDevice.ReportFileMessage(QStringLiteral("The report template cannot be read: ") +
+                                  M->Report.LastError());
         return nullptr;
     }
     return M;
 }
 
-void TQKDevice::PrintConfiguration()
+void TQKDeviceReports::PrintConfiguration()
 {
     const auto M = CreatePrintModule(QStringLiteral("CS.fr3"));
     if (!M)
         return;
-    M->dsComponent.RangeEndCount = int(Channels.size());
+    M->dsComponent.RangeEndCount = int(FDevice.Channels.size());
     TModuleInUse InUse(*this, *M);
     M->PrintData();
 }
 
-void TQKDevice::PrintMeasuredData()
+void TQKDeviceReports::PrintMeasuredData()
 {
     const auto M = CreatePrintModule(QStringLiteral("D.fr3"));
     if (!M)
         return;
-    M->RowCount = SampleCount;
-    M->StartTime = SessionStart;
-    M->ColumnCount = int(Channels.size()) + (Views().GPSPanelVisible ? GPSReportColumns : 0);
+    M->RowCount = FDevice.SampleCount;
+    M->StartTime = FDevice.SessionStart;
+    M->ColumnCount = int(FDevice.Channels.size()) + (FDevice.Views().GPSPanelVisible ? GPSReportColumns : 0);
     M->PrintData();
 }
 
-void TQKDevice::PrintMeasuredRawData()
+void TQKDeviceReports::PrintMeasuredRawData()
 {
     const auto M = CreatePrintModule(QStringLiteral("D.fr3"));
     if (!M)
         return;
     BuildRawColumns();
-    M->RowCount = SampleCount;
-    M->StartTime = SessionStart;
-    M->ColumnCount = int(RawColumns.size()) + (Views().GPSPanelVisible ? GPSReportColumns : 0);
+    M->RowCount = FDevice.SampleCount;
+    M->StartTime = FDevice.SessionStart;
+    M->ColumnCount = int(RawColumns.size()) + (FDevice.Views().GPSPanelVisible ? GPSReportColumns : 0);
     M->PrintRawData();
     FreeRawColumns();
 }
 
-void TQKDevice::PrintSchedule(int RowCount)
+void TQKDeviceReports::PrintSchedule(int RowCount)
 {
     const auto M = CreatePrintModule(QStringLiteral("SC.fr3"));
     if (!M)
@@ -114,7 +117,7 @@ void TQKDevice::PrintSchedule(int RowCount)
     M->PrintData();
 }
 
-void TQKDevice::PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup)
+void TQKDeviceReports::PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup)
 {
     const auto M = CreatePrintModule(TemplateName);
     if (!M)
@@ -126,6 +129,11 @@ void TQKDevice::PrintProtocol(const QString& TemplateName, const std::function<v
 
 void TQKDevice::StopReports()
 {
+    FReports.StopReports();
+}
+
+void TQKDeviceReports::StopReports()
+{
     if (!PrintModule)
         return;
     PrintModule->Report.Terminate();
@@ -135,10 +143,10 @@ void TQKDevice::StopReports()
 
 // ---------------- raw columns ----------------
 
-void TQKDevice::BuildRawColumns()
+void TQKDeviceReports::BuildRawColumns()
 {
     FreeRawColumns();
-    for (const TQKRawColumn& R : MakeRawColumns(Channels)) {
+    for (const TQKRawColumn& R : MakeRawColumns(FDevice.Channels)) {
         RawColumns << R.Title;
         RawColumnChannels.push_back(R.Channel);
         RawColumnRange.push_back(R.Range);
@@ -146,7 +154,7 @@ void TQKDevice::BuildRawColumns()
     }
 }
 
-void TQKDevice::FreeRawColumns()
+void TQKDeviceReports::FreeRawColumns()
 {
     RawColumns.clear();
     RawColumnChannels.clear();
@@ -156,7 +164,12 @@ void TQKDevice::FreeRawColumns()
 
 // ---------------- values ----------------
 
-int TQKDevice::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex)
+quint16 TQKDeviceReports::IdentNo() const
+{
+    return FDevice.IdentNo;
+}
+
+int TQKDeviceReports::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, int CalIndex)
 {
     int Index = CalIndex;
     for (int R = 0; R < RangeIndex && R < int(C.CoefCounts.size()); ++R)
@@ -164,22 +177,22 @@ int TQKDevice::CoefficientIndex(const TQKDevCompMonitoring& C, int RangeIndex, i
     return Index;
 }
 
-void TQKDevice::GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex,
-                               int RangeIndex)
+void TQKDeviceReports::GetReportValue(const QString& Name, int ChannelIndex, QString& Value, int CalIndex,
+                                      int RangeIndex)
 {
     if (Name == u"DataTitle1") {
-        Value =
-            DeviceTypeRow(DeviceType).LongName + " " + DeviceName + " IdentNo.: " + QString::number(IdentNo);
+        Value = DeviceTypeRow(FDevice.DeviceType).LongName + " " + FDevice.DeviceName +
+                " IdentNo.: " + QString::number(FDevice.IdentNo);
         return;
     }
     if (Name == u"DataTitle2") {
-        Value = "Start: " + FormatDateTime(TitleTimeFormat, SessionStart + OneSecond) +
-                "     End: " + FormatDateTime(TitleTimeFormat, SessionStart + SampleCount * OneSecond);
+        Value = "Start: " + FormatDateTime(TitleTimeFormat, FDevice.SessionStart + OneSecond) + "     End: " +
+                FormatDateTime(TitleTimeFormat, FDevice.SessionStart + FDevice.SampleCount * OneSecond);
         return;
     }
-    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+    if (ChannelIndex < 0 || ChannelIndex >= int(FDevice.Channels.size()))
         return;
-    const TQKDevCompMonitoring& C = *Channels[size_t(ChannelIndex)];
+    const TQKDevCompMonitoring& C = *FDevice.Channels[size_t(ChannelIndex)];
     if (Name == u"CompName") {
         Value = ChannelTitle(C);
     } else if (Name == u"Range") {
@@ -197,17 +210,17 @@ void TQKDevice::GetReportValue(const QString& Name, int ChannelIndex, QString& V
     }
 }
 
-void TQKDevice::GetColumnTitle(int Index, QString& Title)
+void TQKDeviceReports::GetColumnTitle(int Index, QString& Title)
 {
     static const char* const GPSTitles[GPSReportColumns] = {"Latitude", "Longitude", "UTC Date", "UTC Time"};
-    const int N = int(Channels.size());
+    const int N = int(FDevice.Channels.size());
     if (Index >= 0 && Index < N)
-        Title = ChannelTitle(*Channels[size_t(Index)]);
+        Title = ChannelTitle(*FDevice.Channels[size_t(Index)]);
     else if (Index >= N && Index < N + GPSReportColumns)
         Title = QLatin1String(GPSTitles[Index - N]);
 }
 
-void TQKDevice::GetRawColumnTitle(int Index, QString& Title)
+void TQKDeviceReports::GetRawColumnTitle(int Index, QString& Title)
 {
     static const char* const GPSTitles[GPSReportColumns] = {"Latitude", "Longitude", "UTC Date", "UTC Time"};
     const int N = int(RawColumns.size());
@@ -217,10 +230,10 @@ void TQKDevice::GetRawColumnTitle(int Index, QString& Title)
         Title = QLatin1String(GPSTitles[Index - N]);
 }
 
-QString TQKDevice::GPSReportCell(int GPSColumn, int Row) const
+QString TQKDeviceReports::GPSReportCell(int GPSColumn, int Row) const
 {
     TQKGPSFix Fix;
-    if (Row < 1 || !Views().GPSFixOf(Row, Fix) || !(Fix.UTC > 0))
+    if (Row < 1 || !FDevice.Views().GPSFixOf(Row, Fix) || !(Fix.UTC > 0))
         return QString();
     switch (GPSColumn) {
     case 0:
@@ -236,16 +249,16 @@ QString TQKDevice::GPSReportCell(int GPSColumn, int Row) const
     }
 }
 
-void TQKDevice::GetCellValue(int Column, int Row, QString& Text)
+void TQKDeviceReports::GetCellValue(int Column, int Row, QString& Text)
 {
-    const int N = int(Channels.size());
+    const int N = int(FDevice.Channels.size());
     if (Column >= 0 && Column < N)
-        Text = Channels[size_t(Column)]->FormatValue(Row); // empty for a gap
+        Text = FDevice.Channels[size_t(Column)]->FormatValue(Row); // empty for a gap
     else if (Column >= N)
         Text = GPSReportCell(Column - N, Row);
 }
 
-void TQKDevice::GetRawCellValue(int Column, int Row, QString& Text)
+void TQKDeviceReports::GetRawCellValue(int Column, int Row, QString& Text)
 {
     const int N = int(RawColumns.size());
     if (Column >= N) {
@@ -269,25 +282,25 @@ void TQKDevice::GetRawCellValue(int Column, int Row, QString& Text)
     }
 }
 
-int TQKDevice::GetRangeCount(int ChannelIndex)
+int TQKDeviceReports::GetRangeCount(int ChannelIndex)
 {
-    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+    if (ChannelIndex < 0 || ChannelIndex >= int(FDevice.Channels.size()))
         return 0;
-    return Channels[size_t(ChannelIndex)]->RangeCount;
+    return FDevice.Channels[size_t(ChannelIndex)]->RangeCount;
 }
 
-int TQKDevice::GetCalCount(int ChannelIndex, int RangeIndex)
+int TQKDeviceReports::GetCalCount(int ChannelIndex, int RangeIndex)
 {
-    if (ChannelIndex < 0 || ChannelIndex >= int(Channels.size()))
+    if (ChannelIndex < 0 || ChannelIndex >= int(FDevice.Channels.size()))
         return 0;
-    const TQKDevCompMonitoring& C = *Channels[size_t(ChannelIndex)];
+    const TQKDevCompMonitoring& C = *FDevice.Channels[size_t(ChannelIndex)];
     return RangeIndex >= 0 && RangeIndex < int(C.CoefCounts.size()) ? C.CoefCounts[size_t(RangeIndex)] : 0;
 }
 
-void TQKDevice::GetScheduleValue(const QString& VarName, int RecNo, QString& Value)
+void TQKDeviceReports::GetScheduleValue(const QString& VarName, int RecNo, QString& Value)
 {
-    if (!SelectedComponent || !SelectedComponent->ControllingForm)
+    if (!FDevice.SelectedComponent || !FDevice.SelectedComponent->ControllingForm)
         return;
-    if (auto* Source = dynamic_cast<TQKScheduleDataIntf*>(SelectedComponent->ControllingForm))
+    if (auto* Source = dynamic_cast<TQKScheduleDataIntf*>(FDevice.SelectedComponent->ControllingForm))
         Source->GetScheduleData(VarName, RecNo, Value);
 }

@@ -3,7 +3,7 @@
 
 #include "report/QKdmPrint.h"
 
-#include "QKDevice.h"
+#include "report/QKReportDataSource.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ bool ZovValue(const TdmPrint& M, const P140Row& R, float Volume, float MaxOD, co
             return true;
         }
     if (VarName == u"IDNr")
-        Value = M.Device ? QString::number(M.Device->IdentNo) : QString();
+        Value = M.Device ? QString::number(M.Device->IdentNo()) : QString();
     else if (VarName == u"Vol")
         Value = FormatFloatDot(QStringLiteral("0.00"), Volume);
     else if (VarName == u"MaxOD")
@@ -223,7 +223,7 @@ void TdmPrint::ds156GetValue(const QString& VarName, QString& Value)
     else if (VarName == u"MaxOD")
         Value = FormatFloatDot(QStringLiteral("0.00"), MaxOD156);
     else if (VarName == u"IDNr")
-        Value = Device ? QString::number(Device->IdentNo) : QString();
+        Value = Device ? QString::number(Device->IdentNo()) : QString();
     else if (VarName == u"Day")
         Value = FormatDateTime(QStringLiteral("mm-dd-yyyy"), R.Date);
     else if (VarName == u"SamplingMode")

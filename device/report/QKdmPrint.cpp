@@ -1,7 +1,7 @@
 #include "report/QKdmPrint.h"
 
-#include "QKDevice.h"
 #include "interfaces/QKReportPreviewIntf.h"
+#include "report/QKReportDataSource.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -122,8 +122,8 @@ void TdmPrint::ShowReport()
         Report.StartPreparation();
         Report.PrepareStep(1);
     }
-    if (Device && Device->ReportPreview && !Report.Terminated())
-        Device->ReportPreview->ShowPreview(Report, Report.Template().Name);
+    if (Device && Device->Preview() && !Report.Terminated())
+        Device->Preview()->ShowPreview(Report, Report.Template().Name);
 }
 
 // ---------------- data report ----------------

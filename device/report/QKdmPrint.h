@@ -1,15 +1,16 @@
 #pragma once
 // The print module of one print job: the report and the user data sets
-// through which its template asks for data. The device's print operations
-// and the protocol forms create it, load a template, set it up and call
-// PrintData; the preview is shown by the user interface.
+// through which its template asks for data, answered by its data source
+// (Device). The device's print operations and the protocol forms create it,
+// load a template, set it up and call PrintData; the preview is shown by the
+// user interface.
 
 #include "core/QKFunctions.h"
 #include "report/QKProtocolRows.h"
 #include "report/QKReport.h"
 #include "report/QKUserDataSet.h"
 
-class TQKDevice;
+class TQKReportDataSource;
 
 class TdmPrint
 {
@@ -31,7 +32,7 @@ class TdmPrint
     TQKUserDataSet dsScheduleHeader, dsScheduleData;
     TQKUserDataSet ds140, ds155, ds156;
 
-    TQKDevice* Device = nullptr;
+    TQKReportDataSource* Device = nullptr; // what the data sets read
     bool RawMode = false;
     int RowCount = 0;
     int ColumnCount = 0;

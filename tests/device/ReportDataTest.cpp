@@ -57,12 +57,12 @@ class ReportDataTest : public ::testing::Test
     {
         for (const char* Name : {"CS.fr3", "D.fr3", "SC.fr3"})
             QFile::copy(QDir(VELMORA_SOURCE_DATA).filePath(Name), S.File(Name));
-        S.D.ReportPreview = &Preview;
+        S.D.Reports().ReportPreview = &Preview;
         S.D.InfoPanel = &Panel;
     }
     void TearDown() override
     {
-        S.D.ReportPreview = nullptr;
+        S.D.Reports().ReportPreview = nullptr;
         S.D.InfoPanel = nullptr;
     }
     TReportSession S;
@@ -72,9 +72,9 @@ class ReportDataTest : public ::testing::Test
 
 TEST_F(ReportDataTest, CalibrationReportCountsCoefficientsOnAcrossRanges)
 {
-    S.D.PrintConfiguration();
+    S.D.Reports().PrintConfiguration();
     ASSERT_EQ(Preview.Shown, 1);
-    EXPECT_EQ(S.D.PrintModule, nullptr);
+    EXPECT_EQ(S.D.Reports().PrintModule, nullptr);
     const QStringList T = Preview.AllTexts();
     const int Fluo = T.indexOf(QString::fromUtf8("Chlorophyll [µg/l]"));
     ASSERT_GE(Fluo, 0) << T.join('|').toStdString();
@@ -86,7 +86,7 @@ TEST_F(ReportDataTest, CalibrationReportCountsCoefficientsOnAcrossRanges)
 
 TEST_F(ReportDataTest, DataReportLeavesGapsEmptyAndEndsWithGPSColumns)
 {
-    S.D.PrintMeasuredData();
+    S.D.Reports().PrintMeasuredData();
     ASSERT_EQ(Preview.Pages.size(), 1u);
     const QStringList T = Preview.Pages[0];
     EXPECT_TRUE(T.contains("Start: 2026-03-04 10:00:01     End: 2026-03-04 10:00:06"));
@@ -108,7 +108,7 @@ TEST_F(ReportDataTest, DataReportLeavesGapsEmptyAndEndsWithGPSColumns)
 TEST_F(ReportDataTest, RawReportShowsARangesWordOnlyInItsColumn)
 {
     S.D.Views().GPSPanelVisible = false;
-    S.D.PrintMeasuredRawData();
+    S.D.Reports().PrintMeasuredRawData();
     ASSERT_EQ(Preview.Pages.size(), 1u);
     const QStringList T = Preview.Pages[0];
     const int H = T.indexOf("P raw");
@@ -117,13 +117,13 @@ TEST_F(ReportDataTest, RawReportShowsARangesWordOnlyInItsColumn)
     EXPECT_EQ(T.mid(T.indexOf("10:00:03"), 4), QStringList({"10:00:03", "1002", "", "2002"}));
     EXPECT_EQ(T.mid(T.indexOf("10:00:04"), 4), QStringList({"10:00:04", "", "", ""}));
     // The raw columns live only while the report runs.
-    EXPECT_TRUE(S.D.RawColumns.isEmpty());
+    EXPECT_TRUE(S.D.Reports().RawColumns.isEmpty());
 }
 
 TEST_F(ReportDataTest, TitleFieldsTakeTheirColumnFromTheThirdCharacter)
 {
     TdmPrint M;
-    M.Device = &S.D;
+    M.Device = &S.D.Reports();
     struct
     {
         const char* Field;
@@ -144,7 +144,7 @@ TEST_F(ReportDataTest, TitleFieldsTakeTheirColumnFromTheThirdCharacter)
 TEST_F(ReportDataTest, MissingTemplatePrintsNothingAndSaysWhich)
 {
     QFile::remove(S.File("D.fr3"));
-    S.D.PrintMeasuredData();
+    S.D.Reports().PrintMeasuredData();
     EXPECT_EQ(Preview.Shown, 0);
     EXPECT_TRUE(Panel.Text_.contains("D.fr3")) << Panel.Text_.toStdString();
 }
@@ -153,11 +153,11 @@ TEST_F(ReportDataTest, ReconnectionStopsThePreparationAndClosesThePreview)
 {
     bool StoppedWhileShown = false;
     Preview.OnShow = [&](TQKReport& R) {
-        ASSERT_NE(S.D.PrintModule, nullptr);
+        ASSERT_NE(S.D.Reports().PrintModule, nullptr);
         S.D.StopReports();
         StoppedWhileShown = R.Terminated();
     };
-    S.D.PrintConfiguration();
+    S.D.Reports().PrintConfiguration();
     EXPECT_TRUE(StoppedWhileShown);
     EXPECT_EQ(Preview.Closed, 1);
     S.D.StopReports(); // nothing runs any more
@@ -178,7 +178,7 @@ TEST(ProtocolReport, Zov140InMetresConvertsDepthsButNotTheZeroOffset)
     TQKDevice D;
     D.IdentNo = 77;
     TdmPrint M;
-    M.Device = &D;
+    M.Device = &D.Reports();
     M.Row140.Mode = 0x80 | 0x40;
     M.German = true;
     M.Row140.StartDepth = 100;

@@ -64,12 +64,12 @@ TEST(TextExport, SmallSessionIsWrittenByteForByte)
 {
     TReportSession S;
     std::vector<QString> Opened;
-    S.D.OpenDocument = [&](const QString& F) {
+    S.D.Reports().OpenDocument = [&](const QString& F) {
         Opened.push_back(F);
         return true;
     };
     const QString Out = S.File("export.txt");
-    ASSERT_TRUE(S.D.ExportData(Out));
+    ASSERT_TRUE(S.D.Reports().ExportData(Out));
     EXPECT_EQ(ReadAll(Out), QByteArray(Golden));
     EXPECT_EQ(Opened, std::vector<QString>{Out});
 }
@@ -97,7 +97,7 @@ TEST(TextExport, TableReadsBackAsTheSessionsValues)
 {
     TReportSession S;
     const QString Out = S.File("back.txt");
-    ASSERT_TRUE(S.D.ExportData(Out));
+    ASSERT_TRUE(S.D.Reports().ExportData(Out));
     const auto Rows = TableOf(ReadAll(Out));
     ASSERT_EQ(int(Rows.size()), 1 + TReportSession::Samples);
     const int Columns = Rows[0].size();
@@ -128,7 +128,7 @@ TEST(TextExport, RawExportShowsEachWordInTheColumnOfItsRange)
     TReportSession S;
     S.D.Views().GPSPanelVisible = false;
     const QString Out = S.File("raw.txt");
-    ASSERT_TRUE(S.D.ExportRawData(Out));
+    ASSERT_TRUE(S.D.Reports().ExportRawData(Out));
     const QByteArray Text = ReadAll(Out);
     EXPECT_FALSE(Text.contains("averaging")); // only calculated exports name the filter
     const auto Rows = TableOf(Text);
@@ -153,7 +153,7 @@ TEST(TextExport, CommentsSharingASampleKeepOneNumberPerCell)
             S.D.AddComment(QByteArray("more"), S.D.CommentsFileName(), ckUser,
                            S.SampleTime(2) + (0.2 + 0.1 * I) / 86400);
         const QString Out = S.File("shared.txt");
-        ASSERT_TRUE(S.D.ExportData(Out));
+        ASSERT_TRUE(S.D.Reports().ExportData(Out));
         const auto Rows = TableOf(ReadAll(Out));
         ASSERT_EQ(Rows.size(), 7u);
         QStringList Cells;
@@ -213,7 +213,7 @@ TEST(TextExport, NumbersKeepTheirPointUnderAGermanLocale)
     };
     for (const auto& C : Cases) {
         const QString Out = S.File(C.Raw ? "raw.txt" : "data.txt");
-        ASSERT_TRUE(C.Raw ? S.D.ExportRawData(Out) : S.D.ExportData(Out));
+        ASSERT_TRUE(C.Raw ? S.D.Reports().ExportRawData(Out) : S.D.Reports().ExportData(Out));
         const QByteArray Text = ReadAll(Out);
         const auto Rows = TableOf(Text);
         ASSERT_EQ(Rows.size(), 7u);
@@ -226,10 +226,10 @@ TEST(TextExport, NumbersKeepTheirPointUnderAGermanLocale)
         EXPECT_TRUE(Text.contains("18.09''")) << C.Raw;
     }
     // The raw data report takes the same cells.
-    S.D.BuildRawColumns();
+    S.D.Reports().BuildRawColumns();
     QString Cell;
-    S.D.GetRawCellValue(3, 2, Cell);
-    S.D.FreeRawColumns();
+    S.D.Reports().GetRawCellValue(3, 2, Cell);
+    S.D.Reports().FreeRawColumns();
     EXPECT_EQ(Cell, "-0.250000");
 }
 
@@ -244,7 +244,7 @@ TEST(TextExport, ZoomedStretchesStayInsideTheSession)
     for (const auto& C : Cases) {
         TReportSession S;
         const QString Out = S.File("zoom.txt");
-        ASSERT_TRUE(S.D.ExportText(Out, C.First, false, std::min(C.Last, S.D.SampleCount)));
+        ASSERT_TRUE(S.D.Reports().ExportText(Out, C.First, false, std::min(C.Last, S.D.SampleCount)));
         const QByteArray Text = ReadAll(Out);
         const auto Rows = TableOf(Text);
         EXPECT_EQ(int(Rows.size()) - 1, C.Lines) << C.First;
@@ -255,11 +255,11 @@ TEST(TextExport, ZoomedStretchesStayInsideTheSession)
     // range never starts at the sentinel nor after its end.
     TReportSession S;
     int First = -1, Last = -1;
-    S.D.ZoomedRange(First, Last);
+    S.D.Reports().ZoomedRange(First, Last);
     EXPECT_EQ(First, 1);
     EXPECT_EQ(Last, TReportSession::Samples);
     S.D.SampleCount = 0;
-    S.D.ZoomedRange(First, Last);
+    S.D.Reports().ZoomedRange(First, Last);
     EXPECT_EQ(First, 1);
     EXPECT_EQ(Last, 0);
 }
@@ -278,7 +278,7 @@ TEST(TextExport, DamagedCommentRecordEndsTheCommentsAndTheExportCompletes)
     F.write(Data);
     F.close();
     const QString Out = S.File("damaged.txt");
-    ASSERT_TRUE(S.D.ExportData(Out));
+    ASSERT_TRUE(S.D.Reports().ExportData(Out));
     const QByteArray Text = ReadAll(Out);
     EXPECT_TRUE(Text.contains("Comment No.: 2"));
     EXPECT_FALSE(Text.contains("Comment No.: 3"));
@@ -291,8 +291,8 @@ TEST(TextExport, AFileThatCannotBeWrittenIsToldAndNothingOpens)
     TMessages Messages;
     S.D.OperatorMessage = &Messages;
     bool Opened = false;
-    S.D.OpenDocument = [&](const QString&) { return Opened = true; };
-    EXPECT_FALSE(S.D.ExportData(S.File("missing/dir/x.txt")));
+    S.D.Reports().OpenDocument = [&](const QString&) { return Opened = true; };
+    EXPECT_FALSE(S.D.Reports().ExportData(S.File("missing/dir/x.txt")));
     EXPECT_FALSE(Opened);
     ASSERT_EQ(Messages.Texts.size(), 1);
     EXPECT_TRUE(Messages.Texts[0].contains("x.txt"));
@@ -303,18 +303,18 @@ TEST(TextExport, ListsAreSavedOnePerLineWithCrLf)
     TReportSession S;
     QString AskedFolder, AskedName;
     const QString Out = S.File("list.txt");
-    S.D.AskListFileName = [&](const QString& Folder, const QString& Proposal) {
+    S.D.Reports().AskListFileName = [&](const QString& Folder, const QString& Proposal) {
         AskedFolder = Folder;
         AskedName = Proposal;
         return Out;
     };
-    ASSERT_TRUE(S.D.SaveListToTextFile({"a\tb", QString::fromUtf8("1.5 °C"), ""}));
+    ASSERT_TRUE(S.D.Reports().SaveListToTextFile({"a\tb", QString::fromUtf8("1.5 °C"), ""}));
     EXPECT_EQ(ReadAll(Out), QByteArray("a\tb\r\n1.5 \xB0"
                                        "C\r\n\r\n"));
     EXPECT_EQ(AskedFolder, S.D.LogFolder);
     EXPECT_EQ(AskedName, S.D.LogFileName + ".txt");
     S.D.LogFileName.clear();
-    EXPECT_TRUE(S.D.ListFileProposal().startsWith("Sea One_1001_"));
+    EXPECT_TRUE(S.D.Reports().ListFileProposal().startsWith("Sea One_1001_"));
 }
 
 TEST(TextExport, FastNumberTextIsFormatFloatDot)
@@ -494,9 +494,9 @@ TEST(TextExport, ManyThreadsWriteTheFileOfOne)
     for (const auto& C : Cases) {
         QByteArray Text[2];
         for (int T = 0; T < 2; ++T) {
-            S.D.ExportThreads = T == 0 ? 1 : 3;
+            S.D.Reports().ExportThreads = T == 0 ? 1 : 3;
             const QString Out = S.File(QString("threads%1.txt").arg(T));
-            ASSERT_TRUE(S.D.ExportText(Out, C.First, C.Raw, C.Last));
+            ASSERT_TRUE(S.D.Reports().ExportText(Out, C.First, C.Raw, C.Last));
             Text[T] = ReadAll(Out);
         }
         ASSERT_EQ(Text[1], Text[0]) << C.Raw << " " << C.First << " " << C.Last;
@@ -585,9 +585,9 @@ TEST(TextExport, LongCellsGrowTheBlockTheyAreWrittenIn)
     S.D.SampleCount = Samples;
     QByteArray Text[2];
     for (int T = 0; T < 2; ++T) {
-        S.D.ExportThreads = T == 0 ? 1 : 3;
+        S.D.Reports().ExportThreads = T == 0 ? 1 : 3;
         const QString Out = S.File(QString("long%1.txt").arg(T));
-        ASSERT_TRUE(S.D.ExportData(Out));
+        ASSERT_TRUE(S.D.Reports().ExportData(Out));
         Text[T] = ReadAll(Out);
     }
     ASSERT_EQ(Text[1], Text[0]);

@@ -102,7 +102,7 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
     int Pages = 0;
     QStringList Texts;
     Main->ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
-        TQKReport& R = Device().PrintModule->Report;
+        TQKReport& R = Device().Reports().PrintModule->Report;
         while (!R.Prepared() && !R.Terminated())
             R.PrepareStep(TQKfoReportPreview::PagesPerStep);
         Pages = P.PageCount();
@@ -110,13 +110,13 @@ TEST_F(SchedulesMainWindow, AnIntervalScheduleIsProgrammedReadBackAndPrinted)
             Texts += R.Page(I).Texts();
         P.reject();
     };
-    ASSERT_EQ(Device().PrintModule, nullptr) << "no report runs before the click";
+    ASSERT_EQ(Device().Reports().PrintModule, nullptr) << "no report runs before the click";
     QTest::mouseClick(D->buPrintSchedule, Qt::LeftButton);
     EXPECT_EQ(Pages, 1);
     const QString All = Texts.join('\n');
     for (const char* T :
          {"Interval Programming", "Duration (hhhh:mm)", "Start interval:", "0002:10", "0012:45"})
         EXPECT_TRUE(All.contains(T)) << T << " in\n" << All.toStdString();
-    EXPECT_EQ(Device().PrintModule, nullptr) << "the report's module ends with the preview";
+    EXPECT_EQ(Device().Reports().PrintModule, nullptr) << "the report's module ends with the preview";
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }

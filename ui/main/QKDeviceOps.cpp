@@ -103,36 +103,36 @@ bool TQKDeviceOps::TransactionInFlight() const
 
 void TQKDeviceOps::PrintChart()
 {
-    if (FDevice.ReportPreview)
-        ::PrintChart(FDevice, *FDevice.ReportPreview);
+    if (FDevice.Reports().ReportPreview)
+        ::PrintChart(FDevice, *FDevice.Reports().ReportPreview);
 }
 
 void TQKDeviceOps::PrintMeasuredData()
 {
-    FDevice.PrintMeasuredData();
+    FDevice.Reports().PrintMeasuredData();
 }
 
 void TQKDeviceOps::PrintMeasuredRawData()
 {
-    FDevice.PrintMeasuredRawData();
+    FDevice.Reports().PrintMeasuredRawData();
 }
 
 void TQKDeviceOps::PrintConfiguration()
 {
-    FDevice.PrintConfiguration();
+    FDevice.Reports().PrintConfiguration();
 }
 
 void TQKDeviceOps::ExportData(const QString& FileName)
 {
-    FDevice.ExportData(FileName);
+    FDevice.Reports().ExportData(FileName);
 }
 
 void TQKDeviceOps::ExportRawData(const QString& FileName)
 {
-    FDevice.ExportRawData(FileName);
+    FDevice.Reports().ExportRawData(FileName);
 }
 
 void TQKDeviceOps::ExportZoomed(const QString& FileName, bool Raw)
 {
-    FDevice.ExportZoomed(FileName, Raw);
+    FDevice.Reports().ExportZoomed(FileName, Raw);
 }

@@ -185,9 +185,9 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
                                                                              : QString();
     };
     FReportPreview = std::make_unique<TQKReportPreview>(this);
-    QKDevice->ReportPreview = FReportPreview.get();
-    QKDevice->OpenDocument = [this](const QString& Path) { return ShellOpen && ShellOpen(Path); };
-    QKDevice->AskListFileName = [this](const QString& Folder, const QString& Proposal) {
+    QKDevice->Reports().ReportPreview = FReportPreview.get();
+    QKDevice->Reports().OpenDocument = [this](const QString& Path) { return ShellOpen && ShellOpen(Path); };
+    QKDevice->Reports().AskListFileName = [this](const QString& Folder, const QString& Proposal) {
         QFileDialog D(this);
         D.setAcceptMode(QFileDialog::AcceptSave);
         D.setNameFilter(QStringLiteral("Text-File (*.txt)"));
