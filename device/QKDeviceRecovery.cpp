@@ -6,6 +6,7 @@
 #include "QKDevice.h"
 
 #include "QKSearchDevice.h"
+#include "comp/QKCommandCodes.h"
 #include "comp/QKDevComp.h"
 #include "core/QKClock.h"
 #include "files/QKCommentsFile.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int DeviceTypePos = 4;
-constexpr int IdentNoPos = 6;
 constexpr int DeviceTypeTovr = 15;
 constexpr double SecondsPerDay = 86400.0;
 const QString CommentTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
