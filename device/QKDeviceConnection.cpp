@@ -28,10 +28,7 @@
 
 namespace {
 
-// Reply positions (1-based) of the identify reply.
-constexpr int ReplyCodePos = 3;
-constexpr int DeviceTypePos = 4;
-constexpr int IdentNoPos = 6;
+// The status reply's status byte (1-based).
 constexpr int StatusBytePos = 4;
 constexpr int MinProbeReply = 4;
 constexpr int MinIdentifyReply = 7;

@@ -7,6 +7,7 @@
 #include "QKDeviceViews.h"
 
 #include "QKSearchDevice.h"
+#include "comp/QKCommandCodes.h"
 #include "comp/QKDevComp.h"
 #include "core/QKClock.h"
 #include "files/QKCommentsFile.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int DeviceTypePos = 4;
-constexpr int IdentNoPos = 6;
 constexpr int DeviceTypeTovr = 15;
 constexpr double SecondsPerDay = 86400.0;
 const QString CommentTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");

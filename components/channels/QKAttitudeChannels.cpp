@@ -4,14 +4,6 @@
 #include "core/QKFunctions.h"
 #include "formulas/QKAttitudeFormulas.h"
 
-namespace {
-constexpr int StatusPos = 1;
-// Coefficient reply: echoed index at 4, Single at 5..8.
-constexpr int CoefIndexPos = 4;
-constexpr int CoefValuePos = 5;
-constexpr int CoefReplySize = 8;
-} // namespace
-
 TQK147::TQK147(TQKDeviceContext& Device) : TQKSensorChannel(Device, 147)
 {
     ConstructAsSensor();
@@ -57,7 +49,7 @@ void TQK151::HandleStatus(const QByteArray& Data)
 {
     // A replayed file answers from its stored records, which hold no fresh
     // zero points: asking would overwrite them and mark the file changed.
-    if (Device.Replaying() || !(GetByte(Data, StatusPos) & msConfigChanged))
+    if (Device.Replaying() || !(GetByte(Data, DataStatusPos) & msConfigChanged))
         return;
     const bool PitchChanged = ReReadZero(PitchZeroCoef);
     const bool RollChanged = ReReadZero(RollZeroCoef);

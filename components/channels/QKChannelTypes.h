@@ -2,7 +2,9 @@
 // Defaults of every measured and computed channel type: what a channel class
 // stores before the channel base reads its settings (name, unit, colour, raw
 // names, coefficient counts), its current draw and record width, its default
-// decimals and any fixed measuring range. Texts are UTF-8.
+// decimals and any fixed measuring range. Ranges, coefficient counts and the
+// record width of a measured type come from its row in comp/QKCompTypeFacts.h.
+// Texts are UTF-8.
 
 #include <cstdint>
 

@@ -8,8 +8,6 @@
 #include "formulas/QKFluorometerFormulas.h"
 
 namespace {
-constexpr int StatusPos = 1;
-constexpr int RangeReplyPos = 4;
 constexpr int FluorometerDefaultDecimals = 3;
 } // namespace
 
@@ -75,11 +73,11 @@ void TQKMultiRangeFluorometer::DecodeData(const QByteArray& Data)
 
 void TQKMultiRangeFluorometer::QueryRangeForDialog(const QByteArray& Data)
 {
-    if (!(GetByte(Data, StatusPos) & msRangeChanged))
+    if (!(GetByte(Data, DataStatusPos) & msRangeChanged))
         return;
     if (Device.SendCommand(CommandPayload(cmdGetRange)) != 1)
         return;
-    DialogRange = GetByte(Device.LastReply(), RangeReplyPos);
+    DialogRange = GetByte(Device.LastReply(), ReplyArgPos);
     if (TQKRawLabelsForm* Form = LabelsForm())
         Form->ShowInstrumentRange(DialogRange);
 }

@@ -5,7 +5,6 @@
 #include "formulas/QKTemperatureFormulas.h"
 
 namespace {
-constexpr int StatusBytePos = 1;
 const QString VelocityRawFormat = QStringLiteral("0.000000");
 } // namespace
 
@@ -72,7 +71,7 @@ void TQK138::DecodeData(const QByteArray& Data)
 {
     // Follows the instrument's bit on every frame; the open dialog re-reads
     // the period while it is set.
-    AveragingChanged = (GetByte(Data, StatusBytePos) & msMemoryChanged) ? 1 : 0;
+    AveragingChanged = (GetByte(Data, DataStatusPos) & msMemoryChanged) ? 1 : 0;
     TQKPolynomialChannel::DecodeData(Data);
 }
 

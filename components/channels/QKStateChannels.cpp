@@ -12,9 +12,8 @@
 
 namespace {
 // Information reply: the counter byte's position and the number of positions.
-constexpr int PositionPos = 4;
-constexpr int CountPos = 5;
-constexpr int StatusBytePos = 1;
+constexpr int PositionPos = InfoFirstPos;
+constexpr int CountPos = InfoSecondPos;
 constexpr int ActionTextDx = 2, ActionTextDy = 5;
 const QString ActionText = QStringLiteral("Action");
 } // namespace
@@ -74,7 +73,7 @@ void TQK104::DecodeData(const QByteArray& Data)
         LastPosition = TripPosition();
     }
     if (Running) {
-        Running = (GetByte(Data, StatusBytePos) & msDeviceOn) != 0;
+        Running = (GetByte(Data, DataStatusPos) & msDeviceOn) != 0;
         if (!Running) {
             Repaint();
             SetDialogEnabled(true);

@@ -11,7 +11,6 @@ constexpr TDateTime OneSecond = 1.0 / 86400.0;
 // Both times are whole seconds; a difference of one second that rounding made
 // a hair smaller is still one second.
 constexpr TDateTime RoundingMargin = OneSecond / 1000.0;
-constexpr int ReplyCodePos = 3;
 
 TQK105::TNowSource& NowSource()
 {

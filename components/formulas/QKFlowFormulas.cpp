@@ -43,5 +43,5 @@ double FlowRatioValue(TChannelInput Source, TChannelInput Divisor)
 
 double LimnicDepthValue(TChannelInput Pressure)
 {
-    return Pressure ? ZeroUnlessFinite(*Pressure * kDepthMetresPerDbar) : 0.0;
+    return Pressure ? ZeroUnlessFinite(*Pressure * MetresPerDbar) : 0.0;
 }

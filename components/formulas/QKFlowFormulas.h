@@ -3,12 +3,14 @@
 // flow-out channel 109 and the computed flow, flow-ratio and limnic-depth
 // channels 32771, 32772, 32779, 32780, 32781 and 32788.
 
+#include "comp/QKCompTypeFacts.h"
+#include "core/QKUnits.h"
 #include "formulas/QKChannelMath.h"
 
 #include <cstdint>
 #include <optional>
 
-inline constexpr int kVolumeCoefCount = 1; // C0: opening area of the net in m²
+inline constexpr int kVolumeCoefCount = CoefficientTotalOf(107); // C0: opening area of the net in m²
 // From this opening area on the counter counts whole m³, below it tenths.
 inline constexpr double kVolumeCoarseFromArea = 0.25;
 inline constexpr float kVolumeFactorCoarse = 1.0f;
@@ -24,8 +26,6 @@ inline constexpr int kFlowRatioDefaultDecimals = 2;
 // A ratio whose magnitude does not exceed this is stored as 0.
 inline constexpr double kFlowRatioNegligible = 1e-12;
 inline constexpr double kPercent = 100.0;
-// Metres of water per dbar (limnic depth).
-inline constexpr double kDepthMetresPerDbar = 1.019716;
 
 // Scaling of a volume channel, settled by its coefficient 0.
 struct TVolumeScaling

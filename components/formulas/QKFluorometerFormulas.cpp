@@ -9,18 +9,17 @@ constexpr std::array<double, kFluorometerMaxRanges> kRangeMaximum{65.535, 655.35
 struct TRangeDecimals
 {
     int CompType;
-    int RangeCount;
     std::array<int, kFluorometerMaxRanges> Decimals;
     // Decimals for a range outside 1 .. RangeCount; -1 keeps the current ones.
     int OtherDecimals;
 };
 
 constexpr std::array<TRangeDecimals, 5> kTypes{{
-    {115, 2, {3, 2, 0, 0}, 2},
-    {116, 4, {4, 3, 3, 2}, -1},
-    {117, 4, {3, 2, 2, 2}, -1},
-    {142, 2, {3, 2, 0, 0}, 2},
-    {143, 2, {3, 2, 0, 0}, 2},
+    {115, {3, 2, 0, 0}, 2},
+    {116, {4, 3, 3, 2}, -1},
+    {117, {3, 2, 2, 2}, -1},
+    {142, {3, 2, 0, 0}, 2},
+    {143, {3, 2, 0, 0}, 2},
 }};
 
 const TRangeDecimals* FindType(int CompType)
@@ -35,8 +34,9 @@ const TRangeDecimals* FindType(int CompType)
 
 int FluorometerRangeCount(int CompType)
 {
-    const TRangeDecimals* t = FindType(CompType);
-    return t ? t->RangeCount : 0;
+    const TCompTypeLayout* L =
+        CompType >= 0 && CompType <= 0xFFFF ? CompTypeLayout(quint16(CompType)) : nullptr;
+    return L ? L->Ranges : 0;
 }
 
 std::optional<int> FluorometerRangeIndex(int Range, int RangeCount)
@@ -68,7 +68,7 @@ std::optional<int> FluorometerRangeDecimals(int CompType, int Range)
     const TRangeDecimals* t = FindType(CompType);
     if (!t)
         return std::nullopt;
-    if (const std::optional<int> index = FluorometerRangeIndex(Range, t->RangeCount))
+    if (const std::optional<int> index = FluorometerRangeIndex(Range, FluorometerRangeCount(CompType)))
         return t->Decimals[*index];
     if (t->OtherDecimals < 0)
         return std::nullopt;

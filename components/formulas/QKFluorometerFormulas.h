@@ -3,6 +3,7 @@
 // types 115, 116, 117, 142 and 143 (a raw word and the range byte in force,
 // an offset and a slope per range) and the single-range 168.
 
+#include "comp/QKCompTypeFacts.h"
 #include "formulas/QKChannelMath.h"
 
 #include <cstdint>
@@ -10,10 +11,7 @@
 
 inline constexpr int kFluorometerMaxRanges = 4;
 inline constexpr int kFluorometerCoefsPerRange = 2; // offset, slope
-// Information reply: end of range r (1-based) at position 6 + 4 (r - 1).
-inline constexpr int kFluorometerFirstFullScalePos = 6;
-inline constexpr int kFluorometerFullScaleStride = 4;
-inline constexpr int kChlorophyll168CoefCount = 2;
+inline constexpr int kChlorophyll168CoefCount = CoefficientTotalOf(168);
 
 // Number of ranges of a multi-range type (115, 142, 143: 2; 116, 117: 4;
 // else 0).

@@ -17,10 +17,9 @@ int PressureCoefCount(int CompType)
 {
     switch (CompType) {
     case kType106:
-    case kType135:
-        return kPressureCoefCount;
     case kType131:
-        return kPressureCoefCountOffset;
+    case kType135:
+        return CoefficientTotalOf(quint16(CompType));
     default:
         return 0;
     }
@@ -40,7 +39,7 @@ double PressureValue(std::uint16_t PressureRaw, std::uint16_t TempRaw, TCoeffici
     const double x = (p - zeroOffset) * tempFactor;
     double value = Quadratic(Coef(C, 6), Coef(C, 7), Coef(C, 8), x);
     if (WithZeroOffset)
-        value += Coef(C, 9) / kMetresPerDbar;
+        value += Coef(C, 9) / MetresPerDbar;
     return ZeroOutside(value, kPressureMin, kPressureMax);
 }
 

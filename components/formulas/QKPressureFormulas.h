@@ -2,20 +2,19 @@
 // Calibration of the pressure channels 106, 131 and 135: a raw pressure word
 // and the sensor's own temperature word become a pressure in dbar.
 
+#include "comp/QKCompTypeFacts.h"
+#include "core/QKUnits.h"
 #include "formulas/QKChannelMath.h"
 
 #include <cstdint>
 
-inline constexpr int kPressureCoefCount = 9;        // 106, 135: C0..C8
-inline constexpr int kPressureCoefCountOffset = 10; // 131: C9 is a zero offset in metres
 inline constexpr double kPressureMin = -3276.8;
 inline constexpr double kPressureMax = 65535.0;
-// Metres of water per dbar; also turns 131's zero offset from metres into dbar.
-inline constexpr double kMetresPerDbar = 1.019716;
 // A measuring range of 1000 dbar or more is shown with one decimal, else two.
 inline constexpr double kPressureOneDecimalFrom = 1000.0;
 
-// Number of coefficients of a pressure type (0 for any other type).
+// Number of coefficients of a pressure type (0 for any other type): 106 and
+// 135 C0..C8, 131 also C9, a zero offset in metres.
 int PressureCoefCount(int CompType);
 
 // Whether the type carries the vertical zero offset C9 (131).

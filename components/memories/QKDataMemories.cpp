@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int StatusPos = 1;
-
 TQKCompDefaults MemoryDefaults(quint16 Type)
 {
     TQKCompDefaults D;
@@ -83,7 +81,7 @@ void TQKRecordingMemory::HandleStatus(const QByteArray& Data)
     // A frame without a status byte says nothing about recording.
     if (Data.isEmpty())
         return;
-    if (FollowRecordingBit(GetByte(Data, StatusPos)))
+    if (FollowRecordingBit(GetByte(Data, DataStatusPos)))
         RepaintRecordingButton();
     if (DialogTalk())
         RefreshControllingForm();
@@ -99,7 +97,7 @@ void TQK133::HandleStatus(const QByteArray& Data)
 {
     if (Data.isEmpty())
         return;
-    const quint8 Status = GetByte(Data, StatusPos);
+    const quint8 Status = GetByte(Data, DataStatusPos);
     // The bit stays set over many frames: the bytes used are asked for once
     // each time it comes up, not on every frame.
     const bool WasChanged = MemoryChanged;

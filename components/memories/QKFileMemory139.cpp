@@ -4,10 +4,6 @@
 #include "interfaces/QKForm.h"
 #include "memories/QKFileMemoryForm.h"
 
-namespace {
-constexpr int StatusPos = 1;
-} // namespace
-
 TQK139::TQK139(TQKDeviceContext& Device)
     : TQKDevCompControlling(
           Device, {Type, QStringLiteral("TQK139"), QStringLiteral("Memory"), QString(), clBlack, 0.0})
@@ -30,7 +26,7 @@ void TQK139::HandleStatus(const QByteArray& Data)
 {
     if (Data.isEmpty())
         return;
-    GermanTexts = (GetByte(Data, StatusPos) & msGermanTexts) != 0;
+    GermanTexts = (GetByte(Data, DataStatusPos) & msGermanTexts) != 0;
     if (GermanTexts == LastGermanTexts)
         return;
     LastGermanTexts = GermanTexts;

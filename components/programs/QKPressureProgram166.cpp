@@ -13,7 +13,7 @@ TQK166::TQK166(TQKDeviceContext& Device)
 
 void TQK166::HandleStatus(const QByteArray& Data)
 {
-    FProgramActive = (GetByte(Data, StatusBytePos) & msProgramRunning) != 0;
+    FProgramActive = (GetByte(Data, DataStatusPos) & msProgramRunning) != 0;
     // The instrument has answered the start or stop with this frame.
     FSwitching = false;
     const int Position = TripPositionOf(Device);

@@ -92,7 +92,7 @@ void TQK148::QueryActiveProgram()
         return;
     if (Device.SendCommand(CommandPayload(cmdGetState)) != 1)
         return;
-    MakeActive(IndexOfMask(GetByte(Device.LastReply(), ReplyBytePos)));
+    MakeActive(IndexOfMask(GetByte(Device.LastReply(), ReplyArgPos)));
 }
 
 void TQK148::MemberClicked(TQKDevCompControllingGroup& Member)
@@ -112,7 +112,7 @@ void TQK148::SelectProgram(int Index)
     const QByteArray Mask(1, char(MaskOfIndex(Index)));
     if (Device.SendCommand(CommandPayload(cmdSetState, Mask)) != 1)
         return;
-    const int Answered = IndexOfMask(GetByte(Device.LastReply(), ReplyBytePos));
+    const int Answered = IndexOfMask(GetByte(Device.LastReply(), ReplyArgPos));
     if (Answered != ActiveIndex)
         MakeActive(Answered);
 }

@@ -3,6 +3,7 @@
 // injection sampler's components in a replayed file, the device's status
 // flags, the open dialog's interfaces and the pressure channel's format.
 
+#include "comp/QKCommandCodes.h"
 #include "comp/QKComponentDevice.h"
 #include "comp/QKDevComp.h"
 #include "comp/QKStatusFlagsIntf.h"
@@ -20,13 +21,6 @@ constexpr quint8 sfPumpMotor = 0x02;
 constexpr quint8 sfSamplerActive = 0x08;
 constexpr quint8 sfFlushing = 0x10;
 constexpr quint8 sfCylinderAlarm = 0x20;
-
-// Position 1 of a data frame's data part is the status byte.
-constexpr int StatusBytePos = 1;
-// Position of the state or echoed index byte in a reply.
-constexpr int ReplyBytePos = 4;
-// Position of a Single, time or entry after the echoed index.
-constexpr int ReplyValuePos = 5;
 
 // The defaults of a component type without a unit.
 inline TQKCompDefaults ComponentDefaults(quint16 Type, const QString& Name, TColor Color = clBlack)

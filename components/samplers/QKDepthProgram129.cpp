@@ -76,7 +76,7 @@ void TQK129::PassProgramState()
 
 void TQK129::HandleStatus(const QByteArray& Data)
 {
-    const quint8 S = GetByte(Data, StatusBytePos);
+    const quint8 S = GetByte(Data, DataStatusPos);
     DepthInMetres = (S & msDepthUnitMetres) != 0;
     FProgramActive = (S & msProgramRunning) != 0;
     TQK130* Filling = FillingComp();
@@ -121,7 +121,7 @@ bool TQK129::QueryState(quint8& State)
     // Without an answer the errors of this mission are unknown: neither the
     // last mission's nor "operation ok".
     ErrorsKnown = Device.SendCommand(CommandPayload(cmdGetState)) == 1;
-    State = ErrorsKnown ? GetByte(Device.LastReply(), ReplyBytePos) : 0;
+    State = ErrorsKnown ? GetByte(Device.LastReply(), ReplyArgPos) : 0;
     VMaxExceeded = (State & VMaxExceededBit) != 0;
     EndPressureMissing = (State & EndPressureMissingBit) != 0;
     BatteryDischarged = (State & BatteryDischargedBit) != 0;

@@ -12,10 +12,9 @@
 namespace {
 // Information reply: level position (4), the level meaning full (5-6), the
 // sampler volume (7).
-constexpr int LevelPosPos = 4;
+constexpr int LevelPosPos = InfoFirstPos;
 constexpr int FullLevelPos = 5;
 constexpr int SamplerVolumePos = 7;
-constexpr int LevelBytes = 2;
 constexpr double FillingFullScale = 100.0;
 constexpr int LevelCoefficient = 0;
 constexpr TColor clGreen = 0x008000;
@@ -31,7 +30,7 @@ TQKChannelDefaults FillingDefaults()
     D.PenWidth = 1;
     D.RawNames[0] = QStringLiteral("filling_raw");
     D.RawCount = 1;
-    D.CoefCounts = {1};
+    D.CoefCounts = {quint8(CoefficientTotalOf(130))};
     D.RangeCount = 1;
     D.DefaultDecimals = 0;
     return D;
@@ -45,7 +44,7 @@ TQK130::TQK130(TQKDeviceContext& Device)
     FullScale[0] = FillingFullScale;
     RangeMin[0] = 0;
     ReadDecimals();
-    Device.AddRecordSize(LevelBytes);
+    Device.AddRecordSize(CompTypeLayout(130)->DataBytes);
     // The coefficient is asked for even when the information query failed.
     QueryChannelConfiguration(false);
     FullScale[0] = FillingFullScale;
@@ -102,7 +101,7 @@ void TQK130::FollowLevel()
 
 void TQK130::DecodeData(const QByteArray& Data)
 {
-    FollowStatus(GetByte(Data, StatusBytePos));
+    FollowStatus(GetByte(Data, DataStatusPos));
     Level = GetWordBE(Data, RawPos1);
     const int N = Values.Add();
     Values[N].Raw1 = Level;

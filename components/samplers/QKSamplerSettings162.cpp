@@ -37,14 +37,14 @@ TQK162::TQK162(TQKDeviceContext& Device)
     QuerySettings();
     // The mode is no configuration record: a replayed file has no answer for it.
     if (!Device.Replaying() && Device.SendCommand(CommandPayload(cmdGetState)) == 1)
-        SamplerMode = GetByte(Device.LastReply(), ReplyBytePos);
+        SamplerMode = GetByte(Device.LastReply(), ReplyArgPos);
     LoadChannelSettings();
 }
 
 bool TQK162::QuerySetting(int Index)
 {
     const auto EchoesIndex = [Index](const QByteArray& Reply) {
-        return Reply.size() >= SettingReplySize && GetByte(Reply, ReplyBytePos) == Index;
+        return Reply.size() >= SettingReplySize && GetByte(Reply, ReplyArgPos) == Index;
     };
     if (!SendAndRecord(CommandPayload(cmdGetSamplerSetting, QByteArray(1, char(Index))), rcSamplerSetting,
                        EchoesIndex))

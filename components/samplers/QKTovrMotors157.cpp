@@ -9,15 +9,15 @@
 
 namespace {
 // Information reply: position bytes of the tripping (4) and pumping (5) words.
-constexpr int TripPosPos = 4;
-constexpr int PumpPosPos = 5;
+constexpr int TripPosPos = InfoFirstPos;
+constexpr int PumpPosPos = InfoSecondPos;
 } // namespace
 
 TQK157::TQK157(TQKDeviceContext& Device)
     : TQKDevCompControlling(Device, ComponentDefaults(157, QStringLiteral("Motors")))
 {
     DisableWhenReplayingTovr(*this);
-    Device.AddRecordSize(DataBytes);
+    Device.AddRecordSize(CompTypeLayout(157)->DataBytes); // two 16-bit motor positions
     QueryInformation();
 }
 

@@ -8,9 +8,6 @@
 class TQK157 : public TQKDevCompControlling
 {
   public:
-    // Two 16-bit motor positions in the data frame.
-    static constexpr int DataBytes = 4;
-
     explicit TQK157(TQKDeviceContext& Device);
 
     bool QueryConfiguration() override;

@@ -33,7 +33,7 @@ QByteArray TQKTovrProgram::ReadParameter(quint8 Index, int MinSize)
     if (Device.SendCommand(CommandPayload(cmdGetParameter, QByteArray(1, char(Index)))) != 1)
         return {};
     const QByteArray R = Device.LastReply();
-    if (R.size() <= MinSize || GetByte(R, ReplyBytePos) != Index)
+    if (R.size() <= MinSize || GetByte(R, ReplyArgPos) != Index)
         return {};
     return R;
 }

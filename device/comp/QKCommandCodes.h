@@ -1,10 +1,12 @@
 #pragma once
 // The one code space of the instrument protocol: deck-unit codes, the codes
-// every component understands, the per-kind codes from 0x80, the layout of
-// each kind's information reply, the width of each type's data items in the
-// cyclic data frame, and the status-byte bits the component types read.
+// every component understands, the per-kind codes from 0x80, the reply
+// positions all kinds share, and the status-byte bits the component
+// types read. The per-type facts are in QKCompTypeFacts.h.
 // Shared by the transaction layer, the component types, the dialogs and the
 // simulator.
+
+#include "comp/QKCompTypeFacts.h"
 
 #include <QtGlobal>
 
@@ -14,6 +16,9 @@ constexpr quint8 cmdStartData = 14;     // reply 15
 constexpr quint8 cmdEndSession = 16;    // reply 17
 constexpr quint8 cmdRepeatData = 18;    // reply 21: the lost data frame again
 constexpr quint8 cmdDataFrame = 19;     // the cyclic data frame, unasked
+// Identify reply: device type word at 4, ident number word at 6.
+constexpr int DeviceTypePos = 4;
+constexpr int IdentNoPos = 6;
 
 // --- codes many component types understand ---
 constexpr quint8 cmdGetInfo = 0x00;
@@ -94,97 +99,17 @@ constexpr quint8 msMemoryChanged = 0x20;
 constexpr quint8 msGermanTexts = 0x40;
 constexpr quint8 msDepthUnitMetres = 0x80;
 
-// --- information replies (reply code 1), positions 1-based in the reply ---
-enum class TInfoLayout : quint8 {
-    None,              // no information query
-    OneRawFullScale,   // 4: position; 5-8: FullScale
-    OneRawRange,       // 4: position; 5-8: RangeMin; 9-12: FullScale
-    OneRawByte,        // 4: position
-    TwoRawFullScale,   // 4, 5: positions; 6-9: FullScale
-    TwoRawRanges,      // 4: word position; 5: range byte position; 6.. ends of ranges
-    TwoRawNoRange,     // 4, 5: positions
-    Counter,           // 4: position; 5: number of positions
-    Filling,           // 4: position; 5-6: FullLevel; 7: SamplerVolume
-    DataMemory,        // 4-7: MemorySize; 8-9: BlockSize
-    FileMemory,        // 4-5: FileCount; 6-7: FileSize; 8-9: BlockSize
-    ProtocolMemory,    // 4-5, 6-7, 8-9: three words
-    DepthProgramming,  // 4-5: FillTime
-    ProgramSelector,   // member types, 16-bit each, from 4
-};
-
-struct TCompTypeLayout
-{
-    quint16 Type;
-    TInfoLayout Info;
-    quint8 DataBytes;  // what the type adds to the device's RecordSize
-    quint8 Ranges;     // measuring ranges of a multi-range type, else 0
-};
-
-// The information-reply kind, data width and ranges of the types 100-141;
-// types 142 and above are given by their own component classes.
-inline constexpr TCompTypeLayout CompTypeLayouts[] = {
-    {104, TInfoLayout::Counter, 1, 0},
-    {106, TInfoLayout::TwoRawFullScale, 4, 0},
-    {107, TInfoLayout::TwoRawNoRange, 3, 0},
-    {108, TInfoLayout::TwoRawNoRange, 3, 0},
-    {109, TInfoLayout::OneRawByte, 1, 0},
-    {110, TInfoLayout::OneRawRange, 2, 0},
-    {111, TInfoLayout::OneRawFullScale, 2, 0},
-    {112, TInfoLayout::OneRawFullScale, 2, 0},
-    {113, TInfoLayout::OneRawFullScale, 2, 0},
-    {114, TInfoLayout::OneRawFullScale, 2, 0},
-    {115, TInfoLayout::TwoRawRanges, 3, 2},
-    {116, TInfoLayout::TwoRawRanges, 3, 4},
-    {117, TInfoLayout::TwoRawRanges, 3, 4},
-    {118, TInfoLayout::DataMemory, 0, 0},
-    {128, TInfoLayout::OneRawByte, 1, 0},
-    {129, TInfoLayout::DepthProgramming, 0, 0},
-    {130, TInfoLayout::Filling, 2, 0},
-    {131, TInfoLayout::TwoRawFullScale, 4, 0},
-    {132, TInfoLayout::DataMemory, 0, 0},
-    {133, TInfoLayout::DataMemory, 0, 0},
-    {134, TInfoLayout::TwoRawNoRange, 3, 0},
-    {135, TInfoLayout::TwoRawFullScale, 4, 0},
-    {136, TInfoLayout::TwoRawNoRange, 3, 0},
-    {137, TInfoLayout::OneRawRange, 2, 0},
-    {138, TInfoLayout::OneRawFullScale, 4, 0},
-    {139, TInfoLayout::FileMemory, 0, 0},
-    {140, TInfoLayout::ProtocolMemory, 0, 0},
-    {141, TInfoLayout::OneRawRange, 2, 0},
-    {142, TInfoLayout::TwoRawRanges, 0, 2},
-    {143, TInfoLayout::TwoRawRanges, 0, 2},
-    {144, TInfoLayout::TwoRawFullScale, 0, 0},
-    {145, TInfoLayout::DataMemory, 0, 0},
-    {146, TInfoLayout::DataMemory, 0, 0},
-    {147, TInfoLayout::OneRawFullScale, 0, 0},
-    {148, TInfoLayout::ProgramSelector, 0, 0},
-    {151, TInfoLayout::TwoRawNoRange, 0, 0},
-    {154, TInfoLayout::TwoRawFullScale, 0, 0},
-    {155, TInfoLayout::ProtocolMemory, 0, 0},
-    {156, TInfoLayout::ProtocolMemory, 0, 0},
-    {157, TInfoLayout::TwoRawNoRange, 0, 0},
-    {164, TInfoLayout::TwoRawFullScale, 0, 0},
-    {168, TInfoLayout::OneRawFullScale, 0, 0},
-    {171, TInfoLayout::OneRawFullScale, 0, 0},
-};
-
-// The layout row of a type, or nullptr for a type without an information
-// reply (100-103, 105, 119-127, 149, 150, 152, 153, 158-163, 165-167, 169, 184
-// and every type not listed). Data widths of 142 and above are 0 here: their
-// classes know them.
-constexpr const TCompTypeLayout* CompTypeLayout(quint16 Type)
-{
-    for (const TCompTypeLayout& L : CompTypeLayouts)
-        if (L.Type == Type)
-            return &L;
-    return nullptr;
-}
-
-constexpr TInfoLayout InfoLayoutOf(quint16 Type)
-{
-    const TCompTypeLayout* L = CompTypeLayout(Type);
-    return L ? L->Info : TInfoLayout::None;
-}
+// --- positions (1-based) every component reply shares ---
+// A reply: address (1-2), reply code (3), then its arguments; a coefficient
+// reply echoes the index (4) before the Single (5-8).
+constexpr int ReplyCodePos = 3;
+constexpr int ReplyArgPos = 4;   // the state, range or echoed index byte
+constexpr int ReplyValuePos = 5; // a Single, time or entry after the echoed index
+constexpr int CoefIndexPos = ReplyArgPos;
+constexpr int CoefValuePos = ReplyValuePos;
+constexpr int CoefReplySize = CoefValuePos + 3;
+// A component's part of the data frame starts with the status byte.
+constexpr int DataStatusPos = 1;
 
 // A command payload: the 16-bit address (the type number), the code, arguments.
 #include <QByteArray>

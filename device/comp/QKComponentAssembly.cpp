@@ -1,5 +1,6 @@
 #include "comp/QKComponentAssembly.h"
 
+#include "comp/QKCommandCodes.h"
 #include "core/QKFunctions.h"
 
 #include <QHash>
@@ -101,14 +102,14 @@ TQKDevComp* TAssemblyRun::Create(quint16 Type)
 bool TAssemblyRun::Run(const QByteArray& Reply)
 {
     Create(32767); // the battery always comes first
-    const int N = Reply.size() > 3 ? (Reply.size() - 3) / 2 : 0;
+    const int N = Reply.size() > ReplyCodePos ? (Reply.size() - ReplyCodePos) / 2 : 0;
     for (int I = 0; I < N; ++I) {
-        const quint16 Type = GetWordBE(Reply, 4 + 2 * I);
+        const quint16 Type = GetWordBE(Reply, ReplyArgPos + 2 * I);
         TQKDevComp* C = nullptr;
         // Program buttons stand directly before the program they start.
-        if (Type == 129 || Type == 159 || Type == 166) {
-            const quint16 ButtonType = Type == 129 ? 32785 : Type == 159 ? 32795 : 32798;
-            TQKDevComp* Button = Create(ButtonType);
+        const TCompTypeLayout* Facts = CompTypeLayout(Type);
+        if (Facts && Facts->ProgramButton != 0) {
+            TQKDevComp* Button = Create(Facts->ProgramButton);
             C = Create(Type);
             Link(Button, TCompLink::Target, C);
             if (Type != 159)

@@ -1,5 +1,6 @@
 #include "comp/QKDevComp.h"
 
+#include "comp/QKCommandCodes.h"
 #include "comp/QKControllingFormFactory.h"
 #include "core/QKFunctions.h"
 #include "interfaces/QKComponentsWindowIntf.h"
@@ -10,9 +11,8 @@
 namespace {
 constexpr int MaxCompName = 45;
 constexpr int MaxCompUnit = 8;
-// Reply positions (1-based): address high, address low, reply code.
-constexpr int ReplyHeaderSize = 3;
-constexpr int ReplyCodePos = 3;
+// A reply's address and reply code come before its arguments.
+constexpr int ReplyHeaderSize = ReplyCodePos;
 // The selection dot: 5 x 5 pixels, 8 pixels below the row's top.
 constexpr int MarkDotTop = 8;
 constexpr int MarkDotRight = 5;

@@ -7,10 +7,6 @@
 #include <algorithm>
 
 namespace {
-// Coefficient reply: address (1-2), code (3), echoed index (4), Single (5-8).
-constexpr int CoefIndexPos = 4;
-constexpr int CoefValuePos = 5;
-constexpr int CoefReplySize = 8;
 constexpr int CoefSize = 4;
 // A position byte counts from the first address byte; the data part of a
 // frame starts after the address and the frame code.
@@ -19,8 +15,6 @@ constexpr int DataPartOffset = 3;
 constexpr int RecordHeaderSize = 2;
 constexpr int RecordReplyCodeOffset = RecordHeaderSize + 2;
 // Information-reply positions (1-based) of the channel kinds.
-constexpr int InfoFirstPos = 4;
-constexpr int InfoSecondPos = 5;
 constexpr int OneRawFullScalePos = 5;
 constexpr int OneRawRangeMinPos = 5;
 constexpr int OneRawRangeFullScalePos = 9;

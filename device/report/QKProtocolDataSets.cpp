@@ -4,10 +4,10 @@
 #include "report/QKdmPrint.h"
 
 #include "report/QKReportDataSource.h"
+#include "core/QKUnits.h"
 
 namespace {
 
-constexpr double MetresPerDbar = 1.019716;
 constexpr quint8 MsgVMax = 0x02, MsgEndDepth = 0x04, MsgBattery = 0x08;
 
 struct TLabel

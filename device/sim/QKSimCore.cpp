@@ -57,8 +57,9 @@ QByteArray SimReplyHead(quint16 Type, quint8 Code)
 
 TQKSimCore::TQKSimCore() : Coefficients(DefaultCoefficients()), SamplerSettings(SimDefaultSamplerSettings())
 {
-    for (quint16 T : {115, 116, 117, 142, 143})
-        RangeSettings[T] = 1;
+    for (const TCompTypeLayout& L : CompTypeLayouts)
+        if (L.Ranges > 0)
+            RangeSettings[L.Type] = 1;
     for (quint16 T : {163, 165, 169})
         ProgramStates[T] = 1;
     Times153 = QByteArray("\x12\x00\x0C\x00", 4);

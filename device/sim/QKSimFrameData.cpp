@@ -55,8 +55,9 @@ struct TRangedWord
 
 TRangedWord RangedWord(quint16 Type, quint8 Setting, qint64 V)
 {
-    const bool FourRanges = Type == 116 || Type == 117;
-    const bool Automatic = Setting == 0 && (Type == 115 || FourRanges);
+    const TCompTypeLayout* L = CompTypeLayout(Type);
+    const bool FourRanges = L && L->Ranges == 4;
+    const bool Automatic = Setting == 0 && L && L->AutoRange;
     if (Automatic)
         return V < 6554 ? TRangedWord{10 * V, 1} : TRangedWord{V, 2};
     if (FourRanges) {

@@ -1,5 +1,7 @@
 #include "calibration/QKCalibrationTypes.h"
 
+#include "comp/QKCompTypeFacts.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -18,14 +20,15 @@ std::vector<int> Upto(int Count)
 using R = TEnableRule;
 using X = TCalibrationExtra;
 
-TQKCalibrationRow Row(quint16 Type, const QString& Title, std::vector<QString> Raws, int Count,
-                      const QString& Send, const QString& Format = Fmt8)
+// One edit per coefficient of the type, in index order.
+TQKCalibrationRow Row(quint16 Type, const QString& Title, std::vector<QString> Raws, const QString& Send,
+                      const QString& Format = Fmt8)
 {
     TQKCalibrationRow Row;
     Row.Type = Type;
     Row.Title = Title;
     Row.RawCaptions = std::move(Raws);
-    Row.Coefficients = Upto(Count);
+    Row.Coefficients = Upto(CoefficientTotalOf(Type));
     Row.Format = Format;
     Row.SendCaption = Send;
     return Row;
@@ -47,12 +50,23 @@ TQKCalibrationRow Rules(TQKCalibrationRow Row, TEnableRule Send, TEnableRule Edi
     return Row;
 }
 
-TQKCalibrationRow Ranges(TQKCalibrationRow Row, std::vector<QString> Items, std::vector<quint8> Ranges)
+// The range selector: "Auto" first where the instrument can choose; four
+// ranges stand in two columns.
+TQKCalibrationRow Ranges(TQKCalibrationRow Row)
 {
+    const TCompTypeLayout* L = CompTypeLayout(Row.Type);
+    const bool Auto = L && L->AutoRange;
     Row.Extra = X::RangeSelector;
-    Row.RangeItems = std::move(Items);
-    Row.RangeOfItem = std::move(Ranges);
-    Row.RangeCount = int(Row.Coefficients.size()) / 2;
+    Row.RangeCount = L ? L->Ranges : 0;
+    if (Row.RangeCount == 4)
+        Row.RangeOfItem = {3, 1, 4, 2};
+    else
+        for (int R = 1; R <= Row.RangeCount; ++R)
+            Row.RangeOfItem.push_back(quint8(R));
+    if (Auto)
+        Row.RangeOfItem.insert(Row.RangeOfItem.begin(), 0);
+    for (const quint8 R : Row.RangeOfItem)
+        Row.RangeItems.push_back(R == 0 ? QStringLiteral("Auto") : QStringLiteral("Range %1").arg(R));
     return Row;
 }
 
@@ -70,12 +84,6 @@ std::vector<TQKCalibrationRow> BuildTable()
     const QString OxygenSend = QStringLiteral("Send to Oxygen Sensor");
     const std::vector<QString> AmtRaws = {QStringLiteral("Oxy-AMT raw"), QStringLiteral("Temperature [°C]"),
                                           QStringLiteral("U [V]")};
-    const std::vector<QString> TwoRanges = {QStringLiteral("Range 1"), QStringLiteral("Range 2")};
-    const std::vector<QString> AutoTwo = {QStringLiteral("Auto"), QStringLiteral("Range 1"),
-                                          QStringLiteral("Range 2")};
-    const std::vector<QString> AutoFour = {QStringLiteral("Auto"), QStringLiteral("Range 3"),
-                                           QStringLiteral("Range 1"), QStringLiteral("Range 4"),
-                                           QStringLiteral("Range 2")};
     const auto TwoPointRaws = [](const QString& TempCaption) {
         return std::vector<QString>{QStringLiteral("Oxygen raw"),      QStringLiteral("Oxygen temp raw"),
                                     QStringLiteral("Pressure [dbar]"), QStringLiteral("Uo [V]"),
@@ -83,11 +91,11 @@ std::vector<TQKCalibrationRow> BuildTable()
     };
 
     TQKCalibrationRow P131 =
-        With(Row(131, QStringLiteral("PRESSURE WITH ZERO OFFSET"), PressureRaws, 10, PressureSend),
+        With(Row(131, QStringLiteral("PRESSURE WITH ZERO OFFSET"), PressureRaws, PressureSend),
              X::ZeroPressure, PressureReset, R::Connected);
     P131.EditCaptions[9] = QStringLiteral("zero offset [m]");
 
-    TQKCalibrationRow O32775 = Row(32775, QStringLiteral("OXY-AMT [mg/l]"), AmtRaws, 0, AmtSend);
+    TQKCalibrationRow O32775 = Row(32775, QStringLiteral("OXY-AMT [mg/l]"), AmtRaws, AmtSend);
     O32775.Coefficients = {0, 1, 2, 3, 4, 5, 7, 8};
     O32775.CoefficientOwner = 113;
 
@@ -96,87 +104,84 @@ std::vector<TQKCalibrationRow> BuildTable()
                  {QStringLiteral("Oxygen raw"), QStringLiteral("Oxygen temp raw"),
                   QStringLiteral("Pressure [dbar]"), QStringLiteral("Analogue_Out_A  [mV]"),
                   QStringLiteral("Analogue_Out_B [V]"), QStringLiteral("T_i [°C]")},
-                 10, OxygenSend),
+                 OxygenSend),
              X::AirSaturation, QStringLiteral("Calibration"), R::Enable);
+    // C0..C9 have edits; the type's last coefficient has none.
+    O164.Coefficients = Upto(10);
 
     return {
-        Rules(With(Row(106, QStringLiteral("PRESSURE"), PressureRaws, 9, PressureSend), X::ZeroPressure,
+        Rules(With(Row(106, QStringLiteral("PRESSURE"), PressureRaws, PressureSend), X::ZeroPressure,
                    PressureReset, R::Connected),
               R::Enable, R::Enable),
         P131,
-        With(Row(135, QStringLiteral("PRESSURE"), PressureRaws, 9, PressureSend), X::ZeroPressure,
-             PressureReset, R::Connected),
+        With(Row(135, QStringLiteral("PRESSURE"), PressureRaws, PressureSend), X::ZeroPressure, PressureReset,
+             R::Connected),
         // The instrument zeroes the sensor: only when it is connected.
         Rules(With(Row(151, QStringLiteral("PITCH AND ROLL"),
-                       {QStringLiteral("Roll raw"), QStringLiteral("Pitch raw")}, 4,
+                       {QStringLiteral("Roll raw"), QStringLiteral("Pitch raw")},
                        QStringLiteral("Send to Pitch and Roll Sensor")),
                    X::ZeroPitchRoll, QStringLiteral("Reset Pitch and Roll Sensor"), R::Connected),
               R::Enable, R::Enable),
 
-        Rules(Row(107, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, 1, Flowmeter),
-              R::Connected, R::Connected),
-        Rules(With(Row(108, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, 1, Flowmeter),
+        Rules(Row(107, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, Flowmeter), R::Connected,
+              R::Connected),
+        Rules(With(Row(108, QStringLiteral("VOLUME"), {QStringLiteral("Flow vol raw")}, Flowmeter),
                    X::ResetVolume, ResetVolume, R::Untouched),
               R::Connected, R::Untouched),
-        Rules(With(Row(134, QStringLiteral("VOLUME 1"), {QStringLiteral("Flow vol 1 raw")}, 1, Flowmeter),
+        Rules(With(Row(134, QStringLiteral("VOLUME 1"), {QStringLiteral("Flow vol 1 raw")}, Flowmeter),
                    X::ResetVolume, ResetVolume, R::Connected),
               R::Connected, R::Untouched),
-        Rules(With(Row(136, QStringLiteral("VOLUME 2"), {QStringLiteral("Flow vol 2 raw")}, 1, Flowmeter),
+        Rules(With(Row(136, QStringLiteral("VOLUME 2"), {QStringLiteral("Flow vol 2 raw")}, Flowmeter),
                    X::ResetVolume, ResetVolume, R::Untouched),
               R::Connected, R::Untouched),
-        Rules(With(Row(130, QStringLiteral("FILLING"), {QStringLiteral("Filling raw")}, 1,
+        Rules(With(Row(130, QStringLiteral("FILLING"), {QStringLiteral("Filling raw")},
                        QStringLiteral("Send to Filling Sensor")),
                    X::Filling, QStringLiteral("Fill Sampler"), R::Connected),
               R::Connected, R::Untouched),
 
-        Row(110, QStringLiteral("TEMPERATURE"), {QStringLiteral("Temperature raw")}, 3,
+        Row(110, QStringLiteral("TEMPERATURE"), {QStringLiteral("Temperature raw")},
             QStringLiteral("Send to Temperature Sensor")),
-        Row(111, QStringLiteral("CONDUCTIVITY"), {QStringLiteral("Conductivity raw")}, 3,
+        Row(111, QStringLiteral("CONDUCTIVITY"), {QStringLiteral("Conductivity raw")},
             QStringLiteral("Send to Conductivity Sensor")),
-        Row(171, QStringLiteral("CONDUCTIVITY"), {QStringLiteral("Conductivity raw")}, 4,
+        Row(171, QStringLiteral("CONDUCTIVITY"), {QStringLiteral("Conductivity raw")},
             QStringLiteral("Send to Conductivity Sensor")),
-        Row(137, QStringLiteral("REDOX (ORP) "), {QStringLiteral("Redox raw")}, 2,
+        Row(137, QStringLiteral("REDOX (ORP) "), {QStringLiteral("Redox raw")},
             QStringLiteral("Send to Redox Sensor"), Fmt6),
-        Row(147, QStringLiteral("ALTIMETER"), {QStringLiteral("alti_raw")}, 2,
+        Row(147, QStringLiteral("ALTIMETER"), {QStringLiteral("alti_raw")},
             QStringLiteral("Send to Altimeter Sensor"), Fmt6),
-        Row(168, QStringLiteral("CHLOROPHYLL A, 1 RANGE"), {QStringLiteral("Chla raw")}, 2, Chla),
+        Row(168, QStringLiteral("CHLOROPHYLL A, 1 RANGE"), {QStringLiteral("Chla raw")}, Chla),
 
-        Ranges(Row(115, QStringLiteral("CHLOROPHYLL A, 2 RANGES"), {QStringLiteral("Chla raw")}, 4, Chla),
-               AutoTwo, {0, 1, 2}),
-        Ranges(Row(142, QStringLiteral("CHLOROPHYLL A, 2 RANGES"), {QStringLiteral("Chla raw")}, 4, Chla),
-               TwoRanges, {1, 2}),
-        Ranges(Row(143, QStringLiteral("BLUE ALGAE, 2 RANGES"), {QStringLiteral("Blue raw")}, 4,
-                   QStringLiteral("Send to Blue Algae Sensor")),
-               TwoRanges, {1, 2}),
-        Ranges(Row(116, QStringLiteral("CHLOROPHYLL A, 4 RANGES"), {QStringLiteral("Chla raw")}, 8, Chla),
-               AutoFour, {0, 3, 1, 4, 2}),
-        Ranges(Row(117, QStringLiteral("TURBIDITY, 4 RANGES"), {QStringLiteral("Turb raw")}, 8,
-                   QStringLiteral("Send to Turbidity Sensor")),
-               AutoFour, {0, 3, 1, 4, 2}),
+        Ranges(Row(115, QStringLiteral("CHLOROPHYLL A, 2 RANGES"), {QStringLiteral("Chla raw")}, Chla)),
+        Ranges(Row(142, QStringLiteral("CHLOROPHYLL A, 2 RANGES"), {QStringLiteral("Chla raw")}, Chla)),
+        Ranges(Row(143, QStringLiteral("BLUE ALGAE, 2 RANGES"), {QStringLiteral("Blue raw")},
+                   QStringLiteral("Send to Blue Algae Sensor"))),
+        Ranges(Row(116, QStringLiteral("CHLOROPHYLL A, 4 RANGES"), {QStringLiteral("Chla raw")}, Chla)),
+        Ranges(Row(117, QStringLiteral("TURBIDITY, 4 RANGES"), {QStringLiteral("Turb raw")},
+                   QStringLiteral("Send to Turbidity Sensor"))),
 
-        With(Row(138, QStringLiteral("VELOCITY"), {QStringLiteral("Velocity raw")}, 3,
+        With(Row(138, QStringLiteral("VELOCITY"), {QStringLiteral("Velocity raw")},
                  QStringLiteral("Send to Velocity Sensor")),
              X::Averaging, QStringLiteral("Send to Velocity Sensor"), R::Enable),
         With(Row(141, QStringLiteral("AMT-pH (DEEP SEA VERSION)"),
-                 {QStringLiteral("pH raw"), QStringLiteral("Temperature [°C]"), QStringLiteral("U [V]")}, 4,
+                 {QStringLiteral("pH raw"), QStringLiteral("Temperature [°C]"), QStringLiteral("U [V]")},
                  QStringLiteral("Send to pH Sensor")),
              X::PhThreePoint, QStringLiteral("Calibrate"), R::Enable),
 
-        With(Row(112, QStringLiteral("OXYGUARD"), {QStringLiteral("Oxyguard raw")}, 2,
+        With(Row(112, QStringLiteral("OXYGUARD"), {QStringLiteral("Oxyguard raw")},
                  QStringLiteral("Send to Oxyguard Sensor")),
              X::Saturation, QStringLiteral("Set to 100% sat"), R::Connected),
-        With(Row(113, QStringLiteral("OXY-AMT"), AmtRaws, 9, AmtSend), X::Saturation,
+        With(Row(113, QStringLiteral("OXY-AMT"), AmtRaws, AmtSend), X::Saturation,
              QStringLiteral("Set to 100% sat"), R::Enable),
         With(Row(114, QStringLiteral("OXY-AMT WITH PRESSURE COMPENSATION"),
                  {QStringLiteral("Oxy-AMT raw"), QStringLiteral("Temperature [°C]"),
                   QStringLiteral("Pressure [dbar]"), QStringLiteral("U [V]")},
-                 4, AmtSend),
+                 AmtSend),
              X::Saturation, QStringLiteral("Set to 101.7% sat"), R::Enable),
         O32775,
 
-        With(Row(144, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [C°]")), 17, OxygenSend),
+        With(Row(144, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [C°]")), OxygenSend),
              X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Untouched),
-        With(Row(154, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [°C]")), 16, OxygenSend),
+        With(Row(154, QStringLiteral("OXYGEN"), TwoPointRaws(QStringLiteral("t [°C]")), OxygenSend),
              X::TwoPointOxygen, QStringLiteral("Calibrate"), R::Untouched),
         O164,
     };

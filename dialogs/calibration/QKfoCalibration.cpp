@@ -16,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The echoed Single of a coefficient reply (position 5).
-constexpr int EchoPos = 5;
-constexpr int EchoReplySize = EchoPos + 3;
 constexpr int EditWidth = 130;
 } // namespace
 
@@ -178,9 +175,9 @@ void TQKfoCalibration::ChangeKK(int Index, TQKDoubleEdit* E)
             return;
         const QByteArray Reply = LastReply();
         // A reply without the echo stores nothing rather than a zero.
-        if (Reply.size() < EchoReplySize)
+        if (Reply.size() < CoefReplySize)
             return;
-        Stored = GetSingleBE(Reply, EchoPos);
+        Stored = GetSingleBE(Reply, CoefValuePos);
     }
     Changed = true;
     Owner->Coefficients[size_t(Index)] = Stored;

@@ -26,9 +26,6 @@
 #include <cmath>
 
 namespace {
-constexpr int ReplyBytePos = 4;
-constexpr int EchoPos = 5;
-constexpr int EchoReplySize = EchoPos + 3;
 constexpr int MinAveraging = 5;
 constexpr int MaxAveraging = 30;
 } // namespace
@@ -88,8 +85,8 @@ void TQKfoCalibration::Start()
         return;
     }
     TQKCommandGuard Guard(*this);
-    if (SendCommand(Channel->CommandPayload(cmdGetRange)) == 1 && LastReply().size() >= ReplyBytePos)
-        ShowInstrumentRange(GetByte(LastReply(), ReplyBytePos));
+    if (SendCommand(Channel->CommandPayload(cmdGetRange)) == 1 && LastReply().size() >= ReplyArgPos)
+        ShowInstrumentRange(GetByte(LastReply(), ReplyArgPos));
 }
 
 // ---------------- resets ----------------
@@ -99,9 +96,9 @@ bool TQKfoCalibration::ZeroFromInstrument(quint8 Code, int Index)
     if (SendCommand(Channel->CommandPayload(Code)) != 1)
         return false;
     const QByteArray Reply = LastReply();
-    if (Reply.size() < EchoReplySize)
+    if (Reply.size() < CoefReplySize)
         return false;
-    const float Zero = GetSingleBE(Reply, EchoPos);
+    const float Zero = GetSingleBE(Reply, CoefValuePos);
     if (Zero != Channel->Coefficients[size_t(Index)]) {
         Channel->Coefficients[size_t(Index)] = Zero;
         if (TQKDoubleEdit* E = Edit(Index))
@@ -209,8 +206,8 @@ void TQKfoCalibration::rgMBEinstellungClick(int Item)
     TQKCommandGuard Guard(*this);
     CurrentRange = Wanted;
     if (SendCommand(Channel->CommandPayload(cmdSetRange, QByteArray(1, char(Wanted)))) == 1 &&
-        LastReply().size() >= ReplyBytePos) {
-        ShowInstrumentRange(GetByte(LastReply(), ReplyBytePos));
+        LastReply().size() >= ReplyArgPos) {
+        ShowInstrumentRange(GetByte(LastReply(), ReplyArgPos));
         return;
     }
     // Not set: the selection goes back to the range in force.
@@ -257,8 +254,8 @@ void TQKfoCalibration::GetMesszyklus()
     if (!Comp || !V || !DeviceConnected())
         return;
     TQKCommandGuard Guard(*this);
-    if (SendCommand(Channel->CommandPayload(cmdGetAveraging)) == 1 && LastReply().size() >= ReplyBytePos) {
-        V->AveragingTime = GetByte(LastReply(), ReplyBytePos);
+    if (SendCommand(Channel->CommandPayload(cmdGetAveraging)) == 1 && LastReply().size() >= ReplyArgPos) {
+        V->AveragingTime = GetByte(LastReply(), ReplyArgPos);
         edMesszyklus->SetAsDouble(V->AveragingTime);
     }
 }
@@ -272,8 +269,8 @@ void TQKfoCalibration::ChangeMesszyklus()
     const int N = std::isfinite(Typed) ? int(std::clamp(Typed, double(MinAveraging), double(MaxAveraging)))
                                        : MinAveraging;
     if (SendCommand(Channel->CommandPayload(cmdSetAveraging, QByteArray(1, char(N)))) == 1 &&
-        LastReply().size() >= ReplyBytePos) {
-        V->AveragingTime = GetByte(LastReply(), ReplyBytePos);
+        LastReply().size() >= ReplyArgPos) {
+        V->AveragingTime = GetByte(LastReply(), ReplyArgPos);
         edMesszyklus->SetAsDouble(V->AveragingTime);
     }
 }

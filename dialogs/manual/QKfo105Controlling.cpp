@@ -16,7 +16,7 @@
 namespace {
 const QString ClockFormat = QStringLiteral("mm\"-\"dd\"-\"yyyy      hh : nn : ss");
 constexpr TDateTime OneSecond = 1.0 / 86400.0;
-constexpr int ReplyTimePos = 4;
+constexpr int ReplyTimePos = ReplyArgPos;
 constexpr int ClockReplySize = ReplyTimePos + 6;
 
 // A two-digit field of the typed time; 0 for anything that is not a number.

@@ -1,10 +1,11 @@
 #include "protocols/QKProtocolDetail.h"
 
+#include "core/QKUnits.h"
+
 namespace {
 
 using namespace QKProtocolDetail;
 
-constexpr double MetresPerDbar = 1.019716;
 const QString Dash = QStringLiteral("-");
 
 QString Time(TDateTime T)

@@ -5,6 +5,7 @@
 // payloads of the programmes.
 
 #include "core/QKFunctions.h"
+#include "core/QKUnits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace QKMissionRules {
-inline constexpr double MetresPerDbar = 1.019716;
-
 // v_max [m/s] from the programmed depths and the sampling time; nullopt for
 // a sampling time of 0, which the dialog reports instead of dividing.
 std::optional<QString> VMaxText(float StartPressure, float EndPressure, quint16 SamplingTime);

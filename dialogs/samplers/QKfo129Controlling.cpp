@@ -75,13 +75,13 @@ void TQKfo129Controlling::Start()
         QK129->ReadState();
         QK129->StartPressure = 0;
         if (SendCommand(QK129->CommandPayload(cmdGetParameter, QByteArray(1, char(StartIndex)))) == 1 &&
-            GetByte(LastReply(), ReplyBytePos) == StartIndex) {
+            GetByte(LastReply(), ReplyArgPos) == StartIndex) {
             QK129->StartPressure = GetSingleBE(LastReply(), ReplyValuePos);
             edCal0->SetAsDouble(Shown(QK129->StartPressure));
         }
         QK129->EndPressure = 0;
         if (SendCommand(QK129->CommandPayload(cmdGetParameter, QByteArray(1, char(EndIndex)))) == 1 &&
-            GetByte(LastReply(), ReplyBytePos) == EndIndex) {
+            GetByte(LastReply(), ReplyArgPos) == EndIndex) {
             QK129->EndPressure = GetSingleBE(LastReply(), ReplyValuePos);
             edCal1->SetAsDouble(Shown(QK129->EndPressure));
         }

@@ -51,7 +51,7 @@ void TQKfo153Controlling::Start()
     TQKCommandGuard Guard(*this);
     StartTime = Runtime = 0;
     if (SendCommand(QK153->CommandPayload(cmdGetParameter, QByteArray(1, char(0)))) == 1 &&
-        LastReply().size() >= TimesReplySize && GetByte(LastReply(), ReplyBytePos) == 0) {
+        LastReply().size() >= TimesReplySize && GetByte(LastReply(), ReplyArgPos) == 0) {
         StartTime = BcdHHNNToTime(LastReply(), ReplyValuePos);
         Runtime = BinHHNNToTime(LastReply(), RuntimePos);
         edStartTime->SetAsDateTime(StartTime);

@@ -298,8 +298,8 @@ void TQKfo162Controlling::ChangeStatus()
     if (DeviceConnected()) {
         TQKCommandGuard Guard(*this);
         if (SendCommand(QK162->CommandPayload(cmdSetState, QByteArray(1, char(ModeByte)))) == 1 &&
-            LastReply().size() >= ReplyBytePos)
-            QK162->SamplerMode = GetByte(LastReply(), ReplyBytePos);
+            LastReply().size() >= ReplyArgPos)
+            QK162->SamplerMode = GetByte(LastReply(), ReplyArgPos);
     }
     // The controls show the mode the instrument accepted; a failed command
     // takes the operator's choice back.

@@ -1,11 +1,12 @@
 #include "schedules/QKIntervalRules.h"
 
 #include "comp/QKBusyGuard.h"
+#include "comp/QKCommandCodes.h"
 #include "schedules/QKScheduleText.h"
 
 namespace {
 // The hours start after the echoed index.
-constexpr int EntryPos = 4;
+constexpr int EntryPos = ReplyArgPos;
 } // namespace
 
 TQKIntervalRules::TQKIntervalRules(TQKDevComp& Comp, const TIntervalVariant& V, int Rows)

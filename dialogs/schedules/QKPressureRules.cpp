@@ -11,9 +11,9 @@
 const QString NotDescendingText = QStringLiteral("Pressures are not descending");
 
 namespace {
-constexpr int ValuePos = 5;
+constexpr int ValuePos = ReplyValuePos;
 constexpr int SingleLength = 4;
-constexpr int StatePos = 4;
+constexpr int StatePos = ReplyArgPos;
 constexpr quint8 UnlockingOn = 0x01;
 // The step's lower limit: 1 % of the full scale.
 constexpr double StepMinShare = 0.01;

@@ -1,13 +1,14 @@
 #include "schedules/QKRealTimeRules.h"
 
 #include "comp/QKBusyGuard.h"
+#include "comp/QKCommandCodes.h"
 #include "schedules/QKScheduleText.h"
 
 const QString EventExpiredText = QStringLiteral("Event already expired");
 
 namespace {
 // The value of the event read starts after the echoed index.
-constexpr int EventValuePos = 5;
+constexpr int EventValuePos = ReplyValuePos;
 } // namespace
 
 TQKRealTimeRules::TQKRealTimeRules(TQKDevComp& Comp, const TRealTimeVariant& V, int Rows)
