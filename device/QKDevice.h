@@ -24,7 +24,6 @@
 #include <vector>
 
 class TQKIniFile;
-class TQKLink;
 class TQKLedIndicator;
 class TQKTextPanel;
 class TQKDeviceMenu;
@@ -68,8 +67,6 @@ class TQKDevice : public TQKTransactionEngine
 
     TQKDevice();
     virtual ~TQKDevice();
-    TQKDevice(const TQKDevice&) = delete;
-    TQKDevice& operator=(const TQKDevice&) = delete;
 
     // ================= published properties =================
     QString SimFile() const { return FSimFile; }
@@ -266,22 +263,14 @@ class TQKDevice : public TQKTransactionEngine
     // The comments menu's first item, "SetComment".
     void EnableSetComment(bool Enabled);
 
-    // The simulator, made on first use; its link becomes the simulator road
-    // unless another one was installed.
-    TQKSim& Simulator();
-
     // ================= hooks filled in by other code =================
-    // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
     void SerialTransmitError(const QByteArray& Frame) override;
     // WM_RECONNECT: connect and configure from scratch.
     virtual void ConnectUntilConfigured();
-    // Writes the queued data frames to the log.
     void FlushLog() override;
     // True while a log stream is open.
     virtual bool LogOpen() const;
-    // The replay road: the next stored configuration reply for Payload.
     QByteArray ReplayReply(const QByteArray& Payload) override;
-    // One sample from one data-frame payload.
     void ProcessDataFrame(const QByteArray& Payload) override;
     // Space key: a new comment.
     virtual void NewComment();
@@ -345,8 +334,6 @@ class TQKDevice : public TQKTransactionEngine
     TQKBatteryEstimator Battery;
     // The component whose dialog controlling mode opens (devices 11, 12, 15).
     TQKDevComp* CurrentComponent = nullptr;
-    // Tests drive the samples themselves and run without the watchdog thread.
-    bool UseWatchdog = true;
 
     // ================= sample processing =================
     void SetStatusFlags(quint8 Flags);
@@ -564,8 +551,6 @@ class TQKDevice : public TQKTransactionEngine
     // a channel reads one not before it in the list.
     std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
     bool FSetCommentEnabled = false;
-    std::unique_ptr<TQKSim> FSimulator;
-    std::unique_ptr<TQKLink> FSimulatorLink;
 
     // session
     bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);

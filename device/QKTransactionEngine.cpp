@@ -13,6 +13,8 @@
 #include "link/QKSerial.h"
 #include "link/QKSerialLink.h"
 #include "link/QKTransferResult.h"
+#include "sim/QKSimLink.h"
+#include "sim/QKSimulator.h"
 
 #include <QCoreApplication>
 #include <QTime>
@@ -81,6 +83,17 @@ bool TQKTransactionEngine::SerialOpen() const
 bool TQKTransactionEngine::SimulatorActive() const
 {
     return FSimLink && FSimLink->LinkOpen();
+}
+
+TQKSim& TQKTransactionEngine::Simulator()
+{
+    if (!FSimulator) {
+        FSimulator = std::make_unique<TQKSim>();
+        FSimulatorLink = std::make_unique<TQKSimLink>(*FSimulator);
+        if (!SimLink())
+            SetSimLink(FSimulatorLink.get());
+    }
+    return *FSimulator;
 }
 
 int TQKTransactionEngine::SendCommand(const QByteArray& Payload)

@@ -18,6 +18,7 @@ class QObject;
 class TQKLink;
 class TQKDeviceWindow;
 class TQKDebugSink;
+class TQKSim;
 class TSerialC;
 
 class TQKTransactionEngine
@@ -78,6 +79,9 @@ class TQKTransactionEngine
     TQKLink* SimLink() const { return FSimLink; }
     bool SerialOpen() const;
     bool SimulatorActive() const;
+    // The simulator, made on first use; its link becomes the simulator road
+    // unless another one was installed.
+    TQKSim& Simulator();
 
     // ================= transactions =================
     // The one send-and-wait entry: returns the result (1 = success) and
@@ -121,6 +125,8 @@ class TQKTransactionEngine
     // WM_RECONNECT and WM_CHART_RESCALE act on the session and the chart.
     virtual void WMReconnect() = 0;
     virtual void WMChartRescale() = 0;
+    // Tests drive the samples themselves and run without the watchdog thread.
+    bool UseWatchdog = true;
     void StartWatchdog();
     // Asks the watchdog to end; nothing touches it afterwards.
     void StopWatchdog();
@@ -186,4 +192,7 @@ class TQKTransactionEngine
     TQKLink* FSimLink = nullptr;
     int FWaitDepth = 0;
     QByteArray FRxPending;
+    // Last, so that the simulator's thread ends before the rest goes.
+    std::unique_ptr<TQKSim> FSimulator;
+    std::unique_ptr<TQKLink> FSimulatorLink;
 };
