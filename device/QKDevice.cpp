@@ -7,25 +7,20 @@
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKDeviceTypes.h"
 #include "core/QKIniFile.h"
-#include "core/QKTypedFrame.h"
 #include "interfaces/QKDeviceUi.h"
 #include "interfaces/QKValueWindowIntf.h"
 #include "link/QKLink.h"
 #include "link/QKSerial.h"
 #include "link/QKSerialDataOut.h"
-#include "link/QKSerialLink.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTime>
 #include <cmath>
 
 namespace {
-
-constexpr int InstrumentBaudrate = 38400;
 
 const QString MainSection = QStringLiteral("Main");
 const QString ComPortKey = QStringLiteral("ComPort");
@@ -56,16 +51,6 @@ bool CreateFileIfMissing(const QString& Path, const QByteArray& Contents)
 TQKDevice::TQKDevice() : FViews(std::make_unique<TQKDeviceViews>(*this))
 {
     StatusGuard.store(0);
-    DataRing.Reset();
-    RxBuffer.reserve(4 * TQKDataRing::SlotBytes);
-    // Made here, in the GUI thread, so that the simulator's thread never
-    // creates it and its events are handled by the GUI thread.
-    GetWindowHandle();
-    Serial = std::make_unique<TSerialC>();
-    Serial->Baudrate = InstrumentBaudrate;
-    Serial->OnData = [this] { SerialDataReceived(); };
-    FSerialPortLink = std::make_unique<TQKSerialLink>(*Serial);
-    FSerialLink = FSerialPortLink.get();
     if (QCoreApplication::instance())
         DebugMode = IsDebugCommandLine(QCoreApplication::arguments());
 }
@@ -286,25 +271,4 @@ void TQKDevice::DataOutStateChanged(int State)
 {
     if (OnSerialDOStateChange)
         OnSerialDOStateChange(this, State);
-}
-
-// ---------------- debug log ----------------
-
-void TQKDevice::DebugLog(const QString& Text)
-{
-    if (!DebugActive())
-        return;
-    FDebugSink->AddDebugLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")) +
-                             QStringLiteral("  ") + Text);
-}
-
-int TQKDevice::SendTypedFrame(const QString& Text)
-{
-    QByteArray Payload;
-    if (!ParseTypedFrame(Text, Payload)) {
-        if (FDebugSink)
-            FDebugSink->ShowRefusal(QStringLiteral("Invalid Data !!!"));
-        return 0;
-    }
-    return SendCommand(Payload);
 }

@@ -1,19 +1,17 @@
 #pragma once
 // The one device object: everything that belongs to a connection or an opened
 // file hangs off it. This header holds its fields, published properties and
-// events, the transaction engine (send-and-wait, receive path, data ring,
-// hidden window, receive watchdog) and the hooks that the session, log,
-// sample-processing and simulator code fill in.
+// events and the hooks that the session, log, sample-processing and simulator
+// code fill in; the transaction engine it derives from is in QKTransactionEngine.h.
 
 #include "QKDeviceReports.h"
+#include "QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
 #include "files/QKBatteryEstimator.h"
 #include "files/QKCommentsFile.h"
 #include "files/QKLogReader.h"
 #include "files/QKLogWriter.h"
-#include "link/QKDataRing.h"
-#include "link/QKMessRxCheckThread.h"
 #include "sim/QKSimulator.h"
 
 #include <QByteArray>
@@ -26,11 +24,7 @@
 #include <optional>
 #include <vector>
 
-class QObject;
 class TQKIniFile;
-class TQKLink;
-class TQKDeviceWindow;
-class TQKDebugSink;
 class TQKLedIndicator;
 class TQKTextPanel;
 class TQKDeviceMenu;
@@ -48,29 +42,19 @@ class TQKPressureOutIntf;
 class TQKSerialDataOut;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
-class TSerialC;
 class TQKSaveQuestion;
 class TQKCommentEditor;
 class TQKCommentChart;
 class TQKOperatorMessage;
 class TQKDeviceViews;
 
-class TQKDevice
+class TQKDevice : public TQKTransactionEngine
 {
   public:
-    // --- protocol timing and sizes ---
-    static constexpr int ReplyTimeoutMs = 1000;
-    static constexpr int WaitStepMs = 10;
-    static constexpr int MaxTries = 3;
-    static constexpr int MinFrameLength = 5; // LEN, address (2), code, CHK
-    static constexpr int MaxPayloadLength = 253;
-    static constexpr int FlushEveryFrames = 10;
     static constexpr double GPSOffsetToleranceDays = 0.00011574; // about 10 s
 
     TQKDevice();
     virtual ~TQKDevice();
-    TQKDevice(const TQKDevice&) = delete;
-    TQKDevice& operator=(const TQKDevice&) = delete;
 
     // ================= published properties =================
     QString SimFile() const { return FSimFile; }
@@ -91,7 +75,6 @@ class TQKDevice
     bool PressureSensorExists() const { return FPressureSensorExists; }
     void SetPressureSensorExists(bool Value) { FPressureSensorExists = Value; } // the assembly's
     bool MonitoringAllowed = false;
-    bool DebugMode = false;
     TQKGPSDataList* GPSData = nullptr;
     TDateTime MessBeginnUTC() const { return GetMessBeginnUTC(); }
     TDateTime MessEndeUTC() const { return GetMessEndeUTC(); }
@@ -108,37 +91,18 @@ class TQKDevice
     std::function<void(TQKDevice* Sender)> AfterOpeningFile;
     std::function<void(TQKDevice* Sender, int State)> OnSerialDOStateChange;
 
-    // ================= link fields =================
-    // The instrument's port (38400 baud, OnData = SerialDataReceived); the
-    // serial road goes through it unless a test installs another link.
-    std::unique_ptr<TSerialC> Serial;
-    QByteArray RxBuffer;
-    bool WaitingForReply = false;
-    quint8 PendingRequest = 0; // 0 until the first transaction, then 255 at rest
-    int TransferResult = 0;
-    QByteArray LastReply; // 1-2 address, 3 reply code, 4.. data
-    quint8 RetryCount = 0;
-    bool NoRepeat = false;
-    qint64 LastRxTick = 0;
-    TQKDataRing DataRing;
-    int FramesSinceFlush = 0;
-    std::unique_ptr<TQKMessRxCheckThread> Watchdog;
-    int Interval = 1000; // milliseconds per sample
-
     // ================= connection and session =================
     QString ComPort;
     bool DeviceConnected = false;
     bool ConfigOK = false;
     bool ConfigAborted = false;
-    bool Busy = false;
-    bool Measuring = false;
     bool Online = false;
     bool NotInRecovery = true;
     int CommErrorIndex = -1;
     // The program is ending: every wait, search, connect loop and recovery
     // stops at once and no command is sent any more.
     void BeginEnding();
-    bool Ending() const { return FEnding; }
+    bool Ending() const override { return FEnding; }
 
     // ================= identity =================
     quint16 DeviceType = 0;
@@ -183,7 +147,6 @@ class TQKDevice
     QString DataFolder;
     QString LogFolder;
     QString LogFileName;
-    bool Replaying = false;
     QByteArray ReplayData;
     int ReplayPos = 0;
     int HeaderKind = 0;
@@ -232,70 +195,10 @@ class TQKDevice
     void CreateDataOut();
     void ShowDataOutConfig();
 
-    // ================= debug log =================
-    void SetDebugSink(TQKDebugSink* Sink) { FDebugSink = Sink; }
-    // In debug mode: "hh:mm:ss:zzz", two blanks and Text to the debug window.
-    void DebugLog(const QString& Text);
-    bool DebugActive() const { return DebugMode && FDebugSink != nullptr; }
-    // The debug window's "Send": refused with "Invalid Data !!!" unless the
-    // text is a valid payload. Returns the result, 0 when refused.
-    int SendTypedFrame(const QString& Text);
-
-    // ================= links =================
-    // The serial road and the simulator road (not owned); by default the
-    // serial road is Serial.
-    void SetSerialLink(TQKLink* Link) { FSerialLink = Link; }
-    void SetSimLink(TQKLink* Link) { FSimLink = Link; }
-    TQKLink* SerialLink() const { return FSerialLink; }
-    TQKLink* SimLink() const { return FSimLink; }
-    bool SerialOpen() const;
-    bool SimulatorActive() const;
-
-    // ================= transactions =================
-    // The one send-and-wait entry: returns the result (1 = success) and
-    // leaves the reply in LastReply, which is empty after any failure.
-    int SendCommand(const QByteArray& Payload);
-    void SendWithRetries(const QByteArray& Frame);
-    void SendToSimulator(const QByteArray& Frame);
-    void WaitForReply();
-    // The wait itself: 10 ms steps handling the pending events, at most
-    // 1000 ms; true when the reply (or an error ending the wait) came. Every
-    // wait for a reply goes through here, so that no command starts inside it.
-    bool AwaitReply();
-    // A reply is awaited (also during the message passes of a wait).
-    bool TransactionInFlight() const { return WaitingForReply || FWaitDepth > 0; }
-
-    // ================= receive path =================
-    // OnData of the serial link (GUI thread).
-    void SerialDataReceived();
-    // OnRxChar of the simulator (any thread): the bytes are handed to the GUI
-    // thread, so the simulator never waits for it.
-    void SimDataReceived(quint32 C2);
-    // Appends what arrived and takes every complete frame out of RxBuffer.
-    void AppendReceived(const char* Data, int Length);
-    void ProcessRxBuffer();
-    static bool FrameChecksumOK(const QByteArray& Frame);
-    static bool FrameChecksumOK(const char* Frame, int Length);
-    bool IsExpectedReply(quint8 Code) const;
-    void ReportRxError(int Code);
-    void QueueDataFrame(const QByteArray& Payload);
-    void QueueDataFrame(const char* Payload, int Length);
-    void LEDsOff();
-
-    // ================= hidden window and watchdog =================
-    QObject* GetWindowHandle();
-    void PostMessage(int Message);
-    void SendMessage(int Message);
-    void WMProcessData();
-    void WMRequestLostFrame();
-    void WMDataMissing();
-    void WMReconnect();
-    void WMChartRescale();
-    void StartWatchdog();
-    // Asks the watchdog to end; nothing touches it afterwards.
-    void StopWatchdog();
-    void SuspendWatchdog();
-    void ResumeWatchdog();
+    // ================= the transaction engine's hooks (QKDeviceEngineHooks.cpp) =================
+    void LEDsOff() override;
+    void WMReconnect() override;
+    void WMChartRescale() override;
 
     // ================= log, comments and simulator files =================
     // (QKDeviceFiles.cpp, QKDeviceComments.cpp, QKDeviceSimulator.cpp)
@@ -323,7 +226,7 @@ class TQKDevice
     void CloseLogFile();
     // Before an opened file is closed: False when the close must not go on.
     bool SaveManipulatedFile();
-    void ReportFileMessage(const QString& Text);
+    void ReportFileMessage(const QString& Text) override;
 
     // LogFolder + LogFileName + ".qkc"
     QString CommentsFileName() const;
@@ -337,23 +240,15 @@ class TQKDevice
     // The comments menu's first item, "SetComment".
     void EnableSetComment(bool Enabled);
 
-    // The simulator, made on first use; its link becomes the simulator road
-    // unless another one was installed.
-    TQKSim& Simulator();
-
     // ================= hooks filled in by other code =================
-    // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
-    virtual void SerialTransmitError(const QByteArray& Frame);
+    void SerialTransmitError(const QByteArray& Frame) override;
     // WM_RECONNECT: connect and configure from scratch.
     virtual void ConnectUntilConfigured();
-    // Writes the queued data frames to the log.
-    virtual void FlushLog();
+    void FlushLog() override;
     // True while a log stream is open.
     virtual bool LogOpen() const;
-    // The replay road: the next stored configuration reply for Payload.
-    virtual QByteArray ReplayReply(const QByteArray& Payload);
-    // One sample from one data-frame payload.
-    virtual void ProcessDataFrame(const QByteArray& Payload);
+    QByteArray ReplayReply(const QByteArray& Payload) override;
+    void ProcessDataFrame(const QByteArray& Payload) override;
     // Space key: a new comment.
     virtual void NewComment();
     // The simulator takes the simulation file; false when it could not load it.
@@ -416,8 +311,6 @@ class TQKDevice
     TQKBatteryEstimator Battery;
     // The component whose dialog controlling mode opens (devices 11, 12, 15).
     TQKDevComp* CurrentComponent = nullptr;
-    // Tests drive the samples themselves and run without the watchdog thread.
-    bool UseWatchdog = true;
 
     // ================= sample processing =================
     void SetStatusFlags(quint8 Flags);
@@ -477,25 +370,11 @@ class TQKDevice
     TQKDeviceReports FReports{*this};
 
   protected:
-    // One frame at the head of the receive buffer.
-    void DispatchFrame(const char* Frame, int Length);
-    // What the bytes at the head of the receive buffer are.
-    enum THeadKind : quint8 {
-        hkIncomplete,       // may still become a frame: wait for more bytes
-        hkFrame,            // a checked data frame or reply
-        hkDamagedDataFrame, // a data frame's length and code, a wrong checksum
-        hkDamagedReply,     // the awaited reply's code, a wrong checksum
-        hkUnexpectedReply,  // a checked frame no waiting request accepts
-        hkNoise             // no frame starts here
-    };
-    THeadKind ClassifyHead(const char* B, int N) const;
-    void ShowDeferredMessages();
-    void ReportFrameError(int Code, const char* Frame, int Length);
-    void EndWait(int Code);
-    void FlashTx();
-    void FlashRx();
-    bool HandleWindowMessage(int Message);
-    void ReapWatchdogs();
+    bool ConfigReadOutAborted() const override;
+    void OutermostWaitEnded() override;
+    void ReplyReceived() override;
+    void FlashTx() override;
+    void FlashRx() override;
 
   private:
     std::unique_ptr<TQKDeviceViews> FViews;
@@ -506,21 +385,6 @@ class TQKDevice
     TQKDeviceMenu* FComentsMenu = nullptr;
     bool FPressureSensorExists = false;
     QString FComPortAtStart;
-    TQKDebugSink* FDebugSink = nullptr;
-    std::unique_ptr<TQKLink> FSerialPortLink;
-    TQKLink* FSerialLink = nullptr;
-    TQKLink* FSimLink = nullptr;
-    std::unique_ptr<TQKDeviceWindow> FWindow;
-    std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
-    int FWaitDepth = 0;
-    bool FInProcessData = false;
-    // The receive path is running; bytes and operator messages that come
-    // meanwhile wait for its end.
-    bool FInReceive = false;
-    QByteArray FRxPending;
-    QStringList FDeferredMessages;
-    // The length of the last intact data frame (0: none yet).
-    int FDataFrameLength = 0;
     // A configuration-changed bit came while a reply was awaited: the check
     // runs once no command waits any more.
     bool FConfigCheckPending = false;
@@ -542,8 +406,6 @@ class TQKDevice
     // a channel reads one not before it in the list.
     std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
     bool FSetCommentEnabled = false;
-    std::unique_ptr<TQKSim> FSimulator;
-    std::unique_ptr<TQKLink> FSimulatorLink;
 
     // session
     bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);

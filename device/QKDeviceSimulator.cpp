@@ -1,23 +1,11 @@
-// The simulator owned by the device object and its road: once a simulation
-// runs, every framed command goes to the simulator instead of the port.
+// The simulation file and the simulator standing in for the port: once a
+// simulation runs, every framed command goes to the simulator instead.
 
 #include "QKDevice.h"
 
-#include "sim/QKSimLink.h"
 #include "sim/QKSimulator.h"
 
 #include <QFileInfo>
-
-TQKSim& TQKDevice::Simulator()
-{
-    if (!FSimulator) {
-        FSimulator = std::make_unique<TQKSim>();
-        FSimulatorLink = std::make_unique<TQKSimLink>(*FSimulator);
-        if (!SimLink())
-            SetSimLink(FSimulatorLink.get());
-    }
-    return *FSimulator;
-}
 
 bool TQKDevice::ApplySimFile(const QString& FileName)
 {

@@ -1,16 +1,13 @@
 // The hidden window's messages and the receive watchdog.
 
-#include "QKDevice.h"
-#include "QKDeviceViews.h"
+#include "QKTransactionEngine.h"
 
 #include "QKDeviceWindow.h"
 #include "comp/QKCommandCodes.h"
-#include "interfaces/QKDeviceUi.h"
+#include "core/QKFunctions.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKExpectedReplies.h"
 #include "link/QKTransferResult.h"
-
-#include <QTimer>
 
 namespace {
 
@@ -23,12 +20,9 @@ QByteArray DeckCommand(quint8 Code)
 // Data payload of the repeat reply (21): after its address and code.
 constexpr int RepeatReplyPayloadPos = 3;
 
-// A reconnect that has to wait is tried again this much later.
-constexpr int ReconnectRetryMs = 10;
-
 } // namespace
 
-QObject* TQKDevice::GetWindowHandle()
+QObject* TQKTransactionEngine::GetWindowHandle()
 {
     if (!FWindow)
         FWindow =
@@ -40,19 +34,19 @@ QObject* TQKDevice::GetWindowHandle()
     return FWindow.get();
 }
 
-void TQKDevice::PostMessage(int Message)
+void TQKTransactionEngine::PostMessage(int Message)
 {
     GetWindowHandle();
     FWindow->Post(Message);
 }
 
-void TQKDevice::SendMessage(int Message)
+void TQKTransactionEngine::SendMessage(int Message)
 {
     GetWindowHandle();
     FWindow->SendNow(Message);
 }
 
-bool TQKDevice::HandleWindowMessage(int Message)
+bool TQKTransactionEngine::HandleWindowMessage(int Message)
 {
     switch (Message) {
     case WM_PROCESS_DATA:
@@ -75,7 +69,7 @@ bool TQKDevice::HandleWindowMessage(int Message)
     }
 }
 
-void TQKDevice::WMProcessData()
+void TQKTransactionEngine::WMProcessData()
 {
     // Sample processing may wait for a command's reply, and that wait handles
     // this message again: the inner call leaves the frames to the outer one.
@@ -96,7 +90,7 @@ void TQKDevice::WMProcessData()
         ProcessDataFrame(Payload);
 }
 
-void TQKDevice::WMRequestLostFrame()
+void TQKTransactionEngine::WMRequestLostFrame()
 {
     // While a reply is awaited the request is kept for later, so every
     // damaged frame is asked for once.
@@ -112,7 +106,7 @@ void TQKDevice::WMRequestLostFrame()
                        static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos);
 }
 
-void TQKDevice::WMDataMissing()
+void TQKTransactionEngine::WMDataMissing()
 {
     if (NoRepeat || Busy)
         return;
@@ -131,29 +125,9 @@ void TQKDevice::WMDataMissing()
     SerialTransmitError(BuildFrame(DeckCommand(cmdStartData)));
 }
 
-void TQKDevice::WMReconnect()
-{
-    if (FEnding)
-        return;
-    // Acted on only when nothing runs: the reconnect frees every component
-    // and dialog, which must not happen under one of their operations.
-    if (!ReconnectAllowed()) {
-        QTimer::singleShot(ReconnectRetryMs, GetWindowHandle(), [this] { PostMessage(WM_RECONNECT); });
-        return;
-    }
-    FReconnectPending = false;
-    ConnectUntilConfigured();
-}
-
-void TQKDevice::WMChartRescale()
-{
-    if (Views().Chart)
-        Views().Chart->Rescale();
-}
-
 // ---------------- watchdog ----------------
 
-void TQKDevice::StartWatchdog()
+void TQKTransactionEngine::StartWatchdog()
 {
     StopWatchdog();
     ReapWatchdogs();
@@ -161,7 +135,7 @@ void TQKDevice::StartWatchdog()
     Watchdog->Start();
 }
 
-void TQKDevice::StopWatchdog()
+void TQKTransactionEngine::StopWatchdog()
 {
     if (!Watchdog)
         return;
@@ -169,19 +143,19 @@ void TQKDevice::StopWatchdog()
     FRetiredWatchdogs.push_back(std::move(Watchdog));
 }
 
-void TQKDevice::SuspendWatchdog()
+void TQKTransactionEngine::SuspendWatchdog()
 {
     if (Watchdog)
         Watchdog->Suspend();
 }
 
-void TQKDevice::ResumeWatchdog()
+void TQKTransactionEngine::ResumeWatchdog()
 {
     if (Watchdog)
         Watchdog->Resume();
 }
 
-void TQKDevice::ReapWatchdogs()
+void TQKTransactionEngine::ReapWatchdogs()
 {
     std::erase_if(FRetiredWatchdogs,
                   [](const std::unique_ptr<TQKMessRxCheckThread>& W) { return W->Finished(); });

@@ -1,18 +1,23 @@
 // The send-and-wait road of one command: serial (three tries), simulator (one
 // try) or replay (the stored reply).
 
-#include "QKDevice.h"
-#include "QKDeviceViews.h"
+#include "QKTransactionEngine.h"
 
-#include "QKSearchDevice.h"
+#include "QKDeviceWindow.h"
 #include "core/QKClock.h"
+#include "core/QKFunctions.h"
+#include "core/QKTypedFrame.h"
 #include "interfaces/QKDeviceUi.h"
 #include "link/QKExpectedReplies.h"
 #include "link/QKLink.h"
+#include "link/QKSerial.h"
+#include "link/QKSerialLink.h"
 #include "link/QKTransferResult.h"
+#include "sim/QKSimLink.h"
+#include "sim/QKSimulator.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QTime>
 
 namespace {
 
@@ -21,6 +26,8 @@ constexpr int MinPayloadLength = 3;
 // Position of the code byte in a frame, 0-based (LEN, address, address, code).
 constexpr int FrameCodeIndex = 3;
 
+constexpr int InstrumentBaudrate = 38400;
+
 quint8 FrameCode(const QByteArray& Frame)
 {
     return Frame.size() > FrameCodeIndex ? static_cast<quint8>(Frame.at(FrameCodeIndex)) : NoPendingRequest;
@@ -28,21 +35,70 @@ quint8 FrameCode(const QByteArray& Frame)
 
 } // namespace
 
-bool TQKDevice::SerialOpen() const
+TQKTransactionEngine::TQKTransactionEngine()
+{
+    DataRing.Reset();
+    RxBuffer.reserve(4 * TQKDataRing::SlotBytes);
+    // Made here, in the GUI thread, so that the simulator's thread never
+    // creates it and its events are handled by the GUI thread.
+    GetWindowHandle();
+    Serial = std::make_unique<TSerialC>();
+    Serial->Baudrate = InstrumentBaudrate;
+    Serial->OnData = [this] { SerialDataReceived(); };
+    FSerialPortLink = std::make_unique<TQKSerialLink>(*Serial);
+    FSerialLink = FSerialPortLink.get();
+}
+
+// The device stops the watchdog and closes the port while its own parts are still there.
+TQKTransactionEngine::~TQKTransactionEngine() = default;
+
+// ---------------- debug log ----------------
+
+void TQKTransactionEngine::DebugLog(const QString& Text)
+{
+    if (!DebugActive())
+        return;
+    FDebugSink->AddDebugLine(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")) +
+                             QStringLiteral("  ") + Text);
+}
+
+int TQKTransactionEngine::SendTypedFrame(const QString& Text)
+{
+    QByteArray Payload;
+    if (!ParseTypedFrame(Text, Payload)) {
+        if (FDebugSink)
+            FDebugSink->ShowRefusal(QStringLiteral("Invalid Data !!!"));
+        return 0;
+    }
+    return SendCommand(Payload);
+}
+
+// ---------------- links and transactions ----------------
+
+bool TQKTransactionEngine::SerialOpen() const
 {
     return FSerialLink && FSerialLink->LinkOpen();
 }
 
-bool TQKDevice::SimulatorActive() const
+bool TQKTransactionEngine::SimulatorActive() const
 {
     return FSimLink && FSimLink->LinkOpen();
 }
 
-int TQKDevice::SendCommand(const QByteArray& Payload)
+TQKSim& TQKTransactionEngine::Simulator()
 {
-    // Once a recovery ran during the configuration read-out, the read-out
-    // stops: the connect searches again instead of one recovery per query.
-    if (FEnding || (FReadingConfiguration && ConfigAborted)) {
+    if (!FSimulator) {
+        FSimulator = std::make_unique<TQKSim>();
+        FSimulatorLink = std::make_unique<TQKSimLink>(*FSimulator);
+        if (!SimLink())
+            SetSimLink(FSimulatorLink.get());
+    }
+    return *FSimulator;
+}
+
+int TQKTransactionEngine::SendCommand(const QByteArray& Payload)
+{
+    if (Ending() || ConfigReadOutAborted()) {
         LastReply.clear();
         TransferResult = trTimeout;
         return TransferResult;
@@ -81,7 +137,7 @@ int TQKDevice::SendCommand(const QByteArray& Payload)
     return TransferResult;
 }
 
-void TQKDevice::SendWithRetries(const QByteArray& Frame)
+void TQKTransactionEngine::SendWithRetries(const QByteArray& Frame)
 {
     FlashTx();
     PendingRequest = FrameCode(Frame);
@@ -99,7 +155,7 @@ void TQKDevice::SendWithRetries(const QByteArray& Frame)
             break;
         }
         LEDsOff();
-        if (FEnding)
+        if (Ending())
             break; // neither tried again nor recovered: the program ends
         ++RetryCount;
     }
@@ -108,7 +164,7 @@ void TQKDevice::SendWithRetries(const QByteArray& Frame)
         SerialTransmitError(Frame);
 }
 
-void TQKDevice::SendToSimulator(const QByteArray& Frame)
+void TQKTransactionEngine::SendToSimulator(const QByteArray& Frame)
 {
     PendingRequest = FrameCode(Frame);
     RetryCount = MaxTries;
@@ -123,54 +179,26 @@ void TQKDevice::SendToSimulator(const QByteArray& Frame)
     PendingRequest = NoPendingRequest;
 }
 
-bool TQKDevice::AwaitReply()
+bool TQKTransactionEngine::AwaitReply()
 {
     TQKClock& Clock = TQKClock::Instance();
     ++FWaitDepth;
     const qint64 Deadline = Clock.TickMs() + ReplyTimeoutMs;
     qint64 Now = Clock.TickMs();
-    while (WaitingForReply && Now < Deadline && !FEnding) {
+    while (WaitingForReply && Now < Deadline && !Ending()) {
         Now = Clock.TickMs();
         Clock.SleepMs(WaitStepMs);
         QCoreApplication::processEvents();
     }
     --FWaitDepth;
-    if (FWaitDepth == 0 && FConfigCheckPending)
-        QMetaObject::invokeMethod(
-            GetWindowHandle(), [this] { RunPendingConfigCheck(); }, Qt::QueuedConnection);
+    if (FWaitDepth == 0)
+        OutermostWaitEnded();
     // A reply taken in the last message pass ends the wait as it should.
     return !WaitingForReply;
 }
 
-void TQKDevice::BeginEnding()
-{
-    FEnding = true;
-    if (FActiveSearch)
-        FActiveSearch->Cancel();
-}
-
-void TQKDevice::WaitForReply()
+void TQKTransactionEngine::WaitForReply()
 {
     if (!AwaitReply())
         ReportRxError(trTimeout);
-}
-
-void TQKDevice::LEDsOff()
-{
-    NoRepeat = true;
-    for (TQKLedIndicator* L : {Views().TxLED, Views().RxLED, Views().StatusLED})
-        if (L)
-            L->SetState(false);
-}
-
-void TQKDevice::FlashTx()
-{
-    if (Views().TxLED)
-        Views().TxLED->Flash();
-}
-
-void TQKDevice::FlashRx()
-{
-    if (Views().RxLED)
-        Views().RxLED->Flash();
 }

@@ -1,11 +1,11 @@
 // The receive path: joins and splits the arriving bytes into frames, checks
 // them, tells the cyclic data frames from replies and queues the data frames.
 
-#include "QKDevice.h"
+#include "QKTransactionEngine.h"
 
-#include "QKDeviceWindow.h"
 #include "comp/QKCommandCodes.h"
 #include "core/QKClock.h"
+#include "core/QKFunctions.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKExpectedReplies.h"
 #include "link/QKLink.h"
@@ -19,7 +19,6 @@ namespace {
 constexpr int CodeIndex = 3;     // 0-based: LEN, address, address, code
 constexpr int PayloadIndex = 4;  // data-frame payload after the code
 constexpr int FrameOverhead = 5; // LEN, address (2), code, CHK
-constexpr int DeviceTypeTovr = 15;
 
 inline quint8 ByteAt(const char* P, int I)
 {
@@ -28,7 +27,7 @@ inline quint8 ByteAt(const char* P, int I)
 
 } // namespace
 
-void TQKDevice::SerialDataReceived()
+void TQKTransactionEngine::SerialDataReceived()
 {
     if (!FSerialLink)
         return;
@@ -37,7 +36,7 @@ void TQKDevice::SerialDataReceived()
     AppendReceived(Bytes.constData(), static_cast<int>(Bytes.size()));
 }
 
-void TQKDevice::SimDataReceived(quint32 C2)
+void TQKTransactionEngine::SimDataReceived(quint32 C2)
 {
     Q_UNUSED(C2);
     if (!FSimLink)
@@ -53,7 +52,7 @@ void TQKDevice::SimDataReceived(quint32 C2)
         Qt::QueuedConnection);
 }
 
-void TQKDevice::AppendReceived(const char* Data, int Length)
+void TQKTransactionEngine::AppendReceived(const char* Data, int Length)
 {
     if (Length <= 0)
         return;
@@ -74,7 +73,7 @@ void TQKDevice::AppendReceived(const char* Data, int Length)
     ShowDeferredMessages();
 }
 
-TQKDevice::THeadKind TQKDevice::ClassifyHead(const char* B, int N) const
+TQKTransactionEngine::THeadKind TQKTransactionEngine::ClassifyHead(const char* B, int N) const
 {
     const int L = ByteAt(B, 0);
     if (L < MinFrameLength)
@@ -100,7 +99,7 @@ TQKDevice::THeadKind TQKDevice::ClassifyHead(const char* B, int N) const
     return ReplyCandidate ? hkDamagedReply : hkNoise;
 }
 
-void TQKDevice::ProcessRxBuffer()
+void TQKTransactionEngine::ProcessRxBuffer()
 {
     // Head: start of the first frame not yet taken; the taken bytes are cut
     // off once at the end, so a long read is not moved once per frame. Bytes
@@ -174,7 +173,7 @@ void TQKDevice::ProcessRxBuffer()
     }
 }
 
-bool TQKDevice::FrameChecksumOK(const char* Frame, int Length)
+bool TQKTransactionEngine::FrameChecksumOK(const char* Frame, int Length)
 {
     if (Length < 2)
         return false;
@@ -184,17 +183,17 @@ bool TQKDevice::FrameChecksumOK(const char* Frame, int Length)
     return Sum == ByteAt(Frame, Length - 1);
 }
 
-bool TQKDevice::FrameChecksumOK(const QByteArray& Frame)
+bool TQKTransactionEngine::FrameChecksumOK(const QByteArray& Frame)
 {
     return FrameChecksumOK(Frame.constData(), static_cast<int>(Frame.size()));
 }
 
-bool TQKDevice::IsExpectedReply(quint8 Code) const
+bool TQKTransactionEngine::IsExpectedReply(quint8 Code) const
 {
     return IsExpectedReplyCode(PendingRequest, Code);
 }
 
-void TQKDevice::DispatchFrame(const char* Frame, int Length)
+void TQKTransactionEngine::DispatchFrame(const char* Frame, int Length)
 {
     if (!FrameChecksumOK(Frame, Length)) {
         ReportFrameError(trChecksumError, Frame, Length);
@@ -214,8 +213,7 @@ void TQKDevice::DispatchFrame(const char* Frame, int Length)
         return;
     }
     if (IsExpectedReply(Code)) {
-        if (DeviceType == DeviceTypeTovr)
-            StatusGuard.store(0);
+        ReplyReceived();
         if (DebugActive())
             DebugLog(QStringLiteral("<") + BytesToDump(QByteArray(Frame, Length)));
         LastReply = QByteArray(Frame + 1, Length - 2);
@@ -229,14 +227,14 @@ void TQKDevice::DispatchFrame(const char* Frame, int Length)
     ReportFrameError(trUnexpectedReply, Frame, Length);
 }
 
-void TQKDevice::EndWait(int Code)
+void TQKTransactionEngine::EndWait(int Code)
 {
     TransferResult = Code;
     LastReply.clear();
     WaitingForReply = false;
 }
 
-void TQKDevice::ReportRxError(int Code)
+void TQKTransactionEngine::ReportRxError(int Code)
 {
     if (DebugActive())
         DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") +
@@ -253,14 +251,14 @@ void TQKDevice::ReportRxError(int Code)
     ShowDeferredMessages();
 }
 
-void TQKDevice::ShowDeferredMessages()
+void TQKTransactionEngine::ShowDeferredMessages()
 {
     // Shown outside the receive path: a modal box runs an event loop.
     for (const QString& Text : std::exchange(FDeferredMessages, QStringList()))
         ReportFileMessage(Text);
 }
 
-void TQKDevice::ReportFrameError(int Code, const char* Frame, int Length)
+void TQKTransactionEngine::ReportFrameError(int Code, const char* Frame, int Length)
 {
     if (DebugActive())
         DebugLog(QStringLiteral(" Error") + QString::number(Code) + QStringLiteral(": <") +
@@ -278,12 +276,12 @@ void TQKDevice::ReportFrameError(int Code, const char* Frame, int Length)
     EndWait(Code);
 }
 
-void TQKDevice::QueueDataFrame(const QByteArray& Payload)
+void TQKTransactionEngine::QueueDataFrame(const QByteArray& Payload)
 {
     QueueDataFrame(Payload.constData(), static_cast<int>(Payload.size()));
 }
 
-void TQKDevice::QueueDataFrame(const char* Payload, int Length)
+void TQKTransactionEngine::QueueDataFrame(const char* Payload, int Length)
 {
     if (!DataRing.Put(Payload, Length)) {
         // Unprocessed frames are never overwritten.

@@ -1,0 +1,198 @@
+#pragma once
+// The device object's transaction engine: send-and-wait on the serial,
+// simulator or replay road, the receive path, the data ring, the hidden
+// window and the receive watchdog. TQKDevice derives from it and fills in
+// the hooks through which the engine reaches the session, the log and the
+// sample processing.
+
+#include "link/QKDataRing.h"
+#include "link/QKMessRxCheckThread.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QObject;
+class TQKLink;
+class TQKDeviceWindow;
+class TQKDebugSink;
+class TQKSim;
+class TSerialC;
+
+class TQKTransactionEngine
+{
+  public:
+    // --- protocol timing and sizes ---
+    static constexpr int ReplyTimeoutMs = 1000;
+    static constexpr int WaitStepMs = 10;
+    static constexpr int MaxTries = 3;
+    static constexpr int MinFrameLength = 5; // LEN, address (2), code, CHK
+    static constexpr int MaxPayloadLength = 253;
+    static constexpr int FlushEveryFrames = 10;
+
+    TQKTransactionEngine();
+    virtual ~TQKTransactionEngine();
+    TQKTransactionEngine(const TQKTransactionEngine&) = delete;
+    TQKTransactionEngine& operator=(const TQKTransactionEngine&) = delete;
+
+    // ================= link fields =================
+    // The instrument's port (38400 baud, OnData = SerialDataReceived); the
+    // serial road goes through it unless a test installs another link.
+    std::unique_ptr<TSerialC> Serial;
+    QByteArray RxBuffer;
+    bool WaitingForReply = false;
+    quint8 PendingRequest = 0; // 0 until the first transaction, then 255 at rest
+    int TransferResult = 0;
+    QByteArray LastReply; // 1-2 address, 3 reply code, 4.. data
+    quint8 RetryCount = 0;
+    bool NoRepeat = false;
+    qint64 LastRxTick = 0;
+    TQKDataRing DataRing;
+    int FramesSinceFlush = 0;
+    std::unique_ptr<TQKMessRxCheckThread> Watchdog;
+    int Interval = 1000; // milliseconds per sample
+    // Data frames are queued only while the instrument measures; an operation
+    // that runs (Busy) holds back the request for missing data; an opened
+    // file answers the commands from its stored replies (Replaying).
+    bool Measuring = false;
+    bool Busy = false;
+    bool Replaying = false;
+
+    // ================= debug log =================
+    bool DebugMode = false;
+    void SetDebugSink(TQKDebugSink* Sink) { FDebugSink = Sink; }
+    // In debug mode: "hh:mm:ss:zzz", two blanks and Text to the debug window.
+    void DebugLog(const QString& Text);
+    bool DebugActive() const { return DebugMode && FDebugSink != nullptr; }
+    // The debug window's "Send": refused with "Invalid Data !!!" unless the
+    // text is a valid payload. Returns the result, 0 when refused.
+    int SendTypedFrame(const QString& Text);
+
+    // ================= links =================
+    // The serial road and the simulator road (not owned); by default the
+    // serial road is Serial.
+    void SetSerialLink(TQKLink* Link) { FSerialLink = Link; }
+    void SetSimLink(TQKLink* Link) { FSimLink = Link; }
+    TQKLink* SerialLink() const { return FSerialLink; }
+    TQKLink* SimLink() const { return FSimLink; }
+    bool SerialOpen() const;
+    bool SimulatorActive() const;
+    // The simulator, made on first use; its link becomes the simulator road
+    // unless another one was installed.
+    TQKSim& Simulator();
+
+    // ================= transactions =================
+    // The one send-and-wait entry: returns the result (1 = success) and
+    // leaves the reply in LastReply, which is empty after any failure.
+    int SendCommand(const QByteArray& Payload);
+    void SendWithRetries(const QByteArray& Frame);
+    void SendToSimulator(const QByteArray& Frame);
+    void WaitForReply();
+    // The wait itself: 10 ms steps handling the pending events, at most
+    // 1000 ms; true when the reply (or an error ending the wait) came. Every
+    // wait for a reply goes through here, so that no command starts inside it.
+    bool AwaitReply();
+    // A reply is awaited (also during the message passes of a wait).
+    bool TransactionInFlight() const { return WaitingForReply || FWaitDepth > 0; }
+
+    // ================= receive path =================
+    // OnData of the serial link (GUI thread).
+    void SerialDataReceived();
+    // OnRxChar of the simulator (any thread): the bytes are handed to the GUI
+    // thread, so the simulator never waits for it.
+    void SimDataReceived(quint32 C2);
+    // Appends what arrived and takes every complete frame out of RxBuffer.
+    void AppendReceived(const char* Data, int Length);
+    void ProcessRxBuffer();
+    static bool FrameChecksumOK(const QByteArray& Frame);
+    static bool FrameChecksumOK(const char* Frame, int Length);
+    bool IsExpectedReply(quint8 Code) const;
+    void ReportRxError(int Code);
+    void QueueDataFrame(const QByteArray& Payload);
+    void QueueDataFrame(const char* Payload, int Length);
+    // NoRepeat set and the LEDs dark.
+    virtual void LEDsOff() = 0;
+
+    // ================= hidden window and watchdog =================
+    QObject* GetWindowHandle();
+    void PostMessage(int Message);
+    void SendMessage(int Message);
+    void WMProcessData();
+    void WMRequestLostFrame();
+    void WMDataMissing();
+    // WM_RECONNECT and WM_CHART_RESCALE act on the session and the chart.
+    virtual void WMReconnect() = 0;
+    virtual void WMChartRescale() = 0;
+    // Tests drive the samples themselves and run without the watchdog thread.
+    bool UseWatchdog = true;
+    void StartWatchdog();
+    // Asks the watchdog to end; nothing touches it afterwards.
+    void StopWatchdog();
+    void SuspendWatchdog();
+    void ResumeWatchdog();
+
+    // ================= hooks into the device =================
+    // The program is ending: no command is sent and no wait goes on.
+    virtual bool Ending() const = 0;
+    // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
+    virtual void SerialTransmitError(const QByteArray& Frame) = 0;
+    // Writes the queued data frames to the log.
+    virtual void FlushLog() = 0;
+    // The replay road: the next stored configuration reply for Payload.
+    virtual QByteArray ReplayReply(const QByteArray& Payload) = 0;
+    // One sample from one data-frame payload.
+    virtual void ProcessDataFrame(const QByteArray& Payload) = 0;
+    // A message to the operator; held back while the receive path runs.
+    virtual void ReportFileMessage(const QString& Text) = 0;
+
+  protected:
+    // A recovery ran during the configuration read-out: its commands fail at once.
+    virtual bool ConfigReadOutAborted() const = 0;
+    // The outermost wait for a reply ended.
+    virtual void OutermostWaitEnded() = 0;
+    // The awaited reply came.
+    virtual void ReplyReceived() = 0;
+    virtual void FlashTx() = 0;
+    virtual void FlashRx() = 0;
+
+    // One frame at the head of the receive buffer.
+    void DispatchFrame(const char* Frame, int Length);
+    // What the bytes at the head of the receive buffer are.
+    enum THeadKind : quint8 {
+        hkIncomplete,       // may still become a frame: wait for more bytes
+        hkFrame,            // a checked data frame or reply
+        hkDamagedDataFrame, // a data frame's length and code, a wrong checksum
+        hkDamagedReply,     // the awaited reply's code, a wrong checksum
+        hkUnexpectedReply,  // a checked frame no waiting request accepts
+        hkNoise             // no frame starts here
+    };
+    THeadKind ClassifyHead(const char* B, int N) const;
+    void ShowDeferredMessages();
+    void ReportFrameError(int Code, const char* Frame, int Length);
+    void EndWait(int Code);
+    bool HandleWindowMessage(int Message);
+    void ReapWatchdogs();
+
+    std::unique_ptr<TQKDeviceWindow> FWindow;
+    std::vector<std::unique_ptr<TQKMessRxCheckThread>> FRetiredWatchdogs;
+    bool FInProcessData = false;
+    // The receive path is running; bytes and operator messages that come
+    // meanwhile wait for its end.
+    bool FInReceive = false;
+    QStringList FDeferredMessages;
+    // The length of the last intact data frame (0: none yet).
+    int FDataFrameLength = 0;
+
+  private:
+    TQKDebugSink* FDebugSink = nullptr;
+    std::unique_ptr<TQKLink> FSerialPortLink;
+    TQKLink* FSerialLink = nullptr;
+    TQKLink* FSimLink = nullptr;
+    int FWaitDepth = 0;
+    QByteArray FRxPending;
+    // Last, so that the simulator's thread ends before the rest goes.
+    std::unique_ptr<TQKSim> FSimulator;
+    std::unique_ptr<TQKLink> FSimulatorLink;
+};
