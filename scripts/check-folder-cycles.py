@@ -8,9 +8,6 @@ import re
 import sys
 
 LAYERS = ['device', 'components', 'ui', 'dialogs']
-ALLOWED = {
-    ('device', 'device/report'),
-}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SHOWN = 4
 
@@ -56,9 +53,6 @@ def main():
     edges = folder_edges(root)
     failed = False
     for a, b in cycles(edges):
-        if (a, b) in ALLOWED:
-            print(f'known: {a} <-> {b}')
-            continue
         failed = True
         print(f'{a} <-> {b}')
         for e in edges[a][b][:SHOWN]:
