@@ -12,6 +12,7 @@
 // times are the whole process's.
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
+#include "core/QKListPrefault.h"
 #include "core/QKLists.h"
 #include "files/QKLogReader.h"
 #include "link/QKDeviceMessages.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,35 +158,60 @@ void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation, int 
     }
 }
 
-void BM_BareReplay(benchmark::State& State, const char* Simulation, int Days)
+// The reference's fastest path: the file read into point lists, with or without the lists'
+// pages made ahead on a thread of their own as the open does it (which is faster depends on
+// whether the system has free huge pages at the time: bench/ratios.sh takes the faster one).
+void BareReplay(benchmark::State& State, const char* Simulation, int Days, bool PagesAhead)
 {
     TMainFixture& F = Fixture(Simulation, Days);
     if (!F.Ok) {
         State.SkipWithError("no long log");
         return;
     }
+    const qint64 FileSize = QFileInfo(F.Path).size();
     for (auto _ : State) {
         ResetPeak();
         const long Base = StatusKb("VmRSS:");
         {
             std::vector<TQKMessDataList> Lists(size_t(F.Channels + 1));
+            std::optional<TQKListPrefault> Prefault;
             TQKLogReader Reader;
             Reader.Open(F.Path);
             const TQKReplayResult R = Reader.ReplayLog(
-                [&](QByteArrayView P, qint64) {
+                [&](QByteArrayView P, qint64 Offset) {
+                    if (PagesAhead && !Prefault) {
+                        std::vector<TQKMessDataList*> Each;
+                        for (TQKMessDataList& L : Lists)
+                            Each.push_back(&L);
+                        const int Begin = Lists.front().Count();
+                        Prefault.emplace(Each, Begin, Begin + int((FileSize - Offset) / (P.size() + 2)));
+                    }
                     for (TQKMessDataList& L : Lists) {
                         TMessData& D = L[L.Add()];
                         D.Raw1 = P.size() > 3 ? quint8(P[2]) << 8 | quint8(P[3]) : 0;
                         D.Value = D.Raw1;
                     }
+                    if (Prefault)
+                        Prefault->Added(Lists.front().Count());
                 },
                 [](quint32) {});
+            Prefault.reset();
             benchmark::DoNotOptimize(R.DataRecords);
             State.PauseTiming();
             ReportPeak(State, Base, F.Channels, F.Samples);
             State.ResumeTiming();
         }
     }
+}
+
+void BM_BareReplay(benchmark::State& State, const char* Simulation, int Days)
+{
+    BareReplay(State, Simulation, Days, false);
+}
+
+void BM_BareReplayPagesAhead(benchmark::State& State, const char* Simulation, int Days)
+{
+    BareReplay(State, Simulation, Days, true);
 }
 } // namespace
 
@@ -196,6 +223,10 @@ BENCHMARK_CAPTURE(BM_BareReplay, ctd_7days, "TRV 1001", 7)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, ctd_7days, "TRV 1001", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_30days, "TRV 1001", 30)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
@@ -204,11 +235,19 @@ BENCHMARK_CAPTURE(BM_BareReplay, ctd_30days, "TRV 1001", 30)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, ctd_30days, "TRV 1001", 30)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler_7days, "TRV XL 2201", 7)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_BareReplay, net_sampler_7days, "TRV XL 2201", 7)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, net_sampler_7days, "TRV XL 2201", 7)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1);

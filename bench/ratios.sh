@@ -102,7 +102,7 @@ chart_pair() {
 
 # open_pair INDEX DAYS: File > Open and the bare replay, each the first in a fresh process
 open_pair() {
-    local Ours Ref OursCpu="" RefCpu="" J=$SCRATCH/open.json Case=ctd_${2}days Peak=""
+    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=ctd_${2}days Peak=""
     open_ours() {
         Ours=""
         bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" &&
@@ -110,14 +110,22 @@ open_pair() {
             OursCpu=$(field "$J" "BM_MainWindowOpenFile/$Case" cpu_time) &&
             Peak=$(jq -r '.benchmarks[0].bytes_per_sample // empty | floor' "$J" 2>/dev/null)
     }
+    # the faster of the bare replay without and with the lists' pages made ahead
     open_ref() {
+        local Name Wall Cpu Plain="" Ahead=""
         Ref=""
-        bench bench_main_open "^BM_BareReplay/$Case/" "$J" &&
-            Ref=$(field "$J" "BM_BareReplay/$Case" real_time) &&
-            RefCpu=$(field "$J" "BM_BareReplay/$Case" cpu_time)
+        for Name in BM_BareReplay BM_BareReplayPagesAhead; do
+            Wall="" Cpu=""
+            bench bench_main_open "^$Name/$Case/" "$J" &&
+                Wall=$(field "$J" "$Name/$Case" real_time) && Cpu=$(field "$J" "$Name/$Case" cpu_time)
+            if [ "$Name" = BM_BareReplay ]; then Plain=$Wall; else Ahead=$Wall; fi
+            [ -n "$Wall" ] || continue
+            if [ -z "$Ref" ] || [ "$(smaller "$Wall" "$Ref")" = "$Wall" ]; then Ref=$Wall RefCpu=$Cpu; fi
+        done
+        RefNote="plain $(ms "$Plain"), pages ahead $(ms "$Ahead")"
     }
     if [ $(($1 % 2)) = 0 ]; then open_ours; open_ref; else open_ref; open_ours; fi
-    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Peak:-?} B/sample peak; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
+    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
 }
 
 # first_paint BINARY: start-up to first paint in ms, by the preloaded probe
