@@ -6,31 +6,6 @@
 #include "core/QKChannelFormats.h"
 #include "interfaces/QKForm.h"
 
-#include <algorithm>
-
-TQKChannelDefaults TQKChannelType::TableDefaults(quint16 Type)
-{
-    const TChannelTypeInfo* I = FindChannelType(Type);
-    TQKChannelDefaults D;
-    D.CompType = Type;
-    D.ClassName = QStringLiteral("TQK") + QString::number(Type);
-    if (!I)
-        return D;
-    D.CompName = QString::fromUtf8(I->CompName);
-    D.CompUnit = QString::fromUtf8(I->CompUnit);
-    D.CompColor = TColor(I->CompColor);
-    D.CurrentDraw = I->CurrentDraw;
-    D.PenWidth = 1;
-    D.RawNames[0] = QString::fromUtf8(I->RawName1);
-    D.RawNames[1] = QString::fromUtf8(I->RawName2);
-    D.RawCount = quint8(I->RawCount);
-    D.RangeCount = quint8(I->RangeCount);
-    D.CoefCounts.assign(std::size_t(std::max(I->RangeCount, 1)), quint8(I->CoefsPerRange));
-    // Decimals that follow the range are settled once the range is known.
-    D.DefaultDecimals = quint8(I->DefaultDecimals == kDecimalsFromRange ? 0 : I->DefaultDecimals);
-    return D;
-}
-
 namespace {
 const TChannelTypeInfo& RowOf(quint16 Type)
 {
@@ -41,7 +16,7 @@ const TChannelTypeInfo& RowOf(quint16 Type)
 } // namespace
 
 TQKChannelType::TQKChannelType(TQKDeviceContext& Device, quint16 Type)
-    : TQKDevCompMonitoring(Device, TableDefaults(Type)), Info(RowOf(Type))
+    : TQKDevCompMonitoring(Device, ChannelDefaultsOf(Type)), Info(RowOf(Type))
 {
 }
 

@@ -17,9 +17,6 @@ class TQKComponentDevice;
 class TQKChannelType : public TQKDevCompMonitoring
 {
   public:
-    // The defaults of a type from its table row (the type must have one).
-    static TQKChannelDefaults TableDefaults(quint16 Type);
-
     TQKChannelType(TQKDeviceContext& Device, quint16 Type);
 
     // The value of a channel's sample, empty when the channel is missing or

@@ -1,7 +1,9 @@
 #include "channels/QKChannelTypes.h"
 
 #include "comp/QKCompTypeFacts.h"
+#include "comp/QKDevCompMonitoring.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -111,6 +113,28 @@ const TChannelTypeInfo* FindChannelType(int CompType)
         if (info.CompType == CompType)
             return &info;
     return nullptr;
+}
+
+TQKChannelDefaults ChannelDefaultsOf(std::uint16_t Type)
+{
+    TQKChannelDefaults D;
+    D.CompType = Type;
+    D.ClassName = QStringLiteral("TQK") + QString::number(Type);
+    const TChannelTypeInfo* I = FindChannelType(Type);
+    if (!I)
+        return D;
+    D.CompName = QString::fromUtf8(I->CompName);
+    D.CompUnit = QString::fromUtf8(I->CompUnit);
+    D.CompColor = TColor(I->CompColor);
+    D.CurrentDraw = I->CurrentDraw;
+    D.RawNames[0] = QString::fromUtf8(I->RawName1);
+    D.RawNames[1] = QString::fromUtf8(I->RawName2);
+    D.RawCount = quint8(I->RawCount);
+    D.RangeCount = quint8(I->RangeCount);
+    D.CoefCounts.assign(size_t(std::max(I->RangeCount, 1)), quint8(I->CoefsPerRange));
+    // Decimals that follow the range are settled once the range is known.
+    D.DefaultDecimals = quint8(I->DefaultDecimals == kDecimalsFromRange ? 0 : I->DefaultDecimals);
+    return D;
 }
 
 int ChannelCoefCount(const TChannelTypeInfo& Info)

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct TQKChannelDefaults;
+
 // Colours as the settings file keeps them: 0x00BBGGRR.
 inline constexpr std::uint32_t kChannelBlack = 0x000000;
 inline constexpr std::uint32_t kChannelMaroon = 0x000080;
@@ -49,6 +51,10 @@ struct TChannelTypeInfo
 
 // The row of a channel type, or null for a type that is not a channel.
 const TChannelTypeInfo* FindChannelType(int CompType);
+
+// The defaults a channel of the type takes from its row (only the type and class name for a
+// type without one).
+TQKChannelDefaults ChannelDefaultsOf(std::uint16_t Type);
 
 // Total number of calibration coefficients (all ranges).
 int ChannelCoefCount(const TChannelTypeInfo& Info);

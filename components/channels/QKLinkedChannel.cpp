@@ -5,30 +5,8 @@
 #include "core/QKChannelFormats.h"
 #include "interfaces/QKForm.h"
 
-TQKChannelDefaults TQKLinkedChannel::DefaultsOf(quint16 Type)
-{
-    TQKChannelDefaults D;
-    D.CompType = Type;
-    D.ClassName = QStringLiteral("TQK") + QString::number(Type);
-    D.PenWidth = 1;
-    const TChannelTypeInfo* I = FindChannelType(Type);
-    if (!I)
-        return D;
-    D.CompName = QString::fromUtf8(I->CompName);
-    D.CompUnit = QString::fromUtf8(I->CompUnit);
-    D.CompColor = TColor(I->CompColor);
-    D.CurrentDraw = I->CurrentDraw;
-    D.RawNames[0] = QString::fromUtf8(I->RawName1);
-    D.RawNames[1] = QString::fromUtf8(I->RawName2);
-    D.RawCount = quint8(I->RawCount);
-    D.RangeCount = quint8(I->RangeCount);
-    D.CoefCounts.assign(size_t(std::max(I->RangeCount, 1)), quint8(I->CoefsPerRange));
-    D.DefaultDecimals = I->DefaultDecimals == kDecimalsFromRange ? 0 : quint8(I->DefaultDecimals);
-    return D;
-}
-
 TQKLinkedChannel::TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type)
-    : TQKDevCompMonitoring(Device, DefaultsOf(Type))
+    : TQKDevCompMonitoring(Device, ChannelDefaultsOf(Type))
 {
     if (const TChannelTypeInfo* I = FindChannelType(Type)) {
         CurrentDraw = I->CurrentDraw;

@@ -15,9 +15,6 @@ class TQKRawLabelsForm;
 class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
 {
   public:
-    // The defaults of a type's row in the channel type table.
-    static TQKChannelDefaults DefaultsOf(quint16 Type);
-
     TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type);
 
     bool SetLink(TCompLink Link, TQKDevComp* Target) override;
