@@ -60,7 +60,8 @@ void* AllocateHugePopulated(size_t Bytes, size_t& Mapped)
         munmap(reinterpret_cast<char*>(Start) + Whole, HugePage - Head);
         void* P = reinterpret_cast<void*>(Start);
         madvise(P, Whole, MADV_HUGEPAGE);
-        // Without huge pages (or on an older kernel) the pages come one by one as they are written.
+        // Where no huge page is free the pages are made one by one, still in this one call; a
+        // kernel without the advice makes them as they are written.
         madvise(P, Whole, MADV_POPULATE_WRITE);
         Mapped = Whole;
         return P;
