@@ -9,6 +9,10 @@
 // std::bad_alloc when there is none. Given back with the same size.
 void* AllocatePopulated(size_t Bytes);
 void FreePopulated(void* P, size_t Bytes) noexcept;
+// As AllocatePopulated, for a buffer of a megabyte or more on whole huge pages where the system
+// has them free: then a few faults make its pages instead of hundreds. Sets Mapped to the size
+// to give back to FreePopulated (Bytes, or Bytes rounded up to whole huge pages).
+void* AllocateHugePopulated(size_t Bytes, size_t& Mapped);
 
 // A vector's allocator on that memory. A vector that grows leaves its new elements uninitialised
 // (for plain records that are all written right after).

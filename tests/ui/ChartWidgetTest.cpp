@@ -149,6 +149,23 @@ TEST_F(ChartWidget, CursorLineOnTheScreenOnly)
     EXPECT_EQ(Host.Shown.back(), 300);
 }
 
+// The buffered picture is kept on huge pages from a megabyte on, in a plain mapping below: on the
+// screen it is what the chart renders into an image of its own.
+TEST_F(ChartWidget, TheScreenShowsTheRenderedPictureAtEverySize)
+{
+    Build(600);
+    for (const QSize Size : {QSize(W, H), QSize(1400, 900), QSize(300, 200)}) {
+        SCOPED_TRACE(Size.width());
+        Chart->resize(Size);
+        const QImage Screen = Chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage Img(Size, QImage::Format_RGB32);
+        QPainter P(&Img);
+        Chart->render(P, Chart->rect());
+        P.end();
+        EXPECT_EQ(Screen, Img);
+    }
+}
+
 TEST_F(ChartWidget, DragZoomAndUpLeftDragZoom)
 {
     Build(3600);

@@ -348,23 +348,24 @@ void TQKChart::CollectCurves()
 }
 
 namespace {
-// The buffered picture, filled whole by its first paint: its pages are made at once. The first
-// bytes keep the mapping's size for the image's clean-up.
+// The buffered picture, filled whole by its first paint: its pages are made at once, on huge pages
+// where there are. The first bytes keep the mapping's size for the image's clean-up.
 QImage NewBuffer(const QSize& Size)
 {
     constexpr size_t Head = 64;
     const qsizetype Line = qsizetype(std::max(Size.width(), 0)) * 4;
     const size_t Bytes = Head + size_t(Line) * size_t(std::max(Size.height(), 0));
     void* Base = nullptr;
+    size_t Mapped = 0;
     if (Line > 0 && Size.height() > 0) {
         try {
-            Base = AllocatePopulated(Bytes);
+            Base = AllocateHugePopulated(Bytes, Mapped);
         } catch (const std::bad_alloc&) {
         }
     }
     if (!Base)
         return QImage(Size, QImage::Format_RGB32);
-    *static_cast<size_t*>(Base) = Bytes;
+    *static_cast<size_t*>(Base) = Mapped;
     return QImage(
         static_cast<uchar*>(Base) + Head, Size.width(), Size.height(), Line, QImage::Format_RGB32,
         [](void* B) { FreePopulated(B, *static_cast<size_t*>(B)); }, Base);
