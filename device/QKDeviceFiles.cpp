@@ -299,11 +299,19 @@ void TQKDevice::ReplayOpenedFile()
     // noticeable part of a long replay.
     QByteArray Frame;
     std::optional<TQKListPrefault> Prefault;
+    // A long file's channels are calibrated while its records go in.
+    std::optional<TQKReplayCalibration> Calibration;
     bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame, &Prefault, &FirstFrame](QByteArrayView Payload, qint64 Offset) {
-            if (std::exchange(FirstFrame, false))
+        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame](QByteArrayView Payload,
+                                                                             qint64 Offset) {
+            if (std::exchange(FirstFrame, false)) {
                 PrefaultReplayLists(Prefault, Payload.size(), Offset);
+                if (Prefault && FCalibrationDeferred) {
+                    Calibration.emplace(Levels, From);
+                    Calibration->Follow();
+                }
+            }
             Frame.resize(Payload.size());
             if (!Payload.isEmpty())
                 std::memcpy(Frame.data(), Payload.data(), size_t(Payload.size()));
@@ -312,17 +320,24 @@ void TQKDevice::ReplayOpenedFile()
             ProcessDataFrame(Frame);
             if (Prefault)
                 Prefault->Added(TimeStamps.Count());
+            if (Calibration)
+                Calibration->Added(TimeStamps.Count());
         },
-        [this, &Prefault](quint32 Samples) {
+        [this, &Prefault, &Calibration](quint32 Samples) {
             AddGapSamples(int(Samples));
             if (Prefault)
                 Prefault->Added(TimeStamps.Count());
+            if (Calibration)
+                Calibration->Added(TimeStamps.Count());
         });
     Prefault.reset();
     FReplayingFrames = false;
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
-        TQKReplayCalibration::Calibrate(Levels, From);
+        if (Calibration)
+            Calibration->Finish();
+        else
+            TQKReplayCalibration::Calibrate(Levels, From);
     }
     if (FReplayBatteryShown) {
         FReplayBatteryShown = false;

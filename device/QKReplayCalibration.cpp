@@ -21,12 +21,17 @@ TQKReplayCalibration::TQKReplayCalibration(const std::vector<std::vector<TQKDevC
             TStage& S = FStages[Index];
             S.Channel = C;
             S.Level = L;
-            S.Next = std::max(From[Index], 1);
+            S.Next = S.From = std::max(From[Index], 1);
             S.Reached.store(S.Next, std::memory_order_relaxed);
             ++Index;
         }
     }
     FLevelStart.push_back(Index);
+}
+
+TQKReplayCalibration::~TQKReplayCalibration()
+{
+    StopFollowing();
 }
 
 void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End)
@@ -36,7 +41,7 @@ void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End)
     TQKDevCompMonitoring* C = S.Channel;
     int Sample = S.Next;
     for (; Sample < End; ++Sample)
-        if (!C->Values[Sample].Gap)
+        if (!C->Record(Sample).Gap)
             C->Calibrate(Sample);
     S.Next = Sample;
 }
@@ -83,8 +88,7 @@ void TQKReplayCalibration::Calibrate(const std::vector<std::vector<TQKDevCompMon
     const bool Long =
         P.FStages.size() > 1 && P.FStages[0].Channel->Values.Count() - P.FStages[0].Next >= SamplesPerThread;
     if (!Long) {
-        for (TStage& S : P.FStages)
-            CalibrateUpTo(S, S.Channel->Values.Count());
+        P.CalibrateRest();
         return;
     }
     // The first channel runs on the caller's thread, the others on their own.
@@ -102,4 +106,122 @@ void TQKReplayCalibration::Calibrate(const std::vector<std::vector<TQKDevCompMon
         P.Run(P.FStages[I]);
     for (std::thread& T : Threads)
         T.join();
+}
+
+void TQKReplayCalibration::Follow()
+{
+    if (FStages.empty() || FFollowing)
+        return;
+    const int Count = HeldByAll();
+    FPublished.store(Count, std::memory_order_relaxed);
+    FTellAt = Count + Step;
+    for (TStage& S : FStages)
+        S.Channel->RecordsPublished = &FPublished;
+    FFollowing = true;
+    const size_t Levels = FLevelStart.size() - 1;
+    FLevelEpochs = std::vector<TLevelEpoch>(Levels);
+    FThreads.reserve(Levels);
+    try {
+        while (FThreads.size() < Levels)
+            FThreads.emplace_back(&TQKReplayCalibration::RunLevel, this, FThreads.size());
+    } catch (const std::system_error&) {
+        // No thread to be had: the other levels run once the records are in.
+    }
+}
+
+void TQKReplayCalibration::WakeLevel(size_t Level)
+{
+    if (Level >= FLevelEpochs.size())
+        return;
+    std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
+    E.fetch_add(1, std::memory_order_release);
+    E.notify_all();
+}
+
+void TQKReplayCalibration::RunLevel(size_t Level)
+{
+    // One thread for the level's stages: they go on together, and one wake a
+    // step is all the next level needs (a wake costs more than a step's samples of
+    // a cheap channel).
+    const size_t First = FLevelStart[Level], Last = FLevelStart[Level + 1];
+    std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
+    for (;;) {
+        const unsigned Epoch = E.load(std::memory_order_acquire);
+        // Done before the count: once done, the count read after it is the last.
+        const bool Done = FDone.load(std::memory_order_acquire);
+        const int Count = FPublished.load(std::memory_order_acquire);
+        const int Inputs = Level == 0 ? Count : std::min(Count, LevelReached(Level - 1));
+        int Next = std::numeric_limits<int>::max();
+        for (size_t I = First; I < Last; ++I)
+            Next = std::min(Next, FStages[I].Next);
+        if (Inputs <= Next) {
+            if (Done && Next >= Count)
+                break;
+            E.wait(Epoch, std::memory_order_acquire);
+            continue;
+        }
+        const int End = std::min(Inputs, Next + Step);
+        for (size_t I = First; I < Last; ++I) {
+            TStage& S = FStages[I];
+            if (S.Next < End)
+                CalibrateUpTo(S, End);
+            S.Reached.store(std::max(S.Next, End), std::memory_order_release);
+        }
+        WakeLevel(Level + 1);
+    }
+    for (size_t I = First; I < Last; ++I)
+        FStages[I].Reached.store(std::numeric_limits<int>::max(), std::memory_order_release);
+    WakeLevel(Level + 1);
+}
+
+int TQKReplayCalibration::HeldByAll() const
+{
+    // The caller's thread alone changes the counts: reading them there races with nothing.
+    int Count = std::numeric_limits<int>::max();
+    for (const TStage& S : FStages)
+        Count = std::min(Count, S.Channel->Values.Count());
+    return Count;
+}
+
+void TQKReplayCalibration::Publish()
+{
+    FPublished.store(HeldByAll(), std::memory_order_release);
+    WakeLevel(0);
+}
+
+void TQKReplayCalibration::StopFollowing()
+{
+    if (!FFollowing)
+        return;
+    FDone.store(true, std::memory_order_release);
+    for (size_t L = 0; L < FLevelEpochs.size(); ++L)
+        WakeLevel(L);
+    // Levels without a thread of their own, in their order after the others.
+    for (size_t L = FThreads.size(); L < FLevelEpochs.size(); ++L)
+        RunLevel(L);
+    for (std::thread& T : FThreads)
+        T.join();
+    FThreads.clear();
+    FFollowing = false;
+    for (TStage& S : FStages) {
+        S.Channel->RecordsPublished = nullptr;
+        // The records the thread wrote count as changed, as written through the list.
+        if (S.Next > S.From)
+            S.Channel->Values.MarkChanged(S.From);
+    }
+}
+
+void TQKReplayCalibration::CalibrateRest()
+{
+    for (TStage& S : FStages)
+        CalibrateUpTo(S, S.Channel->Values.Count());
+}
+
+void TQKReplayCalibration::Finish()
+{
+    if (FFollowing) {
+        Publish();
+        StopFollowing();
+    }
+    CalibrateRest();
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Calibrates the channels of a replayed file once its frames are decoded. A
-// long file's channels run side by side, one thread each, as a pipeline: a
-// channel goes only up to the sample every channel of the level before it
-// has reached, so it reads final inputs; each channel takes its samples in
-// their order, as the averaging needs them.
+// Calibrates the channels of a replayed file, each channel's samples in their
+// order, as the averaging needs them, and every input final before it is
+// read. Either once the frames are decoded (Calibrate): a long file's channels
+// then run side by side, one thread each, as a pipeline, a channel going only
+// up to the sample every channel of the level before it has reached. Or while
+// the frames go in (Follow, Added, Finish): a thread per level then takes its
+// channels up to the records the replay published and the level before it
+// reached, a step at a time, and reads no list's own count while it grows.
 
 #include <atomic>
 #include <thread>
@@ -16,7 +19,8 @@ class TQKReplayCalibration
   public:
     // Threads pay only for a long file.
     static constexpr int SamplesPerThread = 20000;
-    // A channel hands on its calibrated samples in steps of this many.
+    // A channel hands on its calibrated samples in steps of this many; the
+    // replay publishes its records in steps of as many.
     static constexpr int Step = 4096;
 
     // Levels: the channels by dependency level; From: each channel's first
@@ -25,6 +29,29 @@ class TQKReplayCalibration
     static void Calibrate(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
                           const std::vector<int>& From);
 
+    TQKReplayCalibration(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
+                         const std::vector<int>& From);
+    // Starts the threads that calibrate the records as the caller adds them;
+    // the caller then adds records only to the lists' ends, and changes
+    // nothing else the channels' calibration reads, until Finish.
+    void Follow();
+    // The caller has added records up to Count: a step on, what every list
+    // holds is published.
+    void Added(int Count)
+    {
+        if (Count >= FTellAt) {
+            FTellAt = Count + Step;
+            Publish();
+        }
+    }
+    // The records are in: the threads end, then every sample the channels
+    // hold is calibrated as Calibrate does.
+    void Finish();
+    // Without Finish (the replay failed) the threads stop where they are.
+    ~TQKReplayCalibration();
+    TQKReplayCalibration(const TQKReplayCalibration&) = delete;
+    TQKReplayCalibration& operator=(const TQKReplayCalibration&) = delete;
+
   private:
     // A cache line each: a stage's thread writes its fields while the others read theirs.
     struct alignas(64) TStage
@@ -32,17 +59,38 @@ class TQKReplayCalibration
         TQKDevCompMonitoring* Channel = nullptr;
         size_t Level = 0;
         int Next = 1;                // the next sample to calibrate
+        int From = 1;                // the first sample to calibrate
         std::atomic<int> Reached{0}; // calibrated below this sample
     };
-    TQKReplayCalibration(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                         const std::vector<int>& From);
     void Run(TStage& S);
+    // A following thread's work: the level's stages up to what is published
+    // and the level before reached, until done.
+    void RunLevel(size_t Level);
+    void WakeLevel(size_t Level);
     // Every stage of the level is calibrated below the result.
     int LevelReached(size_t Level) const;
     static void CalibrateUpTo(TStage& S, int End);
     void Wake();
+    // The records every channel's list holds, and their publication.
+    int HeldByAll() const;
+    void Publish();
+    // Ends the threads and lets the lists be read by their own counts again.
+    void StopFollowing();
+    void CalibrateRest();
 
     std::vector<TStage> FStages;     // level by level
     std::vector<size_t> FLevelStart; // index of each level's first stage, and the end
     std::atomic<unsigned> FEpoch{0}; // changes whenever a waiting stage may go on
+    // Following: a thread per level from the first on, each waiting on its level's epoch.
+    struct alignas(64) TLevelEpoch
+    {
+        std::atomic<unsigned> Epoch{0};
+    };
+    std::vector<TLevelEpoch> FLevelEpochs;
+    std::vector<std::thread> FThreads;
+    bool FFollowing = false;
+    int FTellAt = 0;
+    // Written only by the replay, a step at a time, read by every stage: a line of its own.
+    alignas(64) std::atomic<int> FPublished{0};
+    std::atomic<bool> FDone{false};
 };

@@ -49,14 +49,14 @@ class TQKChannelType : public TQKDevCompMonitoring
     TCoefficients Coefs() const { return TCoefficients(Coefficients.data(), Coefficients.size()); }
     // Appends a record to Values and returns its sample number.
     int AppendSample() { return Values.Add(); }
-    bool ValidSample(int Sample) const { return Sample >= 1 && Sample < Values.Count(); }
+    bool ValidSample(int Sample) const { return Sample >= 1 && Sample < RecordEnd(); }
     // A measurement of the sample (not a gap) that Calibrate may overwrite.
-    bool MeasuredSample(int Sample) const { return ValidSample(Sample) && !Values[Sample].Gap; }
+    bool MeasuredSample(int Sample) const { return ValidSample(Sample) && !Record(Sample).Gap; }
     // Value of a sample; a non-finite value is stored as 0.
     void StoreValue(int Sample, double V)
     {
         if (ValidSample(Sample))
-            Values[Sample].Value = std::isfinite(V) ? V : 0.0;
+            Record(Sample).Value = std::isfinite(V) ? V : 0.0;
     }
     // The end of every DecodeData: show the sample, refresh an open dialog.
     void FinishSample();
@@ -73,9 +73,9 @@ class TQKChannelType : public TQKDevCompMonitoring
 
     static const TMessData* Input(const TQKDevCompMonitoring* Channel, int Sample)
     {
-        if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
+        if (!Channel || Sample < 1 || Sample >= Channel->RecordEnd())
             return nullptr;
-        const TMessData& D = Channel->Values[Sample];
+        const TMessData& D = Channel->Record(Sample);
         return D.Gap ? nullptr : &D;
     }
 };

@@ -26,9 +26,9 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // the sample. Inline: every computed value reads its inputs through it.
     static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample)
     {
-        if (!Channel || Sample < 1 || Sample >= Channel->Values.Count())
+        if (!Channel || Sample < 1 || Sample >= Channel->RecordEnd())
             return std::nullopt;
-        return Channel->Values[Sample].Value;
+        return Channel->Record(Sample).Value;
     }
     TChannelInput LinkedValue(TCompLink Link, int Sample) const
     {
@@ -52,14 +52,14 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     // True for a stored sample that holds a measurement (not a gap).
     bool IsMeasurement(int Sample) const
     {
-        return Sample >= 1 && Sample < Values.Count() && !Values[Sample].Gap;
+        return Sample >= 1 && Sample < RecordEnd() && !Record(Sample).Gap;
     }
     // Stores a computed value; a non-finite one is stored as 0 so that
     // neither the list nor the averaging sees it.
     void StoreValue(int Sample, double V)
     {
         if (IsMeasurement(Sample))
-            Values[Sample].Value = ZeroUnlessFinite(V);
+            Record(Sample).Value = ZeroUnlessFinite(V);
     }
     // Appends the record of a new sample and returns its number.
     int AppendSample() { return Values.Add(); }

@@ -37,7 +37,7 @@ void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
 void TQKPolynomialChannel::Calibrate(int Sample)
 {
     if (MeasuredSample(Sample))
-        StoreValue(Sample, Value(Values[Sample].Raw1));
+        StoreValue(Sample, Value(Record(Sample).Raw1));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

@@ -60,7 +60,7 @@ void TQKPressureChannel::Calibrate(int Sample)
 {
     if (!MeasuredSample(Sample))
         return TQKDevCompMonitoring::Calibrate(Sample);
-    const TMessData& D = Values[Sample];
+    const TMessData& D = Record(Sample);
     StoreValue(Sample,
                PressureValue(quint16(D.Raw1), quint16(D.Raw2), Coefs(), PressureHasZeroOffset(CompType)));
     TQKDevCompMonitoring::Calibrate(Sample);

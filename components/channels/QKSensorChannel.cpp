@@ -20,12 +20,12 @@ void TQKSensorChannel::DecodeData(const QByteArray& Data)
 
 quint16 TQKSensorChannel::Raw1Of(int Sample) const
 {
-    return Sample >= 1 && Sample < Values.Count() ? quint16(Values[Sample].Raw1) : 0;
+    return Sample >= 1 && Sample < RecordEnd() ? quint16(Record(Sample).Raw1) : 0;
 }
 
 quint16 TQKSensorChannel::Raw2Of(int Sample) const
 {
-    return Sample >= 1 && Sample < Values.Count() ? quint16(Values[Sample].Raw2) : 0;
+    return Sample >= 1 && Sample < RecordEnd() ? quint16(Record(Sample).Raw2) : 0;
 }
 
 void TQKSensorChannel::ConstructAsSensor()

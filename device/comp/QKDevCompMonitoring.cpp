@@ -196,17 +196,18 @@ QString TQKDevCompMonitoring::FormatValue(int Sample) const
 
 void TQKDevCompMonitoring::Calibrate(int Sample)
 {
-    if (Sample < 1 || Sample >= Values.Count())
+    if (Sample < 1 || Sample >= RecordEnd())
         return;
-    if (Values[Sample].Gap) {
+    TMessData& D = Record(Sample);
+    if (D.Gap) {
         // A gap has no measurement; the average starts again after it.
-        Values[Sample].Value = 0.0;
+        D.Value = 0.0;
         FilterFill = 0;
         FilterLastSample = Sample;
         return;
     }
     if (FilterNo == 1)
-        Values[Sample].Value = MovingAverage(Sample);
+        D.Value = MovingAverage(Sample);
 }
 
 void TQKDevCompMonitoring::ResizeFilterBuffer(int Entries)
@@ -221,7 +222,7 @@ double TQKDevCompMonitoring::MovingAverage(int Sample)
     const int R = UsableFilterRange(Filter1Range);
     if (int(FilterBuffer.size()) != R)
         ResizeFilterBuffer(R);
-    const double V = (Sample >= 1 && Sample < Values.Count()) ? Values[Sample].Value : 0.0;
+    const double V = (Sample >= 1 && Sample < RecordEnd()) ? Record(Sample).Value : 0.0;
     // The run continues only with the next sample; a recalculation from the
     // start or a jump begins a new one.
     if (Sample != FilterLastSample + 1 || Sample == 1)

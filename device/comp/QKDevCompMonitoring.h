@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 
 class TQKValueWindowIntf;
@@ -106,6 +107,20 @@ class TQKDevCompMonitoring : public TQKDevComp
     void AttachSeries(TQKChartIntf& Chart, const TQKSeriesSpec& S, const TQKAxisSpec& A);
 
     // --- per sample ---
+    // Set while a replay's records still go in and other threads calibrate
+    // them: the records every channel holds. Calibrating then checks samples
+    // against it, never against a list's own count, which the replay changes.
+    const std::atomic<int>* RecordsPublished = nullptr;
+    int RecordEnd() const
+    {
+        return RecordsPublished ? RecordsPublished->load(std::memory_order_acquire) : Values.Count();
+    }
+    // A sample's record below RecordEnd(), as calibrating reads and writes it.
+    TMessData& Record(int Sample) { return RecordsPublished ? Values.Record(Sample) : Values[Sample]; }
+    const TMessData& Record(int Sample) const
+    {
+        return RecordsPublished ? Values.Record(Sample) : Values[Sample];
+    }
     void ShowNewSample();
     void UpdateValueWindow();
     void CheckAlarms();

@@ -59,6 +59,13 @@ class TQKMessDataList
     }
     TMessData& operator[](int Index) { return *GetItem(Index); }
     const TMessData& operator[](int Index) const { return *GetItem(Index); }
+    // Neither checked against the count nor marked as changed: for a thread
+    // that knows the record is there while another one adds records (and
+    // changes the count), such as the calibration of a replay.
+    TMessData& Record(int Index) { return At(Index); }
+    const TMessData& Record(int Index) const { return At(Index); }
+    // Records from Index on count as changed for the extremes.
+    void MarkChanged(int Index) { FChangedFrom = std::min(FChangedFrom, std::max(Index, 0)); }
     // Frees every record and adds a fresh sentinel.
     virtual void Clear();
     // Moves the last record down while its predecessor has a greater Value,
@@ -129,9 +136,12 @@ class TQKMessDataList
     [[noreturn]] static void ThrowOutOfRange();
 
     std::array<TChunk, MaxChunks> FChunks;
-    int FChunkCount = 0;
+    // The counts change with every record: a cache line of their own, so that
+    // threads reading records and the list's other fields do not share it
+    // with the thread that adds them.
+    alignas(64) int FChunkCount = 0;
     int FCount = 0;
     // Records from here on may differ from what the extremes were made of.
     int FChangedFrom = 0;
-    TQKListExtremes FExtremes;
+    alignas(64) TQKListExtremes FExtremes;
 };

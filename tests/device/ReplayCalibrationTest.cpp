@@ -1,21 +1,29 @@
 // Calibrating a replayed file's channels after the frames, side by side for a
-// long file, gives every channel the values of calibrating sample by sample in
-// the list's order: inputs final before they are read, the averages fed in
-// sample order, gaps skipped.
+// long file, or while the frames go in, gives every channel the values of
+// calibrating sample by sample in the list's order: inputs final before they
+// are read, the averages fed in sample order, gaps skipped; and while the
+// frames go in, no sample is read before it was published.
 #include "DevCompFakes.h"
 #include "DevCompTestTypes.h"
 #include "QKReplayCalibration.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <random>
 
 namespace {
 
+// Samples whose records are written in full in every channel, and the
+// samples calibrated at or past what was published then.
+std::atomic<int> GWritten{0};
+std::atomic<int> GReadPastPublished{0};
+
 // A channel whose value is its raw word plus its inputs' values of the same
-// sample: a value read before an input was calibrated differs.
+// sample: a value read before an input was calibrated differs. Reads its
+// records as the channel types do.
 class TQKSumChannel : public TQKTest110
 {
   public:
@@ -25,11 +33,16 @@ class TQKSumChannel : public TQKTest110
     }
     void Calibrate(int Sample) override
     {
-        if (Sample >= 1 && Sample < Values.Count() && !Values[Sample].Gap) {
-            double V = Values[Sample].Raw1 * 0.25;
+        if (RecordsPublished) {
+            const int Published = RecordsPublished->load(std::memory_order_acquire);
+            if (Sample >= Published || Published > GWritten.load(std::memory_order_acquire))
+                GReadPastPublished.fetch_add(1);
+        }
+        if (Sample >= 1 && Sample < RecordEnd() && !Record(Sample).Gap) {
+            double V = Record(Sample).Raw1 * 0.25;
             for (size_t I = 0; I < FInputs.size(); ++I)
-                V += (I + 1.5) * FInputs[I]->Values[Sample].Value;
-            Values[Sample].Value = V;
+                V += (I + 1.5) * FInputs[I]->Record(Sample).Value;
+            Record(Sample).Value = V;
         }
         TQKDevCompMonitoring::Calibrate(Sample);
     }
@@ -61,8 +74,9 @@ struct TChannels
         }
     }
     // Samples frames as the replay stores them: raw words, a value not yet
-    // calibrated, now and then a run of gap samples in every channel.
-    void Decode(int Samples, int GapEvery)
+    // calibrated, now and then a run of gap samples in every channel. After
+    // each frame, Added is told the records of the first channel.
+    template <typename TAdded> void Decode(int Samples, int GapEvery, TAdded Added)
     {
         std::mt19937 Random(11);
         for (int S = 0; S < Samples; ++S) {
@@ -71,10 +85,17 @@ struct TChannels
                 D.Raw1 = Random() & 0xffff;
                 D.Value = -1;
             }
-            if (GapEvery && S % GapEvery == GapEvery / 2)
+            Added(Owned[0]->Values.Count());
+            if (GapEvery && S % GapEvery == GapEvery / 2) {
                 for (const std::unique_ptr<TQKSumChannel>& X : Owned)
                     X->AppendGapSamples(1 + S % 3);
+                Added(Owned[0]->Values.Count());
+            }
         }
+    }
+    void Decode(int Samples, int GapEvery)
+    {
+        Decode(Samples, GapEvery, [](int) {});
     }
     std::vector<std::unique_ptr<TQKSumChannel>> Owned;
     std::vector<std::vector<TQKDevCompMonitoring*>> Levels;
@@ -95,13 +116,16 @@ void PrintTo(const TCase& C, std::ostream* Os)
 class ReplayCalibrationTest : public ::testing::TestWithParam<TCase>
 {
   protected:
+    // The replayed channels, decoded as Decode says and calibrated, against
+    // the same channels calibrated sample by sample.
+    template <typename TDecode> void ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode);
+
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
 };
 
-} // namespace
-
-TEST_P(ReplayCalibrationTest, GivesTheValuesOfCalibratingSampleBySample)
+template <typename TDecode>
+void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode)
 {
     const TCase& P = GetParam();
     TChannels Replayed(Device), SampleBySample(Device);
@@ -109,10 +133,9 @@ TEST_P(ReplayCalibrationTest, GivesTheValuesOfCalibratingSampleBySample)
     for (TChannels* X : {&Replayed, &SampleBySample})
         X->Decode(1, 0);
     const std::vector<int> From(Replayed.Owned.size(), Replayed.Owned[0]->Values.Count());
-    for (TChannels* X : {&Replayed, &SampleBySample})
-        X->Decode(P.Samples, P.GapEvery);
+    SampleBySample.Decode(P.Samples, P.GapEvery);
+    Decode(Replayed, From);
 
-    TQKReplayCalibration::Calibrate(Replayed.Levels, From);
     const int Count = SampleBySample.Owned[0]->Values.Count();
     for (int S = From[0]; S < Count; ++S)
         for (const std::unique_ptr<TQKSumChannel>& X : SampleBySample.Owned)
@@ -132,7 +155,57 @@ TEST_P(ReplayCalibrationTest, GivesTheValuesOfCalibratingSampleBySample)
         }
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
         EXPECT_EQ(Uncalibrated, From[0] - 1);
+        EXPECT_EQ(Replayed.Owned[I]->RecordsPublished, nullptr);
     }
+}
+
+} // namespace
+
+TEST_P(ReplayCalibrationTest, GivesTheValuesOfCalibratingSampleBySample)
+{
+    ExpectTheValuesOfCalibratingSampleBySample([&](TChannels& Replayed, const std::vector<int>& From) {
+        Replayed.Decode(GetParam().Samples, GetParam().GapEvery);
+        TQKReplayCalibration::Calibrate(Replayed.Levels, From);
+    });
+}
+
+TEST_P(ReplayCalibrationTest, FollowingTheFramesGivesTheSameValuesAndReadsOnlyWhatWasPublished)
+{
+    GReadPastPublished = 0;
+    ExpectTheValuesOfCalibratingSampleBySample([&](TChannels& Replayed, const std::vector<int>& From) {
+        TQKReplayCalibration Calibration(Replayed.Levels, From);
+        GWritten = Replayed.Owned[0]->Values.Count();
+        Calibration.Follow();
+        Replayed.Decode(GetParam().Samples, GetParam().GapEvery, [&](int Count) {
+            GWritten.store(Count, std::memory_order_release);
+            Calibration.Added(Count);
+        });
+        Calibration.Finish();
+    });
+    EXPECT_EQ(GReadPastPublished.load(), 0);
+}
+
+TEST_P(ReplayCalibrationTest, AReplayThatFailsStopsTheThreadsWithinWhatWasPublished)
+{
+    const TCase& P = GetParam();
+    GReadPastPublished = 0;
+    TChannels Replayed(Device);
+    Replayed.Decode(1, 0);
+    const std::vector<int> From(Replayed.Owned.size(), Replayed.Owned[0]->Values.Count());
+    {
+        TQKReplayCalibration Calibration(Replayed.Levels, From);
+        GWritten = Replayed.Owned[0]->Values.Count();
+        Calibration.Follow();
+        Replayed.Decode(P.Samples, P.GapEvery, [&](int Count) {
+            GWritten.store(Count, std::memory_order_release);
+            Calibration.Added(Count);
+        });
+        // One more frame half written when the replay stops.
+        Replayed.Owned[0]->Values.Add();
+    }
+    EXPECT_EQ(GReadPastPublished.load(), 0);
+    for (const std::unique_ptr<TQKSumChannel>& X : Replayed.Owned)
+        EXPECT_EQ(X->RecordsPublished, nullptr);
 }
 
 // The threads start at 20000 samples and hand on 4096 at a time.
