@@ -1,5 +1,7 @@
 #include "core/QKLists.h"
 
+#include "core/QKPopulatedMemory.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -11,14 +13,12 @@
 #endif
 
 namespace {
-// Chunks from this size on are aligned to and advised as huge pages where the
-// system has them: a long replay then takes one page fault per 2 MB instead of
-// one per 4 KB, which was most of its time.
-constexpr size_t HugePage = size_t(2) << 20;
-// Chunks from this size up to a huge page are mapped with their pages made at
-// once: one call instead of a page fault per 4 KB, which costs more than the
-// records written into them. A chunk is at most as big as the list before it,
-// so what is made ahead stays bounded.
+// Chunks of a huge page or more are on huge pages where the system has them: a
+// long replay then takes one page fault per 2 MB instead of one per 4 KB, which
+// was most of its time. Chunks from this size up to a huge page are mapped with
+// their pages made at once: one call instead of a page fault per 4 KB, which
+// costs more than the records written into them. A chunk is at most as big as
+// the list before it, so what is made ahead stays bounded.
 constexpr size_t PopulatedChunk = size_t(64) << 10;
 } // namespace
 
@@ -51,24 +51,11 @@ TQKMessDataList::TChunk TQKMessDataList::NewChunk(int Chunk)
 {
     // Raw storage: Add constructs each record in place when it is reached.
     const size_t Bytes = (size_t(FirstChunk) << Chunk) * sizeof(TMessData);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (Bytes >= HugePage) {
-        // Mapped on a huge page boundary: one more huge page is asked for and
-        // what lies before and after the aligned range is given back.
-        const size_t Whole = (Bytes + HugePage - 1) / HugePage * HugePage;
-        void* Raw =
-            mmap(nullptr, Whole + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (Raw != MAP_FAILED) {
-            const uintptr_t Start =
-                (reinterpret_cast<uintptr_t>(Raw) + HugePage - 1) & ~uintptr_t(HugePage - 1);
-            const size_t Head = Start - reinterpret_cast<uintptr_t>(Raw);
-            if (Head)
-                munmap(Raw, Head);
-            munmap(reinterpret_cast<char*>(Start) + Whole, HugePage - Head);
-            madvise(reinterpret_cast<void*>(Start), Whole, MADV_HUGEPAGE);
-            return TChunk(reinterpret_cast<TMessData*>(Start), TChunkFree{Whole});
-        }
-    }
+#if defined(__linux__)
+    size_t Whole = 0;
+    if (Bytes >= HugePageBytes)
+        if (void* P = MapHugePages(Bytes, Whole))
+            return TChunk(static_cast<TMessData*>(P), TChunkFree{Whole});
     if (Bytes >= PopulatedChunk) {
         void* Raw =
             mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);

@@ -9,7 +9,6 @@
 namespace {
 constexpr size_t PopulatedBytes = size_t(64) << 10;
 constexpr size_t HugeBytes = size_t(1) << 20;
-constexpr size_t HugePage = size_t(2) << 20;
 } // namespace
 
 void* AllocatePopulated(size_t Bytes)
@@ -42,28 +41,41 @@ void FreePopulated(void* P, size_t Bytes) noexcept
     std::free(P);
 }
 
+void* MapHugePages(size_t Bytes, size_t& Mapped)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // One huge page more is mapped, and what lies before and after the aligned range is given back.
+    const size_t Whole = (Bytes + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    void* Raw = mmap(nullptr, Whole + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (Raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t Start =
+        (reinterpret_cast<uintptr_t>(Raw) + HugePageBytes - 1) & ~uintptr_t(HugePageBytes - 1);
+    const size_t Head = Start - reinterpret_cast<uintptr_t>(Raw);
+    if (Head)
+        munmap(Raw, Head);
+    munmap(reinterpret_cast<char*>(Start) + Whole, HugePageBytes - Head);
+    void* P = reinterpret_cast<void*>(Start);
+    madvise(P, Whole, MADV_HUGEPAGE);
+    Mapped = Whole;
+    return P;
+#else
+    (void)Bytes;
+    (void)Mapped;
+    return nullptr;
+#endif
+}
+
 void* AllocateHugePopulated(size_t Bytes, size_t& Mapped)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
     if (Bytes >= HugeBytes) {
-        // One huge page more is mapped, and what lies before and after the aligned range is given
-        // back.
-        const size_t Whole = (Bytes + HugePage - 1) / HugePage * HugePage;
-        void* Raw =
-            mmap(nullptr, Whole + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (Raw == MAP_FAILED)
+        void* P = MapHugePages(Bytes, Mapped);
+        if (!P)
             throw std::bad_alloc();
-        const uintptr_t Start = (reinterpret_cast<uintptr_t>(Raw) + HugePage - 1) & ~uintptr_t(HugePage - 1);
-        const size_t Head = Start - reinterpret_cast<uintptr_t>(Raw);
-        if (Head)
-            munmap(Raw, Head);
-        munmap(reinterpret_cast<char*>(Start) + Whole, HugePage - Head);
-        void* P = reinterpret_cast<void*>(Start);
-        madvise(P, Whole, MADV_HUGEPAGE);
         // Where no huge page is free the pages are made one by one, still in this one call; a
         // kernel without the advice makes them as they are written.
-        madvise(P, Whole, MADV_POPULATE_WRITE);
-        Mapped = Whole;
+        madvise(P, Mapped, MADV_POPULATE_WRITE);
         return P;
     }
 #endif

@@ -9,6 +9,11 @@
 // std::bad_alloc when there is none. Given back with the same size.
 void* AllocatePopulated(size_t Bytes);
 void FreePopulated(void* P, size_t Bytes) noexcept;
+// Where the system has huge pages: Bytes rounded up to whole ones, mapped on a huge page boundary
+// and advised as huge pages, with Mapped set to the size to give back; null when there is no such
+// mapping.
+inline constexpr size_t HugePageBytes = size_t(2) << 20;
+void* MapHugePages(size_t Bytes, size_t& Mapped);
 // As AllocatePopulated, for a buffer of a megabyte or more on whole huge pages where the system
 // has them free: then a few faults make its pages instead of hundreds. Sets Mapped to the size
 // to give back to FreePopulated (Bytes, or Bytes rounded up to whole huge pages).
