@@ -92,16 +92,6 @@ void TQKDevice::SetCompTop(int Top)
     NextRowTop = Top;
 }
 
-void TQKDevice::SetComentsMenu(TQKDeviceMenu* Menu)
-{
-    FComentsMenu = Menu;
-    if (!Menu)
-        return;
-    const int First = Menu->AddItem(QStringLiteral("SetComment           Space"), [this] { NewComment(); });
-    Menu->SetItemEnabled(First, false);
-    Menu->AddItem(QStringLiteral("-"), nullptr);
-}
-
 void TQKDevice::SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status)
 {
     Views().TxLED = Tx;
@@ -159,7 +149,7 @@ void TQKDevice::SetComPort(const QString& Name)
 void TQKDevice::HandleKey(int Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_Space)
-        NewComment();
+        Comments().NewComment();
     const Qt::KeyboardModifiers Held =
         Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool Keypad = Shift.testFlag(Qt::KeypadModifier);

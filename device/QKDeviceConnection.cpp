@@ -137,7 +137,7 @@ void TQKDevice::SearchAndConfigure()
     RxBuffer.clear();
     DeviceConnected = RunSearch(0, false, nullptr);
     if (!DeviceConnected) {
-        EnableSetComment(true);
+        Comments().EnableSetComment(true);
         Serial->Close();
         Serial->OnData = nullptr;
         SetOnline(false);
@@ -162,7 +162,7 @@ void TQKDevice::SearchAndConfigure()
     ConfigOK = true;
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        EnableSetComment(false);
+        Comments().EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -280,7 +280,7 @@ bool TQKDevice::StartSimulation()
     ReadConfiguration();
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        EnableSetComment(false);
+        Comments().EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -288,7 +288,7 @@ bool TQKDevice::StartSimulation()
         StartMeasurement();
         EnterControllingMode();
     } else {
-        EnableSetComment(true);
+        Comments().EnableSetComment(true);
         MonitoringAllowed = true;
         OpenOnlineLog();
         SwitchView(vwTimeGraph);
@@ -443,8 +443,8 @@ void TQKDevice::ResetDevice()
     TripPosition = 0;
     CursorSample = 0;
     SampleCount = 0;
-    ClearComments();
-    EnableSetComment(false);
+    Comments().ClearComments();
+    Comments().EnableSetComment(false);
     if (AlarmMenu)
         AlarmMenu->Clear();
     RxBuffer.clear();
