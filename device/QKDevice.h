@@ -6,6 +6,7 @@
 
 #include "QKDeviceComments.h"
 #include "QKDeviceReports.h"
+#include "QKProbeStatus.h"
 #include "QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
@@ -255,15 +256,7 @@ class TQKDevice : public TQKTransactionEngine
     TQKDevComp* FindComponent(quint16 Type) const;
 
     // ================= session: search, connection and recovery =================
-    // Probe results of one identify probe (and the search's status).
-    enum TProbeStatus : quint8 {
-        psNoData = 0,
-        psFound = 1,
-        psUnitNoData = 2,
-        psCableShortCircuit = 3,
-        psUnitInvalidData = 4,
-        psNoComport = 5
-    };
+    using enum TProbeStatus; // QKProbeStatus.h
     // The search without a dialog (headless, tests) reports here; may be null.
     TQKSearchUi* SearchUi = nullptr;
     // The simulator could not identify the instrument.
