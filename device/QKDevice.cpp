@@ -59,8 +59,8 @@ TQKDevice::~TQKDevice()
 {
     SaveIniSettings();
     // Writes its settings while the settings file is still there.
-    PressureOut = nullptr;
-    SerialOut.reset();
+    GPSDataOut().PressureOut = nullptr;
+    GPSDataOut().SerialOut.reset();
     StopWatchdog();
     for (auto& W : FRetiredWatchdogs)
         W->TerminateAndWait();
@@ -255,10 +255,4 @@ void TQKDevice::CreateDefaultTextFiles()
         DebugLog(QStringLiteral("Could not create Comments.txt"));
     if (!CreateFileIfMissing(Folder.filePath(QStringLiteral("Header.txt")), HeaderText))
         DebugLog(QStringLiteral("Could not create Header.txt"));
-}
-
-void TQKDevice::DataOutStateChanged(int State)
-{
-    if (OnSerialDOStateChange)
-        OnSerialDOStateChange(this, State);
 }

@@ -5,6 +5,7 @@
 // code fill in; the transaction engine it derives from is in QKTransactionEngine.h.
 
 #include "QKDeviceComments.h"
+#include "QKDeviceGPSDataOut.h"
 #include "QKDeviceReports.h"
 #include "QKProbeStatus.h"
 #include "QKTransactionEngine.h"
@@ -39,8 +40,6 @@ class TQKForm;
 class TQKChartIntf;
 class TQKComponentsWindowIntf;
 class TQKSearchUi;
-class TQKPressureOutIntf;
-class TQKSerialDataOut;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TQKSaveQuestion;
@@ -85,7 +84,6 @@ class TQKDevice : public TQKTransactionEngine
     std::function<void(TQKDevice* Sender)> OnStartLogging;
     std::function<void(const QString& FileName)> OnFileChanged;
     std::function<void(TQKDevice* Sender)> AfterOpeningFile;
-    std::function<void(TQKDevice* Sender, int State)> OnSerialDOStateChange;
 
     // ================= connection and session =================
     QString ComPort;
@@ -183,13 +181,8 @@ class TQKDevice : public TQKTransactionEngine
     void SetOnline(bool Value);
     // Creates "Comments.txt" and "Header.txt" in DataFolder when missing.
     void CreateDefaultTextFiles();
-    // The serial pressure output's OnStateChange.
-    void DataOutStateChanged(int State);
-    // ================= GPS and pressure out (QKDeviceGPSDataOut.cpp) =================
-    // The serial pressure output on its own port, with the settings file (IniFile).
-    std::unique_ptr<TQKSerialDataOut> SerialOut;
-    void CreateDataOut();
-    void ShowDataOutConfig();
+    // ================= GPS and pressure out (QKDeviceGPSDataOut.h) =================
+    TQKDeviceGPSDataOut& GPSDataOut() { return FGPSDataOut; }
 
     // ================= the transaction engine's hooks (QKDeviceEngineHooks.cpp) =================
     void LEDsOff() override;
@@ -240,7 +233,6 @@ class TQKDevice : public TQKTransactionEngine
     TQKForm* CurrentForm = nullptr;
     TQKForm* DiagramForm = nullptr;
     TQKChartIntf* ChannelChart = nullptr;
-    TQKPressureOutIntf* PressureOut = nullptr;     // the serial pressure output, when present
     TQKPressureGraphIntf* PressureGraph = nullptr; // while the pressure graph is shown
     // A new component of Type in the lists, or nullptr for a type without a class.
     TQKDevComp* CreateComponent(quint16 Type);
@@ -309,12 +301,6 @@ class TQKDevice : public TQKTransactionEngine
 
     // The print module stops a report preparation and closes its preview.
     void StopReports();
-    // The session's GPS list emptied and the GPS panel hidden (a reset).
-    void ClearGPSData();
-    // The GPS panel shown when the session's GPS list holds more than one fix.
-    void ShowGPSPanelWithFixes();
-    // The serial pressure output closes its port (the session stopped).
-    void CloseDataOut();
 
     // ================= views (QKDeviceViews.cpp) =================
     TQKDeviceViews& Views();
@@ -338,6 +324,7 @@ class TQKDevice : public TQKTransactionEngine
 
   private:
     TQKDeviceReports FReports{*this};
+    TQKDeviceGPSDataOut FGPSDataOut{*this};
     std::unique_ptr<TQKDeviceComments> FComments = std::make_unique<TQKDeviceComments>(*this);
 
   protected:

@@ -371,8 +371,8 @@ void TQKDevice::StopSession()
     if (OnSessionStopped)
         OnSessionStopped(this);
     Views().ViewAfterSessionStop();
-    ShowGPSPanelWithFixes();
-    CloseDataOut();
+    GPSDataOut().ShowGPSPanelWithFixes();
+    GPSDataOut().CloseDataOut();
 }
 
 void TQKDevice::ResetDevice()
@@ -451,7 +451,7 @@ void TQKDevice::ResetDevice()
     FDataFrameLength = 0;
     FConfigCheckPending = false;
     LastReply.clear();
-    ClearGPSData();
+    GPSDataOut().ClearGPSData();
     FInReset = false;
     if (OnFileClosed)
         OnFileClosed(this);

@@ -269,7 +269,7 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     Busy = false;
     if (AfterOpeningFile)
         AfterOpeningFile(this);
-    ShowGPSPanelWithFixes();
+    GPSDataOut().ShowGPSPanelWithFixes();
     BringValueWindowsToFront();
     return true;
 }
