@@ -59,8 +59,8 @@ TQKDevice::~TQKDevice()
 {
     SaveIniSettings();
     // Writes its settings while the settings file is still there.
-    PressureOut = nullptr;
-    SerialOut.reset();
+    GPSDataOut().PressureOut = nullptr;
+    GPSDataOut().SerialOut.reset();
     StopWatchdog();
     for (auto& W : FRetiredWatchdogs)
         W->TerminateAndWait();
@@ -90,16 +90,6 @@ void TQKDevice::SetCompTop(int Top)
 {
     FCompTop = Top;
     NextRowTop = Top;
-}
-
-void TQKDevice::SetComentsMenu(TQKDeviceMenu* Menu)
-{
-    FComentsMenu = Menu;
-    if (!Menu)
-        return;
-    const int First = Menu->AddItem(QStringLiteral("SetComment           Space"), [this] { NewComment(); });
-    Menu->SetItemEnabled(First, false);
-    Menu->AddItem(QStringLiteral("-"), nullptr);
 }
 
 void TQKDevice::SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status)
@@ -159,7 +149,7 @@ void TQKDevice::SetComPort(const QString& Name)
 void TQKDevice::HandleKey(int Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_Space)
-        NewComment();
+        Comments().NewComment();
     const Qt::KeyboardModifiers Held =
         Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool Keypad = Shift.testFlag(Qt::KeypadModifier);
@@ -265,10 +255,4 @@ void TQKDevice::CreateDefaultTextFiles()
         DebugLog(QStringLiteral("Could not create Comments.txt"));
     if (!CreateFileIfMissing(Folder.filePath(QStringLiteral("Header.txt")), HeaderText))
         DebugLog(QStringLiteral("Could not create Header.txt"));
-}
-
-void TQKDevice::DataOutStateChanged(int State)
-{
-    if (OnSerialDOStateChange)
-        OnSerialDOStateChange(this, State);
 }

@@ -4,12 +4,14 @@
 // events and the hooks that the session, log, sample-processing and simulator
 // code fill in; the transaction engine it derives from is in QKTransactionEngine.h.
 
+#include "QKDeviceComments.h"
+#include "QKDeviceGPSDataOut.h"
 #include "QKDeviceReports.h"
+#include "QKProbeStatus.h"
 #include "QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
 #include "files/QKBatteryEstimator.h"
-#include "files/QKCommentsFile.h"
 #include "files/QKLogReader.h"
 #include "files/QKLogWriter.h"
 #include "sim/QKSimulator.h"
@@ -38,13 +40,9 @@ class TQKForm;
 class TQKChartIntf;
 class TQKComponentsWindowIntf;
 class TQKSearchUi;
-class TQKPressureOutIntf;
-class TQKSerialDataOut;
 class TQKPressureGraphIntf;
 class TQKGPSDataList;
 class TQKSaveQuestion;
-class TQKCommentEditor;
-class TQKCommentChart;
 class TQKOperatorMessage;
 class TQKDeviceViews;
 
@@ -64,9 +62,6 @@ class TQKDevice : public TQKTransactionEngine
     void SetCompTop(int Top); // also resets NextRowTop
     int CompDistance = 5;
     TQKDeviceMenu* CompMenu = nullptr;
-    TQKDeviceMenu* ComentsMenu() const { return FComentsMenu; }
-    // Adds "SetComment           Space" (disabled, click = NewComment) and "-".
-    void SetComentsMenu(TQKDeviceMenu* Menu);
     TQKDeviceMenu* AlarmMenu = nullptr;
     // The LEDs on the LED panel, created by the user interface.
     void SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status);
@@ -89,7 +84,6 @@ class TQKDevice : public TQKTransactionEngine
     std::function<void(TQKDevice* Sender)> OnStartLogging;
     std::function<void(const QString& FileName)> OnFileChanged;
     std::function<void(TQKDevice* Sender)> AfterOpeningFile;
-    std::function<void(TQKDevice* Sender, int State)> OnSerialDOStateChange;
 
     // ================= connection and session =================
     QString ComPort;
@@ -187,31 +181,22 @@ class TQKDevice : public TQKTransactionEngine
     void SetOnline(bool Value);
     // Creates "Comments.txt" and "Header.txt" in DataFolder when missing.
     void CreateDefaultTextFiles();
-    // The serial pressure output's OnStateChange.
-    void DataOutStateChanged(int State);
-    // ================= GPS and pressure out (QKDeviceGPSDataOut.cpp) =================
-    // The serial pressure output on its own port, with the settings file (IniFile).
-    std::unique_ptr<TQKSerialDataOut> SerialOut;
-    void CreateDataOut();
-    void ShowDataOutConfig();
+    // ================= GPS and pressure out (QKDeviceGPSDataOut.h) =================
+    TQKDeviceGPSDataOut& GPSDataOut() { return FGPSDataOut; }
 
     // ================= the transaction engine's hooks (QKDeviceEngineHooks.cpp) =================
     void LEDsOff() override;
     void WMReconnect() override;
     void WMChartRescale() override;
 
-    // ================= log, comments and simulator files =================
-    // (QKDeviceFiles.cpp, QKDeviceComments.cpp, QKDeviceSimulator.cpp)
+    // ================= log and simulator files =================
+    // (QKDeviceFiles.cpp, QKDeviceSimulator.cpp)
     // The session's log stream and the offline and simulation writers.
     TQKLogWriter LogWriter;
     // The opened file while it is replayed and its configuration answered.
     std::unique_ptr<TQKLogReader> ReplayFile;
-    // The comments of the session or file shown: file, menu model and marks.
-    TQKCommentsFile Comments;
     // User interface of the file operations (not owned; null runs headless).
     TQKSaveQuestion* SaveQuestion = nullptr;
-    TQKCommentEditor* CommentEditor = nullptr;
-    TQKCommentChart* CommentChart = nullptr;
     TQKOperatorMessage* OperatorMessage = nullptr;
 
     // The names that the instrument's files are made from.
@@ -228,18 +213,6 @@ class TQKDevice : public TQKTransactionEngine
     bool SaveManipulatedFile();
     void ReportFileMessage(const QString& Text) override;
 
-    // LogFolder + LogFileName + ".qkc"
-    QString CommentsFileName() const;
-    int AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind, TDateTime Time);
-    int AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time);
-    int AddHeaderComment(const QString& FileName);
-    // Index: the comment's record index (menu position - 2).
-    void GoToComment(int Index);
-    bool DeleteComment(int Index);
-    void LoadComments();
-    // The comments menu's first item, "SetComment".
-    void EnableSetComment(bool Enabled);
-
     // ================= hooks filled in by other code =================
     void SerialTransmitError(const QByteArray& Frame) override;
     // WM_RECONNECT: connect and configure from scratch.
@@ -249,8 +222,6 @@ class TQKDevice : public TQKTransactionEngine
     virtual bool LogOpen() const;
     QByteArray ReplayReply(const QByteArray& Payload) override;
     void ProcessDataFrame(const QByteArray& Payload) override;
-    // Space key: a new comment.
-    virtual void NewComment();
     // The simulator takes the simulation file; false when it could not load it.
     virtual bool ApplySimFile(const QString& FileName);
 
@@ -262,7 +233,6 @@ class TQKDevice : public TQKTransactionEngine
     TQKForm* CurrentForm = nullptr;
     TQKForm* DiagramForm = nullptr;
     TQKChartIntf* ChannelChart = nullptr;
-    TQKPressureOutIntf* PressureOut = nullptr;     // the serial pressure output, when present
     TQKPressureGraphIntf* PressureGraph = nullptr; // while the pressure graph is shown
     // A new component of Type in the lists, or nullptr for a type without a class.
     TQKDevComp* CreateComponent(quint16 Type);
@@ -278,15 +248,7 @@ class TQKDevice : public TQKTransactionEngine
     TQKDevComp* FindComponent(quint16 Type) const;
 
     // ================= session: search, connection and recovery =================
-    // Probe results of one identify probe (and the search's status).
-    enum TProbeStatus : quint8 {
-        psNoData = 0,
-        psFound = 1,
-        psUnitNoData = 2,
-        psCableShortCircuit = 3,
-        psUnitInvalidData = 4,
-        psNoComport = 5
-    };
+    using enum TProbeStatus; // QKProbeStatus.h
     // The search without a dialog (headless, tests) reports here; may be null.
     TQKSearchUi* SearchUi = nullptr;
     // The simulator could not identify the instrument.
@@ -332,12 +294,6 @@ class TQKDevice : public TQKTransactionEngine
     virtual bool SimFileKnown() const;
     // After a re-connect: the samples missed since LastRxTick as one gap record.
     virtual void WriteGapRecord(qint64 LastRxTick, qint64 NowTick, int WrapCount);
-    // Adds a comment to the session's comments file; its record index.
-    virtual int AddComment(quint8 Kind, const QString& Text, TDateTime Time);
-    // Index: the record index. With AppendText the text grows by it,
-    // otherwise the comment editor decides.
-    virtual void EditComment(int Index, const QString& AppendText);
-    virtual void ClearComments();
     // Frees the log stream of the session.
     virtual void CloseLog();
     // The simulator stands in for the port (its OnRxChar attached) or stops.
@@ -345,12 +301,6 @@ class TQKDevice : public TQKTransactionEngine
 
     // The print module stops a report preparation and closes its preview.
     void StopReports();
-    // The session's GPS list emptied and the GPS panel hidden (a reset).
-    void ClearGPSData();
-    // The GPS panel shown when the session's GPS list holds more than one fix.
-    void ShowGPSPanelWithFixes();
-    // The serial pressure output closes its port (the session stopped).
-    void CloseDataOut();
 
     // ================= views (QKDeviceViews.cpp) =================
     TQKDeviceViews& Views();
@@ -366,8 +316,16 @@ class TQKDevice : public TQKTransactionEngine
     TQKDeviceReports& Reports() { return FReports; }
     const TQKDeviceReports& Reports() const { return FReports; }
 
+    // ================= comments (QKDeviceComments.h) =================
+    TQKDeviceComments& Comments() { return *FComments; }
+    const TQKDeviceComments& Comments() const { return *FComments; }
+    // Tests install a comments object of their own.
+    void SetComments(std::unique_ptr<TQKDeviceComments> Comments);
+
   private:
     TQKDeviceReports FReports{*this};
+    TQKDeviceGPSDataOut FGPSDataOut{*this};
+    std::unique_ptr<TQKDeviceComments> FComments = std::make_unique<TQKDeviceComments>(*this);
 
   protected:
     bool ConfigReadOutAborted() const override;
@@ -382,7 +340,6 @@ class TQKDevice : public TQKTransactionEngine
     // The simulator holds what FSimFile says: a file that did not load starts no simulation.
     bool FSimFileLoaded = false;
     int FCompTop = 10;
-    TQKDeviceMenu* FComentsMenu = nullptr;
     bool FPressureSensorExists = false;
     QString FComPortAtStart;
     // A configuration-changed bit came while a reply was awaited: the check
@@ -391,9 +348,7 @@ class TQKDevice : public TQKTransactionEngine
     // True when the configuration check restarted or reconnected the session.
     bool CheckConfigurationChange();
     void RunPendingConfigCheck();
-    // log, comments and simulator files
-    void SyncComments();
-    void RebuildCommentsMenu();
+    // log and simulator files
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
     // For a long file, from its first data record: the lists' pages for the
@@ -405,7 +360,6 @@ class TQKDevice : public TQKTransactionEngine
     // it. Empty when a channel's type calibrates while decoding only, or when
     // a channel reads one not before it in the list.
     std::vector<std::vector<TQKDevCompMonitoring*>> CalibrationLevels() const;
-    bool FSetCommentEnabled = false;
 
     // session
     bool RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount);

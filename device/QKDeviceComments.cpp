@@ -1,8 +1,9 @@
 // The comments of the session or file shown, kept in step in three places:
 // the ".qkc" beside the log, the comments menu and the marks of the time
-// graph. The comments model does the work; the device ties it to its files,
-// its menu and the user interface.
+// graph. The comments model does the work; the device's comments half ties
+// it to the device's files, its menu and the user interface.
 
+#include "QKDeviceComments.h"
 #include "QKDevice.h"
 
 #include "files/QKLogNames.h"
@@ -11,17 +12,17 @@
 
 #include <QDir>
 
-QString TQKDevice::CommentsFileName() const
+QString TQKDeviceComments::CommentsFileName() const
 {
-    return LogFolder + LogFileName + QKLogNames::CommentsExt;
+    return D.LogFolder + D.LogFileName + QKLogNames::CommentsExt;
 }
 
-void TQKDevice::SyncComments()
+void TQKDeviceComments::SyncComments()
 {
     Comments.SetFileName(CommentsFileName());
-    Comments.SetSessionStart(SessionStart);
-    Comments.SetMonitoringAllowed(MonitoringAllowed);
-    Comments.SetCommentMarks(&CommentMarks);
+    Comments.SetSessionStart(D.SessionStart);
+    Comments.SetMonitoringAllowed(D.MonitoringAllowed);
+    Comments.SetCommentMarks(&D.CommentMarks);
     Comments.Editor = [this](QByteArray& Text) {
         return CommentEditor && CommentEditor->EditCommentText(Text);
     };
@@ -33,7 +34,17 @@ void TQKDevice::SyncComments()
     Comments.OnChanged = [this] { RebuildCommentsMenu(); };
 }
 
-void TQKDevice::RebuildCommentsMenu()
+void TQKDeviceComments::SetComentsMenu(TQKDeviceMenu* Menu)
+{
+    FComentsMenu = Menu;
+    if (!Menu)
+        return;
+    const int First = Menu->AddItem(QStringLiteral("SetComment           Space"), [this] { NewComment(); });
+    Menu->SetItemEnabled(First, false);
+    Menu->AddItem(QStringLiteral("-"), nullptr);
+}
+
+void TQKDeviceComments::RebuildCommentsMenu()
 {
     TQKDeviceMenu* Menu = ComentsMenu();
     if (!Menu)
@@ -49,65 +60,66 @@ void TQKDevice::RebuildCommentsMenu()
         Menu->AddItem(Comments.Caption(I), [this, I] { GoToComment(I); });
 }
 
-void TQKDevice::EnableSetComment(bool Enabled)
+void TQKDeviceComments::EnableSetComment(bool Enabled)
 {
     FSetCommentEnabled = Enabled;
     if (ComentsMenu() && ComentsMenu()->Count() > 0)
         ComentsMenu()->SetItemEnabled(0, Enabled);
 }
 
-int TQKDevice::AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind, TDateTime Time)
+int TQKDeviceComments::AddComment(const QByteArray& Text, const QString& FileName, quint8 Kind,
+                                  TDateTime Time)
 {
     SyncComments();
     return Comments.AddComment(Text, FileName, Kind, Time);
 }
 
-int TQKDevice::AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time)
+int TQKDeviceComments::AddCommentItem(quint8 Kind, const QString& MenuText, TDateTime Time)
 {
     SyncComments();
     return Comments.AddCommentItem(Kind, MenuText, Time);
 }
 
-int TQKDevice::AddHeaderComment(const QString& FileName)
+int TQKDeviceComments::AddHeaderComment(const QString& FileName)
 {
     SyncComments();
     return Comments.AddHeaderComment(
-        FileName, TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Header.txt"))));
+        FileName, TQKCommentsFile::TemplateText(QDir(D.DataFolder).filePath(QStringLiteral("Header.txt"))));
 }
 
-void TQKDevice::NewComment()
+void TQKDeviceComments::NewComment()
 {
     // These instruments keep no log, so a comment would have no file to live
     // in: the operator is told so instead of typing one that is then lost.
-    if (!QKLogNames::WritesOnlineLog(DeviceType)) {
-        if (CursorSample > 0 && CursorSample <= SampleCount)
-            ReportFileMessage(QStringLiteral("Comments are not stored for this instrument."));
+    if (!QKLogNames::WritesOnlineLog(D.DeviceType)) {
+        if (D.CursorSample > 0 && D.CursorSample <= D.SampleCount)
+            D.ReportFileMessage(QStringLiteral("Comments are not stored for this instrument."));
         return;
     }
     SyncComments();
     Comments.NewComment(
-        CursorSample, SampleCount, DeviceConnected,
-        TQKCommentsFile::TemplateText(QDir(DataFolder).filePath(QStringLiteral("Comments.txt"))));
+        D.CursorSample, D.SampleCount, D.DeviceConnected,
+        TQKCommentsFile::TemplateText(QDir(D.DataFolder).filePath(QStringLiteral("Comments.txt"))));
 }
 
-int TQKDevice::AddComment(quint8 Kind, const QString& Text, TDateTime Time)
+int TQKDeviceComments::AddComment(quint8 Kind, const QString& Text, TDateTime Time)
 {
     return AddComment(Text.toLatin1(), CommentsFileName(), Kind, Time) - 1;
 }
 
-void TQKDevice::EditComment(int Index, const QString& AppendText)
+void TQKDeviceComments::EditComment(int Index, const QString& AppendText)
 {
     SyncComments();
     Comments.EditComment(Index, AppendText.toLatin1());
 }
 
-void TQKDevice::GoToComment(int Index)
+void TQKDeviceComments::GoToComment(int Index)
 {
     SyncComments();
     if (Index < 0 || Index >= Comments.Count())
         return;
     const TDateTime Time = Comments.Items()[size_t(Index)].CommentTime;
-    if (!DeviceConnected && CommentChart && CommentChart->TimeGraphShown()) {
+    if (!D.DeviceConnected && CommentChart && CommentChart->TimeGraphShown()) {
         double Min = 0;
         double Max = 0;
         CommentChart->BottomAxisRange(Min, Max);
@@ -120,7 +132,7 @@ void TQKDevice::GoToComment(int Index)
     EditComment(Index, QString());
 }
 
-bool TQKDevice::DeleteComment(int Index)
+bool TQKDeviceComments::DeleteComment(int Index)
 {
     SyncComments();
     const bool Deleted = Comments.DeleteComment(Index);
@@ -129,14 +141,21 @@ bool TQKDevice::DeleteComment(int Index)
     return Deleted;
 }
 
-void TQKDevice::LoadComments()
+void TQKDeviceComments::LoadComments()
 {
     SyncComments();
     Comments.LoadComments();
 }
 
-void TQKDevice::ClearComments()
+void TQKDeviceComments::ClearComments()
 {
     SyncComments();
     Comments.ClearComments();
+}
+
+// ---------------- the device's comments half ----------------
+
+void TQKDevice::SetComments(std::unique_ptr<TQKDeviceComments> Comments)
+{
+    FComments = std::move(Comments);
 }

@@ -137,7 +137,7 @@ void TQKDevice::SearchAndConfigure()
     RxBuffer.clear();
     DeviceConnected = RunSearch(0, false, nullptr);
     if (!DeviceConnected) {
-        EnableSetComment(true);
+        Comments().EnableSetComment(true);
         Serial->Close();
         Serial->OnData = nullptr;
         SetOnline(false);
@@ -162,7 +162,7 @@ void TQKDevice::SearchAndConfigure()
     ConfigOK = true;
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        EnableSetComment(false);
+        Comments().EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -280,7 +280,7 @@ bool TQKDevice::StartSimulation()
     ReadConfiguration();
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
-        EnableSetComment(false);
+        Comments().EnableSetComment(false);
         CurrentComponent = DeviceType == 11   ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
@@ -288,7 +288,7 @@ bool TQKDevice::StartSimulation()
         StartMeasurement();
         EnterControllingMode();
     } else {
-        EnableSetComment(true);
+        Comments().EnableSetComment(true);
         MonitoringAllowed = true;
         OpenOnlineLog();
         SwitchView(vwTimeGraph);
@@ -371,8 +371,8 @@ void TQKDevice::StopSession()
     if (OnSessionStopped)
         OnSessionStopped(this);
     Views().ViewAfterSessionStop();
-    ShowGPSPanelWithFixes();
-    CloseDataOut();
+    GPSDataOut().ShowGPSPanelWithFixes();
+    GPSDataOut().CloseDataOut();
 }
 
 void TQKDevice::ResetDevice()
@@ -443,15 +443,15 @@ void TQKDevice::ResetDevice()
     TripPosition = 0;
     CursorSample = 0;
     SampleCount = 0;
-    ClearComments();
-    EnableSetComment(false);
+    Comments().ClearComments();
+    Comments().EnableSetComment(false);
     if (AlarmMenu)
         AlarmMenu->Clear();
     RxBuffer.clear();
     FDataFrameLength = 0;
     FConfigCheckPending = false;
     LastReply.clear();
-    ClearGPSData();
+    GPSDataOut().ClearGPSData();
     FInReset = false;
     if (OnFileClosed)
         OnFileClosed(this);

@@ -273,7 +273,7 @@ void TQKDeviceContextAdapter::SetTripPositionCount(int Count)
 
 TQKPressureOutIntf* TQKDeviceContextAdapter::PressureOut() const
 {
-    return D.PressureOut;
+    return D.GPSDataOut().PressureOut;
 }
 
 TQKPressureGraphIntf* TQKDeviceContextAdapter::PressureGraph() const

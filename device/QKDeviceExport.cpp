@@ -363,12 +363,12 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
     // 3. comments: the menu's items with the file's records in the same order;
     // a broken record ends the section with the comments before it.
     std::vector<TMark> Marks;
-    const QString CommentsPath = FDevice.CommentsFileName();
+    const QString CommentsPath = FDevice.Comments().CommentsFileName();
     QByteArray CommentsData;
-    if (FDevice.Comments.Count() > 0 && QFileInfo(CommentsPath).isFile() &&
+    if (FDevice.Comments().Comments.Count() > 0 && QFileInfo(CommentsPath).isFile() &&
         TQKCommentsFile::ReadFile(CommentsPath, CommentsData)) {
         const auto Records = TQKCommentsFile::ReadRecords(CommentsData);
-        const auto& Items = FDevice.Comments.Items();
+        const auto& Items = FDevice.Comments().Comments.Items();
         const size_t N = std::min(Records.size(), Items.size());
         for (size_t I = 0; I < N; ++I) {
             const int Number = int(I) + 1; // the menu index - 1

@@ -105,7 +105,7 @@ void TQKDevice::OpenOnlineLog()
         if (FileNamePanel)
             FileNamePanel->SetText(LogFileName + QKLogNames::LogExt);
         if (CreateHeaderfile)
-            AddHeaderComment(CommentsFileName());
+            Comments().AddHeaderComment(Comments().CommentsFileName());
     }
     if (!R.Ok)
         ReportFileMessage(R.Message);
@@ -256,7 +256,7 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
         ReplayOpenedFile();
     BuildConfigRecords();
     MonitoringAllowed = !IsControllingDeviceType(DeviceType);
-    EnableSetComment(MonitoringAllowed);
+    Comments().EnableSetComment(MonitoringAllowed);
     if (MonitoringAllowed) {
         SwitchView(0);
     } else {
@@ -265,11 +265,11 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
                                               : FindComponent(156);
         EnterControllingMode();
     }
-    LoadComments();
+    Comments().LoadComments();
     Busy = false;
     if (AfterOpeningFile)
         AfterOpeningFile(this);
-    ShowGPSPanelWithFixes();
+    GPSDataOut().ShowGPSPanelWithFixes();
     BringValueWindowsToFront();
     return true;
 }

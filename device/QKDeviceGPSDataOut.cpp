@@ -1,5 +1,6 @@
 // The device's share of the GPS link and of the serial pressure output.
 
+#include "QKDeviceGPSDataOut.h"
 #include "QKDevice.h"
 #include "QKDeviceViews.h"
 #include "comp/QKDeviceContext.h"
@@ -7,40 +8,50 @@
 #include "link/QKSerial.h"
 #include "link/QKSerialDataOut.h"
 
-void TQKDevice::CreateDataOut()
+TQKDeviceGPSDataOut::TQKDeviceGPSDataOut(TQKDevice& Device) : D(Device) {}
+
+TQKDeviceGPSDataOut::~TQKDeviceGPSDataOut() = default;
+
+void TQKDeviceGPSDataOut::CreateDataOut()
 {
-    SerialOut = std::make_unique<TQKSerialDataOut>(IniFile, Serial.get());
+    SerialOut = std::make_unique<TQKSerialDataOut>(D.IniFile, D.Serial.get());
     SerialOut->OnStateChange = [this](TQKSerialDataOut* S) { DataOutStateChanged(S->State()); };
     PressureOut = SerialOut.get();
 }
 
-void TQKDevice::ShowDataOutConfig()
+void TQKDeviceGPSDataOut::ShowDataOutConfig()
 {
     if (SerialOut)
         SerialOut->ShowConfigDialog();
 }
 
-void TQKDevice::CloseDataOut()
+void TQKDeviceGPSDataOut::DataOutStateChanged(int State)
+{
+    if (OnSerialDOStateChange)
+        OnSerialDOStateChange(&D, State);
+}
+
+void TQKDeviceGPSDataOut::CloseDataOut()
 {
     if (SerialOut)
         SerialOut->ClosePort();
 }
 
-void TQKDevice::ClearGPSData()
+void TQKDeviceGPSDataOut::ClearGPSData()
 {
-    if (GPSData)
-        GPSData->Clear();
-    Views().SetGPSPanelVisible(false);
+    if (D.GPSData)
+        D.GPSData->Clear();
+    D.Views().SetGPSPanelVisible(false);
 }
 
-void TQKDevice::ShowGPSPanelWithFixes()
+void TQKDeviceGPSDataOut::ShowGPSPanelWithFixes()
 {
-    if (!GPSData)
+    if (!D.GPSData)
         return;
     int Fixes = 0;
-    for (int I = 0; I < GPSData->Count() && Fixes < 2; ++I)
-        if (!GPSData->At(I).IsEmpty())
+    for (int I = 0; I < D.GPSData->Count() && Fixes < 2; ++I)
+        if (!D.GPSData->At(I).IsEmpty())
             ++Fixes;
     if (Fixes > 1)
-        Views().SetGPSPanelVisible(true);
+        D.Views().SetGPSPanelVisible(true);
 }

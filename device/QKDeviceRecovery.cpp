@@ -38,7 +38,7 @@ void TQKDevice::SerialTransmitError(const QByteArray& Frame)
     if (DeviceType == DeviceTypeTovr)
         StatusGuard.store(0);
     const TDateTime Now = SessionStart + SampleCount / SecondsPerDay;
-    CommErrorIndex = AddComment(
+    CommErrorIndex = Comments().AddComment(
         ckCommError, QStringLiteral("Communication Error at ") + FormatDateTime(CommentTimeFormat, Now),
         LastSampleTime);
     StopMeasurement();
@@ -124,8 +124,8 @@ void TQKDevice::SearchEvent(quint8 Kind, TDateTime Elapsed)
     if (CommErrorIndex < 0)
         return;
     const TDateTime When = SessionStart + SampleCount / SecondsPerDay + Elapsed;
-    EditComment(CommErrorIndex, QStringLiteral("\r\n") + TQKSearchDevice::EventText(Kind) +
-                                    FormatDateTime(CommentTimeFormat, When));
+    Comments().EditComment(CommErrorIndex, QStringLiteral("\r\n") + TQKSearchDevice::EventText(Kind) +
+                                               FormatDateTime(CommentTimeFormat, When));
 }
 
 bool TQKDevice::ConfigChanged()

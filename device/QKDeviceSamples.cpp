@@ -205,7 +205,7 @@ void TQKDevice::RestartAfterConfigChange()
 {
     SuspendWatchdog();
     Measuring = false;
-    ClearComments();
+    Comments().ClearComments();
     for (TQKDevCompMonitoring* C : Channels)
         C->Values.Clear();
     Views().ClearViewSeries();

@@ -223,9 +223,9 @@ void TQKDeviceViews::CommentSeriesClick(int ValueIndex, Qt::MouseButtons Buttons
         return;
     // Mark i is the comment of record index i (menu item i + 2).
     if (Buttons == Qt::LeftButton)
-        D.GoToComment(ValueIndex);
+        D.Comments().GoToComment(ValueIndex);
     else if (Buttons == Qt::RightButton)
-        D.DeleteComment(ValueIndex);
+        D.Comments().DeleteComment(ValueIndex);
 }
 
 TQKCommentChart& TQKDeviceViews::ViewCommentChart()

@@ -22,9 +22,9 @@ class DeviceCommentsTest : public ::testing::Test
         ASSERT_TRUE(Data.isValid());
         WriteTemplates(Data.path());
         Identify(Device, Data.path());
-        Device.SetComentsMenu(&Menu);
-        Device.CommentEditor = &Editor;
-        Device.CommentChart = &Chart;
+        Device.Comments().SetComentsMenu(&Menu);
+        Device.Comments().CommentEditor = &Editor;
+        Device.Comments().CommentChart = &Chart;
         Device.LogFolder = Data.path() + "/";
         Device.LogFileName = "TRV_1001_2026-01-05_10-00-00";
         Device.SessionStart = LogLayout::Time(2026, 1, 5, 10, 0, 0);
@@ -33,7 +33,7 @@ class DeviceCommentsTest : public ::testing::Test
 
     std::vector<TQKCommentRecordData> FileRecords() const
     {
-        return TQKCommentsFile::ReadRecords(LogLayout::ReadAll(Device.CommentsFileName()));
+        return TQKCommentsFile::ReadRecords(LogLayout::ReadAll(Device.Comments().CommentsFileName()));
     }
     TDateTime At(int Seconds) const { return Device.SessionStart + Seconds * Second; }
     QString Caption(int Number, int Seconds, const QString& Text) const
@@ -53,9 +53,10 @@ class DeviceCommentsTest : public ::testing::Test
 
 TEST_F(DeviceCommentsTest, CommentsStayInTimeOrderInFileMenuAndMarks)
 {
-    Device.AddComment("first", Device.CommentsFileName(), ckUser, At(10));
-    Device.AddComment("third", Device.CommentsFileName(), ckUser, At(30));
-    EXPECT_EQ(Device.AddComment("second", Device.CommentsFileName(), ckUser, At(20)), 2);
+    Device.Comments().AddComment("first", Device.Comments().CommentsFileName(), ckUser, At(10));
+    Device.Comments().AddComment("third", Device.Comments().CommentsFileName(), ckUser, At(30));
+    EXPECT_EQ(Device.Comments().AddComment("second", Device.Comments().CommentsFileName(), ckUser, At(20)),
+              2);
 
     const auto Records = FileRecords();
     ASSERT_EQ(Records.size(), 3u);
@@ -73,13 +74,13 @@ TEST_F(DeviceCommentsTest, CommentsStayInTimeOrderInFileMenuAndMarks)
 
 TEST_F(DeviceCommentsTest, NewCommentsInOneSecondGetTimesOneSecondApart)
 {
-    Device.EnableSetComment(true);
+    Device.Comments().EnableSetComment(true);
     Device.SampleCount = 5;
     Device.CursorSample = 3;
     Device.DeviceConnected = true;
     Editor.NewText = "typed";
     Menu.Items[0].OnClick(); // "SetComment" through the menu
-    Device.NewComment();
+    Device.Comments().NewComment();
     ASSERT_EQ(Editor.Shown.size(), 2u);
     EXPECT_EQ(Editor.Shown[0], "Comment:\r\n") << "pre-filled from Comments.txt";
     const auto Records = FileRecords();
@@ -91,24 +92,24 @@ TEST_F(DeviceCommentsTest, NewCommentsInOneSecondGetTimesOneSecondApart)
 
     Device.DeviceConnected = false;
     Editor.Ok = false;
-    Device.NewComment();
+    Device.Comments().NewComment();
     EXPECT_EQ(FileRecords().size(), 2u) << "Cancel writes nothing";
     Device.CursorSample = 0;
     Editor.Ok = true;
-    Device.NewComment();
+    Device.Comments().NewComment();
     EXPECT_EQ(Editor.Shown.size(), 3u) << "no cursor sample: no editor";
 }
 
 TEST_F(DeviceCommentsTest, CommunicationErrorIndexIsWhereTheCommentWent)
 {
-    Device.AddComment("later", Device.CommentsFileName(), ckUser, At(50));
+    Device.Comments().AddComment("later", Device.Comments().CommentsFileName(), ckUser, At(50));
     Device.SampleCount = 20;
     Device.LastSampleTime = At(20);
     // as the recovery adds it: the text names the newest sample's time
     const QString Text = "Communication Error at " + FormatDateTime("yyyy-mm-dd hh:nn:ss", At(20));
-    EXPECT_EQ(Device.AddComment(ckCommError, Text, Device.LastSampleTime), 0)
+    EXPECT_EQ(Device.Comments().AddComment(ckCommError, Text, Device.LastSampleTime), 0)
         << "earlier than the user comment: record 0, not the last one";
-    Device.EditComment(0, "\r\nNo Data at 00:00:05");
+    Device.Comments().EditComment(0, "\r\nNo Data at 00:00:05");
     const auto Records = FileRecords();
     ASSERT_EQ(Records.size(), 2u);
     EXPECT_EQ(Records[0].Kind, ckCommError);
@@ -121,8 +122,8 @@ TEST_F(DeviceCommentsTest, CommunicationErrorIndexIsWhereTheCommentWent)
 
 TEST_F(DeviceCommentsTest, GoToCommentCentresTheAxisAndEditsTheComment)
 {
-    Device.AddComment("a", Device.CommentsFileName(), ckUser, At(10));
-    Device.AddComment("b", Device.CommentsFileName(), ckUser, At(100));
+    Device.Comments().AddComment("a", Device.Comments().CommentsFileName(), ckUser, At(10));
+    Device.Comments().AddComment("b", Device.Comments().CommentsFileName(), ckUser, At(100));
     Chart.Min = At(0);
     Chart.Max = At(20);
     Editor.NewText = "b edited";
@@ -135,37 +136,37 @@ TEST_F(DeviceCommentsTest, GoToCommentCentresTheAxisAndEditsTheComment)
     EXPECT_EQ(Menu.Items[3].Caption, Caption(2, 100, "b edited"));
 
     Device.DeviceConnected = true; // while connected the axis follows the data
-    Device.GoToComment(0);
+    Device.Comments().GoToComment(0);
     EXPECT_NEAR(Chart.Min, At(90), 1e-9);
 }
 
 TEST_F(DeviceCommentsTest, DeleteRemovesMarkRecordAndItemAndTheLastOneTheFile)
 {
-    Device.AddComment("a", Device.CommentsFileName(), ckUser, At(10));
-    Device.AddComment("b", Device.CommentsFileName(), ckHeader, At(20));
+    Device.Comments().AddComment("a", Device.Comments().CommentsFileName(), ckUser, At(10));
+    Device.Comments().AddComment("b", Device.Comments().CommentsFileName(), ckHeader, At(20));
     Editor.Yes = false;
-    EXPECT_FALSE(Device.DeleteComment(0));
+    EXPECT_FALSE(Device.Comments().DeleteComment(0));
     EXPECT_EQ(FileRecords().size(), 2u);
     Editor.Yes = true;
-    EXPECT_TRUE(Device.DeleteComment(0));
+    EXPECT_TRUE(Device.Comments().DeleteComment(0));
     EXPECT_EQ(Menu.Captions(),
               (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-", Caption(1, 20, "b")}));
     EXPECT_EQ(Device.CommentMarks.Count(), 2);
     EXPECT_EQ(Chart.Repaints, 1);
-    EXPECT_TRUE(Device.DeleteComment(0));
-    EXPECT_FALSE(QFileInfo::exists(Device.CommentsFileName()));
+    EXPECT_TRUE(Device.Comments().DeleteComment(0));
+    EXPECT_FALSE(QFileInfo::exists(Device.Comments().CommentsFileName()));
     EXPECT_EQ(Menu.Count(), 2);
 }
 
 TEST_F(DeviceCommentsTest, LoadAndClearFollowTheFile)
 {
-    Device.AddComment("one", Device.CommentsFileName(), ckUser, At(1));
-    Device.AddComment("two", Device.CommentsFileName(), ckCommError, At(2));
-    Device.ClearComments();
+    Device.Comments().AddComment("one", Device.Comments().CommentsFileName(), ckUser, At(1));
+    Device.Comments().AddComment("two", Device.Comments().CommentsFileName(), ckCommError, At(2));
+    Device.Comments().ClearComments();
     EXPECT_EQ(Menu.Count(), 2);
     EXPECT_EQ(Device.CommentMarks.Count(), 1) << "only the sentinel";
     EXPECT_EQ(FileRecords().size(), 2u) << "clearing leaves the file";
-    Device.LoadComments();
+    Device.Comments().LoadComments();
     EXPECT_EQ(Menu.Captions(), (std::vector<QString>{TQKCommentsFile::SetCommentCaption, "-",
                                                      Caption(1, 1, "one"), Caption(2, 2, "two")}));
     EXPECT_EQ(Device.CommentMarks[2].Tag, ckCommError);
@@ -174,6 +175,6 @@ TEST_F(DeviceCommentsTest, LoadAndClearFollowTheFile)
 TEST_F(DeviceCommentsTest, WithoutMonitoringNoCommentsFileIsStarted)
 {
     Device.MonitoringAllowed = false;
-    Device.AddComment("x", Device.CommentsFileName(), ckUser, At(1));
-    EXPECT_FALSE(QFileInfo::exists(Device.CommentsFileName()));
+    Device.Comments().AddComment("x", Device.Comments().CommentsFileName(), ckUser, At(1));
+    EXPECT_FALSE(QFileInfo::exists(Device.Comments().CommentsFileName()));
 }

@@ -80,7 +80,7 @@ class DeviceFilesLogTest : public ::testing::Test
         Device.WriteGapRecord(Device.LastRxTick, Device.LastRxTick + GapMs, 0);
         Send(Pty, 15, Frames);
         // as the recovery records a communication error
-        Device.CommErrorIndex = Device.AddComment(
+        Device.CommErrorIndex = Device.Comments().AddComment(
             ckCommError,
             "Communication Error at " +
                 FormatDateTime("yyyy-mm-dd hh:nn:ss", Device.SessionStart + Device.SampleCount / 86400.0),

@@ -276,7 +276,7 @@ TEST(DeviceObject, CommentsMenuGetsItsFirstItemAndSeparator)
 {
     TTestDevice D;
     TRecordingMenu Menu;
-    D.SetComentsMenu(&Menu);
+    D.DeviceComments().SetComentsMenu(&Menu);
     ASSERT_EQ(Menu.Items.size(), 2u);
     EXPECT_EQ(Menu.Items[0].Caption, "SetComment           Space");
     EXPECT_FALSE(Menu.Items[0].Enabled);

@@ -151,6 +151,17 @@ class TRecordingSink : public TQKDebugSink
     std::vector<QString> Refusals;
 };
 
+// The comments with the new comments counted instead of edited.
+class TCountingComments : public TQKDeviceComments
+{
+  public:
+    TCountingComments(TQKDevice& Device, int& Count) : TQKDeviceComments(Device), FCount(Count) {}
+    void NewComment() override { ++FCount; }
+
+  private:
+    int& FCount;
+};
+
 class TTestDevice : public TQKDevice
 {
   public:
@@ -168,7 +179,9 @@ class TTestDevice : public TQKDevice
         if (OnProcess)
             OnProcess(Payload);
     }
-    void NewComment() override { ++Comments; }
+    TTestDevice() { SetComments(std::make_unique<TCountingComments>(*this, Comments)); }
+    // Comments names the count of new comments here.
+    TQKDeviceComments& DeviceComments() { return TQKDevice::Comments(); }
     void ConnectUntilConfigured() override { ++Reconnects; }
 
     std::vector<QByteArray> TransmitErrors;

@@ -96,11 +96,12 @@ struct TReportSession
         D.Components = {Pressure, Fluo};
         D.Channels = {Pressure, Fluo};
 
-        D.Comments.SetFileName(D.CommentsFileName());
-        D.Comments.SetSessionStart(D.SessionStart);
-        D.AddComment(QByteArray("Cruise 7\r\nStation 12"), D.CommentsFileName(), ckHeader, D.SessionStart);
-        D.AddComment(QByteArray("net down"), D.CommentsFileName(), ckUser, SampleTime(2));
-        D.AddComment(QByteArray("cable \xE4nderung"), D.CommentsFileName(), ckUser, SampleTime(GapSample));
+        TQKDeviceComments& C = D.Comments();
+        C.Comments.SetFileName(C.CommentsFileName());
+        C.Comments.SetSessionStart(D.SessionStart);
+        C.AddComment(QByteArray("Cruise 7\r\nStation 12"), C.CommentsFileName(), ckHeader, D.SessionStart);
+        C.AddComment(QByteArray("net down"), C.CommentsFileName(), ckUser, SampleTime(2));
+        C.AddComment(QByteArray("cable \xE4nderung"), C.CommentsFileName(), ckUser, SampleTime(GapSample));
 
         GPS.AppendEmpty(); // sample 0
         for (int S = 1; S <= 3; ++S) {

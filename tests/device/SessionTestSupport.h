@@ -237,11 +237,49 @@ class TSessionViews : public TQKDeviceViews
     TSessionViewsRecord& R;
 };
 
-// The device with its file operations, its views and its screen recorded.
-class TSessionDevice : public TQKDevice, public TSessionViewsRecord
+// What the session asked of the comments.
+struct TSessionCommentsRecord
+{
+    int CommentsCleared = 0;
+    std::vector<quint8> CommentKinds;
+    std::vector<QString> CommentTexts;
+};
+
+// The comments with the session's comments recorded instead of written.
+class TSessionComments : public TQKDeviceComments
 {
   public:
-    TSessionDevice() { SetViews(std::make_unique<TSessionViews>(*this, *this)); }
+    TSessionComments(TQKDevice& Device, TSessionCommentsRecord& Record) : TQKDeviceComments(Device), R(Record)
+    {
+    }
+    using TQKDeviceComments::AddComment;
+    int AddComment(quint8 Kind, const QString& Text, TDateTime) override
+    {
+        R.CommentKinds.push_back(Kind);
+        R.CommentTexts.push_back(Text);
+        return static_cast<int>(R.CommentTexts.size()) - 1;
+    }
+    void EditComment(int Index, const QString& Append) override
+    {
+        if (Index >= 0 && Index < static_cast<int>(R.CommentTexts.size()))
+            R.CommentTexts[Index] += Append;
+    }
+    void ClearComments() override { ++R.CommentsCleared; }
+
+  private:
+    TSessionCommentsRecord& R;
+};
+
+// The device with its file operations, its views, its screen and its
+// comments recorded.
+class TSessionDevice : public TQKDevice, public TSessionViewsRecord, public TSessionCommentsRecord
+{
+  public:
+    TSessionDevice()
+    {
+        SetViews(std::make_unique<TSessionViews>(*this, *this));
+        SetComments(std::make_unique<TSessionComments>(*this, *this));
+    }
     // Views names the record of view switches here.
     using TSessionViewsRecord::Views;
     TQKDeviceViews& DeviceViews() { return TQKDevice::Views(); }
@@ -257,18 +295,6 @@ class TSessionDevice : public TQKDevice, public TSessionViewsRecord
         Gaps.push_back(static_cast<int>((Now - LastRx) / Interval));
         TQKDevice::WriteGapRecord(LastRx, Now, Wrap);
     }
-    int AddComment(quint8 Kind, const QString& Text, TDateTime) override
-    {
-        CommentKinds.push_back(Kind);
-        CommentTexts.push_back(Text);
-        return static_cast<int>(CommentTexts.size()) - 1;
-    }
-    void EditComment(int Index, const QString& Append) override
-    {
-        if (Index >= 0 && Index < static_cast<int>(CommentTexts.size()))
-            CommentTexts[Index] += Append;
-    }
-    void ClearComments() override { ++CommentsCleared; }
     void CloseLog() override { ++LogsClosed; }
     void SetSimulatorActive(bool Active) override
     {
@@ -278,10 +304,8 @@ class TSessionDevice : public TQKDevice, public TSessionViewsRecord
 
     std::function<void(bool)> SimActivate;
     bool SimKnown = false;
-    int LogsOpened = 0, LogsClosed = 0, SimFilesWritten = 0, CommentsCleared = 0;
+    int LogsOpened = 0, LogsClosed = 0, SimFilesWritten = 0;
     std::vector<int> Gaps;
-    std::vector<quint8> CommentKinds;
-    std::vector<QString> CommentTexts;
 };
 
 // What the search showed; cancels after a number of status texts when asked.

@@ -150,8 +150,8 @@ TEST(TextExport, CommentsSharingASampleKeepOneNumberPerCell)
     for (const auto& C : Cases) {
         TReportSession S;
         for (int I = 0; I < C.Extra; ++I)
-            S.D.AddComment(QByteArray("more"), S.D.CommentsFileName(), ckUser,
-                           S.SampleTime(2) + (0.2 + 0.1 * I) / 86400);
+            S.D.Comments().AddComment(QByteArray("more"), S.D.Comments().CommentsFileName(), ckUser,
+                                      S.SampleTime(2) + (0.2 + 0.1 * I) / 86400);
         const QString Out = S.File("shared.txt");
         ASSERT_TRUE(S.D.Reports().ExportData(Out));
         const auto Rows = TableOf(ReadAll(Out));
@@ -267,7 +267,7 @@ TEST(TextExport, ZoomedStretchesStayInsideTheSession)
 TEST(TextExport, DamagedCommentRecordEndsTheCommentsAndTheExportCompletes)
 {
     TReportSession S;
-    QFile F(S.D.CommentsFileName());
+    QFile F(S.D.Comments().CommentsFileName());
     ASSERT_TRUE(F.open(QIODevice::ReadWrite));
     QByteArray Data = F.readAll();
     // The third record's length field claims more than the file holds.
@@ -480,11 +480,11 @@ TEST(TextExport, ManyThreadsWriteTheFileOfOne)
     }
     S.D.SampleCount = Samples;
     for (int I = 0; I < 3; ++I)
-        S.D.AddComment(QByteArray("boundary"), S.D.CommentsFileName(), ckUser,
-                       S.SampleTime(Shared) + (0.2 + 0.1 * I) / 86400);
+        S.D.Comments().AddComment(QByteArray("boundary"), S.D.Comments().CommentsFileName(), ckUser,
+                                  S.SampleTime(Shared) + (0.2 + 0.1 * I) / 86400);
     for (int I = 0; I < 2; ++I)
-        S.D.AddComment(QByteArray("end"), S.D.CommentsFileName(), ckUser,
-                       S.SampleTime(Samples) + (0.2 + 0.1 * I) / 86400);
+        S.D.Comments().AddComment(QByteArray("end"), S.D.Comments().CommentsFileName(), ckUser,
+                                  S.SampleTime(Samples) + (0.2 + 0.1 * I) / 86400);
 
     struct
     {

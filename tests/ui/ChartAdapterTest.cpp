@@ -138,13 +138,13 @@ TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
 {
     TViewsRig R(120);
     TRecordingEditor Editor;
-    R.D.CommentEditor = &Editor;
-    R.D.CommentChart = &R.D.Views().ViewCommentChart();
+    R.D.Comments().CommentEditor = &Editor;
+    R.D.Comments().CommentChart = &R.D.Views().ViewCommentChart();
     R.ShowHost();
     R.D.SwitchView(vwTimeGraph);
     // The first comment of the session makes the comment boxes of the shown graph.
     ASSERT_FALSE(R.Graph()->HasCommentSeries());
-    R.D.AddCommentItem(1, "Net closed", Start + 60 * Second);
+    R.D.Comments().AddCommentItem(1, "Net closed", Start + 60 * Second);
     ASSERT_TRUE(R.Graph()->HasCommentSeries());
     QCoreApplication::processEvents();
     TQKChart& C = R.Graph()->Chart();
@@ -162,15 +162,15 @@ TEST(ChartAdapter, AClickOnACommentMarkNeverZoomsOrPans)
     EXPECT_DOUBLE_EQ(C.BottomAxis().Minimum, Min);
     EXPECT_DOUBLE_EQ(C.BottomAxis().Maximum, Max);
     EXPECT_FALSE(C.Zoomed);
-    R.D.CommentChart = nullptr;
-    R.D.CommentEditor = nullptr;
+    R.D.Comments().CommentChart = nullptr;
+    R.D.Comments().CommentEditor = nullptr;
 }
 
 TEST(ChartAdapter, GoingToACommentOutsideTheViewBringsItToTheMiddle)
 {
     TViewsRig R(3600);
-    R.D.CommentChart = &R.D.Views().ViewCommentChart();
-    R.D.AddCommentItem(1, "Bottle 3", Start + 3000 * Second);
+    R.D.Comments().CommentChart = &R.D.Views().ViewCommentChart();
+    R.D.Comments().AddCommentItem(1, "Bottle 3", Start + 3000 * Second);
     R.D.SwitchView(vwTimeGraph);
     ASSERT_TRUE(R.Graph()->HasCommentSeries()) << "existing comments show with the graph";
     TQKChart& C = R.Graph()->Chart();
@@ -179,7 +179,7 @@ TEST(ChartAdapter, GoingToACommentOutsideTheViewBringsItToTheMiddle)
     EXPECT_NEAR(C.BottomAxis().Minimum, Start + 2700 * Second, 1e-9);
     EXPECT_NEAR(C.BottomAxis().Maximum, Start + 3300 * Second, 1e-9);
     EXPECT_EQ(C.HorizontalBar->Position(), 2700000) << "the bar follows";
-    R.D.CommentChart = nullptr;
+    R.D.Comments().CommentChart = nullptr;
 }
 
 TEST(ChartAdapter, ASeriesOutlivingItsChartIsHarmless)

@@ -315,7 +315,7 @@ TEST(GPSAndPressureOutSession, TrackAndPressureLinesOfASimulatedSession)
     ASSERT_TRUE(Sim);
     Sim->trigger();
     FeedFor(5000);
-    EXPECT_EQ(Main.Device().SerialOut->State(), 1) << Messages.join("; ").toStdString();
+    EXPECT_EQ(Main.Device().GPSDataOut().SerialOut->State(), 1) << Messages.join("; ").toStdString();
     EXPECT_TRUE(Main.DataOutLed->Lit());
     const QByteArray Lines = Reader.readAvailable(500);
     Main.acStopSession->trigger();

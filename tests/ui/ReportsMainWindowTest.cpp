@@ -176,9 +176,9 @@ TEST(ReportsMainWindow, GraphPrintNamesTheAxesAndLeavesTheCommentsOut)
                     B->click();
     });
     Editor.start(20);
-    const int Before = D.Comments.Count();
+    const int Before = D.Comments().Comments.Count();
     QTest::keyClick(&M, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return D.Comments.Count() > Before; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D.Comments().Comments.Count() > Before; }, 10000));
     Editor.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return D.SampleCount >= 5; }, 15000));
     M.acStopSession->trigger();

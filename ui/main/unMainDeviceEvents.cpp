@@ -24,7 +24,7 @@ void TfoMain::WireDeviceEvents()
     D.OnSimulationAdded = [this](const QString& Name) { QKDeviceSimulationAdded(Name); };
     D.OnStartLogging = [this](TQKDevice*) { QKDeviceStartLogging(); };
     // The pressure-out LED is wired by CreateLinks, once the output exists.
-    D.OnSerialDOStateChange = nullptr;
+    D.GPSDataOut().OnSerialDOStateChange = nullptr;
 }
 
 void TfoMain::QKDeviceConnected()

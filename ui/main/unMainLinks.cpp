@@ -59,8 +59,8 @@ void TfoMain::CreateLinks()
     connect(acGPSComConfig, &QAction::triggered, GPSLink, &TQKGPS::ShowPortDialog);
     GPSConnectionChanged(false);
 
-    QKDevice->CreateDataOut();
-    QKDevice->SerialOut->ConfigDialog = [this](TQKDataOutConfig& C) {
+    QKDevice->GPSDataOut().CreateDataOut();
+    QKDevice->GPSDataOut().SerialOut->ConfigDialog = [this](TQKDataOutConfig& C) {
         TfoQKSerialComportConfig D(true, this);
         D.cbActive->setChecked(C.Active);
         D.Fill(C.Ports, C.Port, C.BaudRates, C.Baud);
@@ -71,8 +71,9 @@ void TfoMain::CreateLinks()
         C.Baud = D.cbBaud->currentText();
         return true;
     };
-    QKDevice->OnSerialDOStateChange = [this](TQKDevice*, int State) { DataOutLedState(State); };
-    connect(acDataOutComConfig, &QAction::triggered, this, [this] { QKDevice->ShowDataOutConfig(); });
+    QKDevice->GPSDataOut().OnSerialDOStateChange = [this](TQKDevice*, int State) { DataOutLedState(State); };
+    connect(acDataOutComConfig, &QAction::triggered, this,
+            [this] { QKDevice->GPSDataOut().ShowDataOutConfig(); });
     acDataOutComConfig->setEnabled(true);
 }
 

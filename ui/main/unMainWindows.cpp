@@ -65,7 +65,7 @@ void TfoMain::CreateDeviceWindows()
     // Checked: the component is shown. Qt's own flip of a clicked item is
     // undone by asking the components again.
     connect(mmComponents, &QMenu::aboutToShow, this, &TfoMain::CheckComponentItems);
-    D.SetComentsMenu(FComentsMenu.get());
+    D.Comments().SetComentsMenu(FComentsMenu.get());
     D.AlarmMenu = FAlarmMenu.get();
     D.InfoPanel = paInfoPanel;
     D.FileNamePanel = paFilename;
@@ -115,7 +115,7 @@ void TfoMain::CreateDeviceWindows()
     TQKDeviceViews& V = D.Views();
     V.ViewFactory = FViewFactory.get();
     V.CreateLEDs();
-    D.CommentChart = &V.ViewCommentChart();
+    D.Comments().CommentChart = &V.ViewCommentChart();
     V.OnRowPanelHeight = [this](int Height) { ComponentsWindow->SetRowPanelHeight(Height); };
     V.LatitudePanel = ComponentsWindow->LatitudePanel();
     V.LongitudePanel = ComponentsWindow->LongitudePanel();
@@ -132,7 +132,7 @@ void TfoMain::CreateDeviceWindows()
     FFileUi->Confirm = [this](const QString& Question) { return Confirm(Question); };
     FFileUi->ShowMessage = [this](const QString& Text) { ShowMessage(Text); };
     D.SaveQuestion = FFileUi.get();
-    D.CommentEditor = FFileUi.get();
+    D.Comments().CommentEditor = FFileUi.get();
     D.OperatorMessage = FFileUi.get();
 
     if (D.DebugMode) {
