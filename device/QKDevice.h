@@ -141,8 +141,6 @@ class TQKDevice : public TQKTransactionEngine
     QString DataFolder;
     QString LogFolder;
     QString LogFileName;
-    QByteArray ReplayData;
-    int ReplayPos = 0;
     int HeaderKind = 0;
     bool FileModified = false;
     QStringList SimNames;
