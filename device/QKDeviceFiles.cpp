@@ -301,10 +301,17 @@ void TQKDevice::ReplayOpenedFile()
     std::optional<TQKListPrefault> Prefault;
     // A long file's channels are calibrated while its records go in.
     std::optional<TQKReplayCalibration> Calibration;
+    const auto RecordsAdded = [this, &Prefault, &Calibration] {
+        const int Count = TimeStamps.Count();
+        if (Prefault)
+            Prefault->Added(Count);
+        if (Calibration)
+            Calibration->Added(Count);
+    };
     bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame](QByteArrayView Payload,
-                                                                             qint64 Offset) {
+        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame, &RecordsAdded](
+            QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
                 PrefaultReplayLists(Prefault, Payload.size(), Offset);
                 if (Prefault && FCalibrationDeferred) {
@@ -318,17 +325,11 @@ void TQKDevice::ReplayOpenedFile()
             if (DebugActive() && Offset < ReplayDumpBytes)
                 DebugLog(QString::number(CursorSample) + QStringLiteral(" <") + BytesToDump(Frame));
             ProcessDataFrame(Frame);
-            if (Prefault)
-                Prefault->Added(TimeStamps.Count());
-            if (Calibration)
-                Calibration->Added(TimeStamps.Count());
+            RecordsAdded();
         },
-        [this, &Prefault, &Calibration](quint32 Samples) {
+        [this, &RecordsAdded](quint32 Samples) {
             AddGapSamples(int(Samples));
-            if (Prefault)
-                Prefault->Added(TimeStamps.Count());
-            if (Calibration)
-                Calibration->Added(TimeStamps.Count());
+            RecordsAdded();
         });
     Prefault.reset();
     FReplayingFrames = false;
