@@ -9,7 +9,8 @@
 // waits for, so run one benchmark per process (bench/ratios.sh does). With
 // VELMORA_BENCH_LOGS set to a folder the logs are kept there and made only
 // once, so a fresh process opens them without running a session first. CPU
-// times are the whole process's.
+// times are the whole process's. The open also reports its two phases: the
+// file into the lists (open_ms) and the window's paint after it (paint_ms).
 #include "QKComponentTypes.h"
 #include "comp/QKComponentRegistry.h"
 #include "core/QKListPrefault.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -146,10 +148,17 @@ void BM_MainWindowOpenFile(benchmark::State& State, const char* Simulation, int 
     for (auto _ : State) {
         ResetPeak();
         const long Base = StatusKb("VmRSS:");
+        QElapsedTimer Phase;
+        Phase.start();
         F.Main->acOpenFile->trigger();
+        const qint64 OpenNs = Phase.nsecsElapsed();
         // What the window shows is painted before the time stops.
         QCoreApplication::processEvents();
+        const qint64 PaintNs = Phase.nsecsElapsed() - OpenNs;
         State.PauseTiming();
+        // The two phases: the file read into the lists and calibrated, then the first paint.
+        State.counters["open_ms"] = double(OpenNs) / 1e6;
+        State.counters["paint_ms"] = double(PaintNs) / 1e6;
         ReportPeak(State, Base, F.Channels, F.Samples);
         State.counters["samples"] = F.Main->Device().SampleCount;
         F.Main->acCloseFile->trigger();

@@ -102,13 +102,14 @@ chart_pair() {
 
 # open_pair INDEX DAYS: File > Open and the bare replay, each the first in a fresh process
 open_pair() {
-    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=ctd_${2}days Peak=""
+    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=ctd_${2}days Peak="" Phases=""
     open_ours() {
         Ours=""
         bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" &&
             Ours=$(field "$J" "BM_MainWindowOpenFile/$Case" real_time) &&
             OursCpu=$(field "$J" "BM_MainWindowOpenFile/$Case" cpu_time) &&
-            Peak=$(jq -r '.benchmarks[0].bytes_per_sample // empty | floor' "$J" 2>/dev/null)
+            Peak=$(jq -r '.benchmarks[0].bytes_per_sample // empty | floor' "$J" 2>/dev/null) &&
+            Phases=$(jq -r '.benchmarks[0] | "open \(.open_ms * 100 | round / 100) ms, paint \(.paint_ms * 100 | round / 100) ms"' "$J" 2>/dev/null)
     }
     # the faster of the bare replay without and with the lists' pages made ahead
     open_ref() {
@@ -125,7 +126,7 @@ open_pair() {
         RefNote="plain $(ms "$Plain"), pages ahead $(ms "$Ahead")"
     }
     if [ $(($1 % 2)) = 0 ]; then open_ours; open_ref; else open_ref; open_ours; fi
-    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
+    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Phases:+$Phases; }${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
 }
 
 # first_paint BINARY: start-up to first paint in ms, by the preloaded probe
