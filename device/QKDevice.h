@@ -380,6 +380,8 @@ class TQKDevice : public TQKTransactionEngine
     // The channels store raw words only while an opened file is replayed;
     // see TQKReplayCalibration.
     bool FCalibrationDeferred = false;
+    // The channels a replayed frame goes to: those whose records the calibration does not make.
+    std::vector<TQKDevCompMonitoring*> FReplayDecoders;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

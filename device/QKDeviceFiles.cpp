@@ -295,6 +295,7 @@ void TQKDevice::ReplayOpenedFile()
             From.push_back(C->Values.Count());
     FReplayBatteryShown = false;
     FReplayBatteryDebug.clear();
+    FReplayDecoders = Channels;
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
     QByteArray Frame;
@@ -310,13 +311,16 @@ void TQKDevice::ReplayOpenedFile()
     };
     bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame, &RecordsAdded](
-            QByteArrayView Payload, qint64 Offset) {
+        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame,
+         &RecordsAdded](QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
                 PrefaultReplayLists(Prefault, Payload.size(), Offset);
                 if (Prefault && FCalibrationDeferred) {
-                    Calibration.emplace(Levels, From);
+                    Calibration.emplace(Levels, From, &TimeStamps);
                     Calibration->Follow();
+                    std::erase_if(FReplayDecoders, [&](const TQKDevCompMonitoring* C) {
+                        return Calibration->MakesOwnRecords(C);
+                    });
                 }
             }
             Frame.resize(Payload.size());
@@ -333,6 +337,7 @@ void TQKDevice::ReplayOpenedFile()
         });
     Prefault.reset();
     FReplayingFrames = false;
+    FReplayDecoders.clear();
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
         if (Calibration)

@@ -114,9 +114,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     if (FReplayingFrames) {
         // A replayed file's frames change no list: no copies for every frame
         // (the index stays safe all the same).
-        for (size_t I = 0; I < Channels.size(); ++I)
-            if (!PressureFirst || Channels[I] != PressureComponent)
-                Channels[I]->DecodeData(Payload);
+        for (size_t I = 0; I < FReplayDecoders.size(); ++I)
+            if (!PressureFirst || FReplayDecoders[I] != PressureComponent)
+                FReplayDecoders[I]->DecodeData(Payload);
         for (size_t I = 0; I < Components.size(); ++I)
             Components[I]->HandleStatus(Payload);
     } else {
@@ -232,7 +232,7 @@ void TQKDevice::AddGapSamples(int N)
 {
     if (N <= 0)
         return;
-    for (TQKDevCompMonitoring* C : Channels)
+    for (TQKDevCompMonitoring* C : FReplayingFrames ? FReplayDecoders : Channels)
         C->AppendGapSamples(N);
     SampleCount += N;
     CursorSample = SampleCount;

@@ -8,7 +8,8 @@
 #include <system_error>
 
 TQKReplayCalibration::TQKReplayCalibration(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                                           const std::vector<int>& From)
+                                           const std::vector<int>& From, const TQKMessDataList* Stamps)
+    : FStamps(Stamps)
 {
     size_t Count = 0;
     for (const std::vector<TQKDevCompMonitoring*>& Level : Levels)
@@ -34,8 +35,19 @@ TQKReplayCalibration::~TQKReplayCalibration()
     StopFollowing();
 }
 
-void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End)
+void TQKReplayCalibration::MakeRecordsUpTo(TStage& S, int End) const
 {
+    // The records DecodeData and AppendGapSamples would have added, each
+    // written once, here, instead of blank by the replay and again here.
+    TQKMessDataList& Values = S.Channel->Values;
+    for (int I = Values.Count(); I < End; ++I)
+        Values.Record(Values.Add()).Gap = FStamps->Record(I).Gap;
+}
+
+void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End) const
+{
+    if (S.MakesRecords)
+        MakeRecordsUpTo(S, End);
     // Gaps are skipped as the frames skipped them. The sample in a local:
     // fewer writes to the shared stages.
     TQKDevCompMonitoring* C = S.Channel;
@@ -112,6 +124,10 @@ void TQKReplayCalibration::Follow()
 {
     if (FStages.empty() || FFollowing)
         return;
+    // A channel makes its records only from where the time stamps are.
+    for (TStage& S : FStages)
+        S.MakesRecords =
+            FStamps && S.Channel->BlankWhileDeferred() && S.Channel->Values.Count() == FStamps->Count();
     const int Count = HeldByAll();
     FPublished.store(Count, std::memory_order_relaxed);
     FTellAt = Count + Step;
@@ -176,11 +192,20 @@ void TQKReplayCalibration::RunLevel(size_t Level)
 
 int TQKReplayCalibration::HeldByAll() const
 {
-    // The caller's thread alone changes the counts: reading them there races with nothing.
-    int Count = std::numeric_limits<int>::max();
+    // The caller's thread alone changes the counts it reads: reading them there races with nothing.
+    int Count = FStamps ? FStamps->Count() : std::numeric_limits<int>::max();
     for (const TStage& S : FStages)
-        Count = std::min(Count, S.Channel->Values.Count());
+        if (!S.MakesRecords)
+            Count = std::min(Count, S.Channel->Values.Count());
     return Count;
+}
+
+bool TQKReplayCalibration::MakesOwnRecords(const TQKDevCompMonitoring* C) const
+{
+    for (const TStage& S : FStages)
+        if (S.Channel == C)
+            return FFollowing && S.MakesRecords;
+    return false;
 }
 
 void TQKReplayCalibration::Publish()
@@ -205,6 +230,9 @@ void TQKReplayCalibration::StopFollowing()
     FFollowing = false;
     for (TStage& S : FStages) {
         S.Channel->RecordsPublished = nullptr;
+        // Every list as long as the time stamps, even where the threads stopped early.
+        if (S.MakesRecords)
+            MakeRecordsUpTo(S, FStamps->Count());
         // The records the thread wrote count as changed, as written through the list.
         if (S.Next > S.From)
             S.Channel->Values.MarkChanged(S.From);
@@ -214,7 +242,7 @@ void TQKReplayCalibration::StopFollowing()
 void TQKReplayCalibration::CalibrateRest()
 {
     for (TStage& S : FStages)
-        CalibrateUpTo(S, S.Channel->Values.Count());
+        CalibrateUpTo(S, S.MakesRecords ? FStamps->Count() : S.Channel->Values.Count());
 }
 
 void TQKReplayCalibration::Finish()

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TQKDevCompMonitoring;
+class TQKMessDataList;
 
 class TQKReplayCalibration
 {
@@ -29,12 +30,18 @@ class TQKReplayCalibration
     static void Calibrate(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
                           const std::vector<int>& From);
 
+    // Stamps: the replay's time stamps, a record each sample, the gaps
+    // marked; with them, Follow lets the channels that are blank while the
+    // calibration is deferred make their records themselves.
     TQKReplayCalibration(const std::vector<std::vector<TQKDevCompMonitoring*>>& Levels,
-                         const std::vector<int>& From);
+                         const std::vector<int>& From, const TQKMessDataList* Stamps = nullptr);
     // Starts the threads that calibrate the records as the caller adds them;
     // the caller then adds records only to the lists' ends, and changes
     // nothing else the channels' calibration reads, until Finish.
     void Follow();
+    // While following: C's records are made by its calibration, from the
+    // time stamps; the caller adds none to its list (and reads none of it).
+    bool MakesOwnRecords(const TQKDevCompMonitoring* C) const;
     // The caller has added records up to Count: a step on, what every list
     // holds is published.
     void Added(int Count)
@@ -61,6 +68,7 @@ class TQKReplayCalibration
         int Next = 1;                // the next sample to calibrate
         int From = 1;                // the first sample to calibrate
         std::atomic<int> Reached{0}; // calibrated below this sample
+        bool MakesRecords = false;   // following: its thread appends its records
     };
     void Run(TStage& S);
     // A following thread's work: the level's stages up to what is published
@@ -69,7 +77,9 @@ class TQKReplayCalibration
     void WakeLevel(size_t Level);
     // Every stage of the level is calibrated below the result.
     int LevelReached(size_t Level) const;
-    static void CalibrateUpTo(TStage& S, int End);
+    void CalibrateUpTo(TStage& S, int End) const;
+    // A stage that makes its records: the blank ones up to End.
+    void MakeRecordsUpTo(TStage& S, int End) const;
     void Wake();
     // The records every channel's list holds, and their publication.
     int HeldByAll() const;
@@ -78,6 +88,7 @@ class TQKReplayCalibration
     void StopFollowing();
     void CalibrateRest();
 
+    const TQKMessDataList* FStamps = nullptr;
     std::vector<TStage> FStages;     // level by level
     std::vector<size_t> FLevelStart; // index of each level's first stage, and the end
     std::atomic<unsigned> FEpoch{0}; // changes whenever a waiting stage may go on

@@ -18,6 +18,7 @@ class TQK32799 : public TQKLinkedChannel
     void DecodeData(const QByteArray& Data) override;
     void Calibrate(int Sample) override;
     bool CalibratesAfterDecoding() const override { return true; }
+    bool BlankWhileDeferred() const override { return true; }
     // Range and default decimals of the conductivity channel.
     void InitFromInputs() override;
     // Conductivity and temperature.

@@ -56,6 +56,10 @@ class TQKDevCompMonitoring : public TQKDevComp
     // device defers calibration, and whose Calibrate reads nothing but the
     // sample's own record and the same sample of its linked channels.
     virtual bool CalibratesAfterDecoding() const { return false; }
+    // True for such a type whose DecodeData then only appends a blank record
+    // (a computed channel): a deferred calibration may make its records itself,
+    // a gap wherever the time stamps have one.
+    virtual bool BlankWhileDeferred() const { return false; }
     virtual void DrawName(QPainter& P, const QRect& Rect);
     virtual void DrawValue(QPainter& P, const QRect& Rect);
     virtual void DrawUnit(QPainter& P, const QRect& Rect);

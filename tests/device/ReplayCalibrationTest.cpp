@@ -27,10 +27,13 @@ std::atomic<int> GReadPastPublished{0};
 class TQKSumChannel : public TQKTest110
 {
   public:
-    TQKSumChannel(TQKDeviceContext& Device, std::vector<TQKDevCompMonitoring*> Inputs)
-        : TQKTest110(Device), FInputs(std::move(Inputs))
+    TQKSumChannel(TQKDeviceContext& Device, std::vector<TQKDevCompMonitoring*> Inputs, bool Blank)
+        : TQKTest110(Device), Blank(Blank), FInputs(std::move(Inputs))
     {
     }
+    // A computed channel: the replay appends blank records only.
+    bool BlankWhileDeferred() const override { return Blank; }
+    const bool Blank;
     void Calibrate(int Sample) override
     {
         if (RecordsPublished) {
@@ -53,13 +56,15 @@ class TQKSumChannel : public TQKTest110
 
 // Two measured channels, one computed from both, two computed from that one
 // (one of them also from a measured one); averaging on a measured and a
-// computed channel that others read.
+// computed channel that others read. The computed ones may be blank while
+// the calibration is deferred, as the seawater channels are.
 struct TChannels
 {
-    explicit TChannels(TFakeDevice& Device)
+    explicit TChannels(TFakeDevice& Device, bool BlankComputed = false)
     {
         auto Add = [&](std::vector<TQKDevCompMonitoring*> Inputs) {
-            Owned.push_back(std::make_unique<TQKSumChannel>(Device, std::move(Inputs)));
+            const bool Blank = BlankComputed && !Inputs.empty();
+            Owned.push_back(std::make_unique<TQKSumChannel>(Device, std::move(Inputs), Blank));
             return Owned.back().get();
         };
         TQKDevCompMonitoring* A = Add({});
@@ -73,25 +78,41 @@ struct TChannels
             X->SetFilterNo(1);
         }
     }
-    // Samples frames as the replay stores them: raw words, a value not yet
-    // calibrated, now and then a run of gap samples in every channel. After
-    // each frame, Added is told the records of the first channel.
-    template <typename TAdded> void Decode(int Samples, int GapEvery, TAdded Added)
+    // Samples frames as the replay stores them: a time stamp, raw words and a
+    // value not yet calibrated (a blank record in a blank channel), now and
+    // then a run of gap samples in every list. Channels that Fed says no to
+    // get nothing. After each frame, Added is told the records of the first
+    // channel.
+    template <typename TAdded, typename TFed> void Decode(int Samples, int GapEvery, TAdded Added, TFed Fed)
     {
         std::mt19937 Random(11);
         for (int S = 0; S < Samples; ++S) {
+            Stamps.Add();
             for (const std::unique_ptr<TQKSumChannel>& X : Owned) {
+                const std::uint32_t Raw = Random() & 0xffff;
+                if (!Fed(X.get()))
+                    continue;
                 TMessData& D = X->Values[X->Values.Add()];
-                D.Raw1 = Random() & 0xffff;
-                D.Value = -1;
+                if (!X->Blank) {
+                    D.Raw1 = Raw;
+                    D.Value = -1;
+                }
             }
             Added(Owned[0]->Values.Count());
             if (GapEvery && S % GapEvery == GapEvery / 2) {
+                const int Gap = 1 + S % 3;
                 for (const std::unique_ptr<TQKSumChannel>& X : Owned)
-                    X->AppendGapSamples(1 + S % 3);
+                    if (Fed(X.get()))
+                        X->AppendGapSamples(Gap);
+                for (int I = 0; I < Gap; ++I)
+                    Stamps[Stamps.Add()].Gap = true;
                 Added(Owned[0]->Values.Count());
             }
         }
+    }
+    template <typename TAdded> void Decode(int Samples, int GapEvery, TAdded Added)
+    {
+        Decode(Samples, GapEvery, Added, [](const TQKDevCompMonitoring*) { return true; });
     }
     void Decode(int Samples, int GapEvery)
     {
@@ -99,6 +120,7 @@ struct TChannels
     }
     std::vector<std::unique_ptr<TQKSumChannel>> Owned;
     std::vector<std::vector<TQKDevCompMonitoring*>> Levels;
+    TQKMessDataList Stamps;
 };
 
 struct TCase
@@ -118,17 +140,18 @@ class ReplayCalibrationTest : public ::testing::TestWithParam<TCase>
   protected:
     // The replayed channels, decoded as Decode says and calibrated, against
     // the same channels calibrated sample by sample.
-    template <typename TDecode> void ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode);
+    template <typename TDecode>
+    void ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode, bool BlankComputed = false);
 
     QTemporaryDir Dir;
     TFakeDevice Device{Dir.filePath("Velmora3.INI")};
 };
 
 template <typename TDecode>
-void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode)
+void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode Decode, bool BlankComputed)
 {
     const TCase& P = GetParam();
-    TChannels Replayed(Device), SampleBySample(Device);
+    TChannels Replayed(Device, BlankComputed), SampleBySample(Device, BlankComputed);
     // A sample before the replay's first stays as it is.
     for (TChannels* X : {&Replayed, &SampleBySample})
         X->Decode(1, 0);
@@ -149,12 +172,15 @@ void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode D
         ASSERT_EQ(A.Count(), B.Count());
         int Differing = 0, FirstDiffering = -1, Uncalibrated = 0;
         for (int S = 1; S < A.Count(); ++S) {
-            if (std::memcmp(&A[S].Value, &B[S].Value, sizeof(double)) != 0 && Differing++ == 0)
+            const bool Same = std::memcmp(&A[S].Value, &B[S].Value, sizeof(double)) == 0 &&
+                              A[S].Raw1 == B[S].Raw1 && A[S].Raw2 == B[S].Raw2 && A[S].Tag == B[S].Tag &&
+                              A[S].Gap == B[S].Gap;
+            if (!Same && Differing++ == 0)
                 FirstDiffering = S;
             Uncalibrated += A[S].Value == -1;
         }
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
-        EXPECT_EQ(Uncalibrated, From[0] - 1);
+        EXPECT_EQ(Uncalibrated, Replayed.Owned[I]->Blank ? 0 : From[0] - 1);
         EXPECT_EQ(Replayed.Owned[I]->RecordsPublished, nullptr);
     }
 }
@@ -182,6 +208,32 @@ TEST_P(ReplayCalibrationTest, FollowingTheFramesGivesTheSameValuesAndReadsOnlyWh
         });
         Calibration.Finish();
     });
+    EXPECT_EQ(GReadPastPublished.load(), 0);
+}
+
+TEST_P(ReplayCalibrationTest, ComputedChannelsMakeTheirRecordsFromTheTimeStampsWhileFollowing)
+{
+    GReadPastPublished = 0;
+    bool Made = false;
+    ExpectTheValuesOfCalibratingSampleBySample(
+        [&](TChannels& Replayed, const std::vector<int>& From) {
+            TQKReplayCalibration Calibration(Replayed.Levels, From, &Replayed.Stamps);
+            GWritten = Replayed.Owned[0]->Values.Count();
+            Calibration.Follow();
+            for (const std::unique_ptr<TQKSumChannel>& X : Replayed.Owned)
+                EXPECT_EQ(Calibration.MakesOwnRecords(X.get()), X->Blank);
+            Made = Calibration.MakesOwnRecords(Replayed.Owned.back().get());
+            Replayed.Decode(
+                GetParam().Samples, GetParam().GapEvery,
+                [&](int Count) {
+                    GWritten.store(Count, std::memory_order_release);
+                    Calibration.Added(Count);
+                },
+                [&](const TQKDevCompMonitoring* X) { return !Calibration.MakesOwnRecords(X); });
+            Calibration.Finish();
+        },
+        true);
+    EXPECT_TRUE(Made);
     EXPECT_EQ(GReadPastPublished.load(), 0);
 }
 
