@@ -350,8 +350,8 @@ class TQKDevice : public TQKTransactionEngine
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
     // For a long file, from its first data record: the lists' pages for the
-    // samples the file holds are made ahead of them.
-    void PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+    // samples the file holds are made ahead of them. The records expected, or 0.
+    int PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
                              qint64 Offset);
     // The channels in the order a deferred calibration may take them: level
     // by level, a level's channels reading only channels of the levels before

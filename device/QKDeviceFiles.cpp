@@ -314,10 +314,10 @@ void TQKDevice::ReplayOpenedFile()
         [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame,
          &RecordsAdded](QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
-                PrefaultReplayLists(Prefault, Payload.size(), Offset);
+                const int Expected = PrefaultReplayLists(Prefault, Payload.size(), Offset);
                 if (Prefault && FCalibrationDeferred) {
                     Calibration.emplace(Levels, From, &TimeStamps);
-                    Calibration->Follow();
+                    Calibration->Follow(Expected);
                     std::erase_if(FReplayDecoders, [&](const TQKDevCompMonitoring* C) {
                         return Calibration->MakesOwnRecords(C);
                     });
@@ -355,8 +355,8 @@ void TQKDevice::ReplayOpenedFile()
         ReportFileMessage(R.Message);
 }
 
-void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
-                                    qint64 Offset)
+int TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
+                                   qint64 Offset)
 {
     // As many samples as records of the first one's size fill the rest of
     // the file: never more than its data records, unless shorter ones follow;
@@ -364,12 +364,13 @@ void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qi
     const qint64 Size = QFileInfo(ReplayFile->Folder() + ReplayFile->FileName() + ReplayFile->Ext()).size();
     const qint64 Records = (Size - Offset) / (PayloadSize + 2);
     if (Records < TQKReplayCalibration::SamplesPerThread || Records > std::numeric_limits<int>::max() / 2)
-        return;
+        return 0;
     std::vector<TQKMessDataList*> Lists{&TimeStamps};
     for (TQKDevCompMonitoring* C : Channels)
         Lists.push_back(&C->Values);
     const int Begin = TimeStamps.Count();
     Prefault.emplace(Lists, Begin, Begin + int(Records));
+    return Begin + int(Records);
 }
 
 std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const

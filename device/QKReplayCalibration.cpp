@@ -120,8 +120,9 @@ void TQKReplayCalibration::Calibrate(const std::vector<std::vector<TQKDevCompMon
         T.join();
 }
 
-void TQKReplayCalibration::Follow()
+void TQKReplayCalibration::Follow(int Expected)
 {
+    FExpected = Expected;
     if (FStages.empty() || FFollowing)
         return;
     // A channel makes its records only from where the time stamps are.
@@ -184,6 +185,15 @@ void TQKReplayCalibration::RunLevel(size_t Level)
             S.Reached.store(std::max(S.Next, End), std::memory_order_release);
         }
         WakeLevel(Level + 1);
+        // The chart's extremes of the step while its records are at hand,
+        // instead of every record again at the first paint.
+        for (size_t I = First; I < Last; ++I) {
+            TStage& S = FStages[I];
+            if (S.Next > S.ExtremesEnd) {
+                S.Channel->Values.ExtendExtremes(S.ExtremesEnd, S.Next, FExpected);
+                S.ExtremesEnd = S.Next;
+            }
+        }
     }
     for (size_t I = First; I < Last; ++I)
         FStages[I].Reached.store(std::numeric_limits<int>::max(), std::memory_order_release);
@@ -233,9 +243,12 @@ void TQKReplayCalibration::StopFollowing()
         // Every list as long as the time stamps, even where the threads stopped early.
         if (S.MakesRecords)
             MakeRecordsUpTo(S, FStamps->Count());
-        // The records the thread wrote count as changed, as written through the list.
+        // The records the thread wrote count as changed, as written through the list,
+        // but for those its extremes were made of.
         if (S.Next > S.From)
             S.Channel->Values.MarkChanged(S.From);
+        if (S.ExtremesEnd > 0 && S.ExtremesEnd == S.Next)
+            S.Channel->Values.ExtremesCover(S.ExtremesEnd & ~(TQKListExtremes::Block - 1));
     }
 }
 

@@ -38,7 +38,8 @@ class TQKReplayCalibration
     // Starts the threads that calibrate the records as the caller adds them;
     // the caller then adds records only to the lists' ends, and changes
     // nothing else the channels' calibration reads, until Finish.
-    void Follow();
+    // Expected: the records the lists will hold, as far as known.
+    void Follow(int Expected = 0);
     // While following: C's records are made by its calibration, from the
     // time stamps; the caller adds none to its list (and reads none of it).
     bool MakesOwnRecords(const TQKDevCompMonitoring* C) const;
@@ -69,6 +70,7 @@ class TQKReplayCalibration
         int From = 1;                // the first sample to calibrate
         std::atomic<int> Reached{0}; // calibrated below this sample
         bool MakesRecords = false;   // following: its thread appends its records
+        int ExtremesEnd = 0;         // following: the list's extremes hold the records below this
     };
     void Run(TStage& S);
     // A following thread's work: the level's stages up to what is published
@@ -100,6 +102,7 @@ class TQKReplayCalibration
     std::vector<TLevelEpoch> FLevelEpochs;
     std::vector<std::thread> FThreads;
     bool FFollowing = false;
+    int FExpected = 0;
     int FTellAt = 0;
     // Written only by the replay, a step at a time, read by every stage: a line of its own.
     alignas(64) std::atomic<int> FPublished{0};

@@ -18,29 +18,34 @@ bool BlendList(const TQKMessDataList& List, int Begin, int End, double& Min, dou
     const TMessData* P = List.Run(Begin, Length);
     return !BlendRecords<true>(P, End - Begin, Min, Max);
 }
-// Resizes V to N blocks; a growing list adds an eighth ahead, not the doubling of a vector.
-template <class T> void Grow(T& V, int N)
+// Resizes V to N blocks; a growing list adds an eighth ahead, not the doubling of a vector, or
+// room for the Expected blocks at once.
+template <class T> void Grow(T& V, int N, int Expected = 0)
 {
     if (V.capacity() < size_t(N))
-        V.reserve(size_t(N) + size_t(N) / 8);
+        V.reserve(std::max(size_t(N) + size_t(N) / 8, size_t(std::max(Expected, 0))));
     V.resize(size_t(N));
 }
 } // namespace
 
 void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
 {
+    Update(List, Changed, List.Count());
+}
+
+void TQKListExtremes::Update(const TQKMessDataList& List, int Changed, int End, int Expected)
+{
     constexpr double Inf = std::numeric_limits<double>::infinity();
-    const int Blocks = List.Count() / Block;
-    int From = std::clamp(Changed, 0, List.Count()) / Block;
+    const int Blocks = End / Block;
+    int From = std::clamp(Changed, 0, End) / Block;
     if (FLevels.empty())
         FLevels.emplace_back();
     TLevel& Base = FLevels[0];
     From = std::min(From, static_cast<int>(Base.size()));
-    Grow(Base, Blocks);
+    Grow(Base, Blocks, Expected / Block);
     // Chunk starts are multiples of 64, so a block never spans two chunks.
     for (int b = From; b < Blocks; ++b) {
-        int Length = 0;
-        const TMessData* P = List.Run(b * Block, Length);
+        const TMessData* P = &List.Record(b * Block);
         double Min = Inf, Max = -Inf;
         const bool Plain = !BlendRecords<true>(P, Block, Min, Max);
         Base[size_t(b)] = {Plain ? Min : std::nan(""), Max};
@@ -53,7 +58,7 @@ void TQKListExtremes::Update(const TQKMessDataList& List, int Changed)
         TLevel& Upper = FLevels[size_t(L)];
         const int Count = static_cast<int>(Lower.size()) / 2;
         From = std::min(From / 2, static_cast<int>(Upper.size()));
-        Grow(Upper, Count);
+        Grow(Upper, Count, (Expected / Block) >> L);
         for (int b = From; b < Count; ++b) {
             const TBlock& A = Lower[size_t(2 * b)];
             const TBlock& B = Lower[size_t(2 * b + 1)];

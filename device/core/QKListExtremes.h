@@ -19,6 +19,10 @@ class TQKListExtremes
 
     // Computes the blocks again from the one holding record Changed on, up to the list's last whole block.
     void Update(const TQKMessDataList& List, int Changed);
+    // The same up to the last whole block below End, reading neither the list's count nor its
+    // records from End on: for a thread that owns the records below End while another adds more.
+    // Room is made at once for the blocks of Expected records: no growing step by step.
+    void Update(const TQKMessDataList& List, int Changed, int End, int Expected = 0);
     // Records covered by whole blocks (a multiple of Block).
     int Covered() const { return FLevels.empty() ? 0 : static_cast<int>(FLevels[0].size()) * Block; }
     // Lowest and highest Value of List's records Begin..End-1: whole blocks below Valid (see

@@ -88,6 +88,17 @@ class TQKMessDataList
         FExtremes.Update(*this, FChangedFrom);
         FChangedFrom = FCount;
     }
+    // The extremes brought up to the records below End by a thread that owns them while another
+    // one adds records (Changed: the first record not in them before; Expected: how many the list
+    // will hold); the count is not read, and what counts as changed stays as it is until
+    // ExtremesCover.
+    void ExtendExtremes(int Changed, int End, int Expected)
+    {
+        FExtremes.Update(*this, Changed, End, Expected);
+    }
+    // Every record below End is in the extremes as it is now: only records from End on count as
+    // changed.
+    void ExtremesCover(int End) { FChangedFrom = End; }
     int ExtremesValid() const
     {
         return std::min(FExtremes.Covered(), FChangedFrom & ~(TQKListExtremes::Block - 1));

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -135,6 +138,18 @@ void PrintTo(const TCase& C, std::ostream* Os)
     *Os << C.Name;
 }
 
+// The extremes of a replayed list, whoever made them, answer as those made of
+// the same records from scratch.
+void ExpectTheSameExtremes(TQKMessDataList& Replayed, TQKMessDataList& Fresh);
+
+// Following, the threads leave every whole block's extremes made: the chart
+// has none of them to make at its first paint.
+void ExpectExtremesMadeWhileFollowing(const TChannels& Replayed)
+{
+    for (const std::unique_ptr<TQKSumChannel>& X : Replayed.Owned)
+        EXPECT_EQ(X->Values.ExtremesValid(), X->Values.Count() & ~(TQKListExtremes::Block - 1));
+}
+
 class ReplayCalibrationTest : public ::testing::TestWithParam<TCase>
 {
   protected:
@@ -167,8 +182,8 @@ void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode D
 
     for (size_t I = 0; I < Replayed.Owned.size(); ++I) {
         SCOPED_TRACE(I);
-        const TQKMessDataList& A = Replayed.Owned[I]->Values;
-        const TQKMessDataList& B = SampleBySample.Owned[I]->Values;
+        TQKMessDataList& A = Replayed.Owned[I]->Values;
+        TQKMessDataList& B = SampleBySample.Owned[I]->Values;
         ASSERT_EQ(A.Count(), B.Count());
         int Differing = 0, FirstDiffering = -1, Uncalibrated = 0;
         for (int S = 1; S < A.Count(); ++S) {
@@ -182,6 +197,30 @@ void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode D
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
         EXPECT_EQ(Uncalibrated, Replayed.Owned[I]->Blank ? 0 : From[0] - 1);
         EXPECT_EQ(Replayed.Owned[I]->RecordsPublished, nullptr);
+        ExpectTheSameExtremes(A, B);
+    }
+}
+
+void ExpectTheSameExtremes(TQKMessDataList& Replayed, TQKMessDataList& Fresh)
+{
+    // As the chart asks for them: brought up to the records first.
+    Replayed.UpdateExtremes();
+    Fresh.UpdateExtremes();
+    const int N = Fresh.Count();
+    std::mt19937 Random(5);
+    std::vector<std::pair<int, int>> Ranges{{1, N}, {0, N}, {33, N - 7}, {N / 2, N}};
+    for (int I = 0; I < 40 && N > 1; ++I) {
+        const int A = int(Random() % unsigned(N)), B = int(Random() % unsigned(N));
+        Ranges.emplace_back(std::min(A, B), std::max(A, B) + 1);
+    }
+    for (const auto& [Begin, End] : Ranges) {
+        double MinA = 0, MaxA = 0, MinB = 0, MaxB = 0;
+        const bool A = Replayed.RangeExtremes(Begin, End, MinA, MaxA);
+        ASSERT_EQ(A, Fresh.RangeExtremes(Begin, End, MinB, MaxB)) << Begin << ".." << End;
+        if (A) {
+            EXPECT_EQ(MinA, MinB) << Begin << ".." << End;
+            EXPECT_EQ(MaxA, MaxB) << Begin << ".." << End;
+        }
     }
 }
 
@@ -207,6 +246,7 @@ TEST_P(ReplayCalibrationTest, FollowingTheFramesGivesTheSameValuesAndReadsOnlyWh
             Calibration.Added(Count);
         });
         Calibration.Finish();
+        ExpectExtremesMadeWhileFollowing(Replayed);
     });
     EXPECT_EQ(GReadPastPublished.load(), 0);
 }
@@ -231,6 +271,7 @@ TEST_P(ReplayCalibrationTest, ComputedChannelsMakeTheirRecordsFromTheTimeStampsW
                 },
                 [&](const TQKDevCompMonitoring* X) { return !Calibration.MakesOwnRecords(X); });
             Calibration.Finish();
+            ExpectExtremesMadeWhileFollowing(Replayed);
         },
         true);
     EXPECT_TRUE(Made);
