@@ -349,10 +349,11 @@ class TQKDevice : public TQKTransactionEngine
     // log and simulator files
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
-    // For a long file, from its first data record: the lists' pages for the
-    // samples the file holds are made ahead of them. The records expected, or 0.
-    int PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
-                             qint64 Offset);
+    // For a long file, from its first data record: the samples it will hold
+    // (the time stamps' count then), else 0.
+    int ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const;
+    // The pages of the lists the frames fill, for the samples up to End, made ahead of them.
+    void PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, int End);
     // The channels in the order a deferred calibration may take them: level
     // by level, a level's channels reading only channels of the levels before
     // it. Empty when a channel's type calibrates while decoding only, or when

@@ -314,14 +314,18 @@ void TQKDevice::ReplayOpenedFile()
         [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame,
          &RecordsAdded](QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
-                const int Expected = PrefaultReplayLists(Prefault, Payload.size(), Offset);
-                if (Prefault && FCalibrationDeferred) {
+                const int Expected = ExpectedReplayRecords(Payload.size(), Offset);
+                if (Expected && FCalibrationDeferred) {
                     Calibration.emplace(Levels, From, &TimeStamps);
                     Calibration->Follow(Expected);
                     std::erase_if(FReplayDecoders, [&](const TQKDevCompMonitoring* C) {
                         return Calibration->MakesOwnRecords(C);
                     });
                 }
+                // The lists the frames fill; those the calibration makes get
+                // their pages on its threads, as their records come.
+                if (Expected)
+                    PrefaultReplayLists(Prefault, Expected);
             }
             Frame.resize(Payload.size());
             if (!Payload.isEmpty())
@@ -355,22 +359,24 @@ void TQKDevice::ReplayOpenedFile()
         ReportFileMessage(R.Message);
 }
 
-int TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, qint64 PayloadSize,
-                                   qint64 Offset)
+int TQKDevice::ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const
 {
     // As many samples as records of the first one's size fill the rest of
-    // the file: never more than its data records, unless shorter ones follow;
-    // the pages are made only a little ahead of the samples.
+    // the file: never more than its data records, unless shorter ones follow.
     const qint64 Size = QFileInfo(ReplayFile->Folder() + ReplayFile->FileName() + ReplayFile->Ext()).size();
     const qint64 Records = (Size - Offset) / (PayloadSize + 2);
     if (Records < TQKReplayCalibration::SamplesPerThread || Records > std::numeric_limits<int>::max() / 2)
         return 0;
+    return TimeStamps.Count() + int(Records);
+}
+
+void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, int End)
+{
+    // The pages are made only a little ahead of the samples.
     std::vector<TQKMessDataList*> Lists{&TimeStamps};
-    for (TQKDevCompMonitoring* C : Channels)
+    for (TQKDevCompMonitoring* C : FReplayDecoders)
         Lists.push_back(&C->Values);
-    const int Begin = TimeStamps.Count();
-    Prefault.emplace(Lists, Begin, Begin + int(Records));
-    return Begin + int(Records);
+    Prefault.emplace(Lists, TimeStamps.Count(), End);
 }
 
 std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const

@@ -137,12 +137,18 @@ void TQKReplayCalibration::Follow(int Expected)
     FFollowing = true;
     const size_t Levels = FLevelStart.size() - 1;
     FLevelEpochs = std::vector<TLevelEpoch>(Levels);
-    FThreads.reserve(Levels);
+    // The first level's channels read only their own records and are cheap:
+    // one thread for them all. A computed channel costs more: a thread each.
+    FGroups.clear();
+    FGroups.emplace_back(FLevelStart[0], FLevelStart[1]);
+    for (size_t I = FLevelStart[1]; I < FStages.size(); ++I)
+        FGroups.emplace_back(I, I + 1);
+    FThreads.reserve(FGroups.size());
     try {
-        while (FThreads.size() < Levels)
-            FThreads.emplace_back(&TQKReplayCalibration::RunLevel, this, FThreads.size());
+        while (FThreads.size() < FGroups.size())
+            FThreads.emplace_back(&TQKReplayCalibration::RunGroup, this, FGroups[FThreads.size()]);
     } catch (const std::system_error&) {
-        // No thread to be had: the other levels run once the records are in.
+        // No thread to be had: the other groups run once the records are in.
     }
 }
 
@@ -155,12 +161,12 @@ void TQKReplayCalibration::WakeLevel(size_t Level)
     E.notify_all();
 }
 
-void TQKReplayCalibration::RunLevel(size_t Level)
+void TQKReplayCalibration::RunGroup(std::pair<size_t, size_t> Group)
 {
-    // One thread for the level's stages: they go on together, and one wake a
-    // step is all the next level needs (a wake costs more than a step's samples of
-    // a cheap channel).
-    const size_t First = FLevelStart[Level], Last = FLevelStart[Level + 1];
+    // One wake a step is all the next level needs (a wake costs more than a
+    // step's samples of a cheap channel).
+    const auto [First, Last] = Group;
+    const size_t Level = FStages[First].Level;
     std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
     for (;;) {
         const unsigned Epoch = E.load(std::memory_order_acquire);
@@ -231,9 +237,9 @@ void TQKReplayCalibration::StopFollowing()
     FDone.store(true, std::memory_order_release);
     for (size_t L = 0; L < FLevelEpochs.size(); ++L)
         WakeLevel(L);
-    // Levels without a thread of their own, in their order after the others.
-    for (size_t L = FThreads.size(); L < FLevelEpochs.size(); ++L)
-        RunLevel(L);
+    // Stages without a thread of their own, in their order after the others.
+    for (size_t I = FThreads.size(); I < FGroups.size(); ++I)
+        RunGroup(FGroups[I]);
     for (std::thread& T : FThreads)
         T.join();
     FThreads.clear();

@@ -4,12 +4,15 @@
 // read. Either once the frames are decoded (Calibrate): a long file's channels
 // then run side by side, one thread each, as a pipeline, a channel going only
 // up to the sample every channel of the level before it has reached. Or while
-// the frames go in (Follow, Added, Finish): a thread per level then takes its
-// channels up to the records the replay published and the level before it
-// reached, a step at a time, and reads no list's own count while it grows.
+// the frames go in (Follow, Added, Finish): a thread for the first level's
+// channels and one for each computed channel then takes them up to the
+// records the replay published and the level before it reached, a step at a
+// time, and reads no list's own count while it grows; a computed channel
+// makes its own records, and every channel the chart's extremes of its list.
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class TQKDevCompMonitoring;
@@ -73,9 +76,9 @@ class TQKReplayCalibration
         int ExtremesEnd = 0;         // following: the list's extremes hold the records below this
     };
     void Run(TStage& S);
-    // A following thread's work: the level's stages up to what is published
-    // and the level before reached, until done.
-    void RunLevel(size_t Level);
+    // A following thread's work: a group of one level's stages (First, Last)
+    // up to what is published and the level before reached, until done.
+    void RunGroup(std::pair<size_t, size_t> Group);
     void WakeLevel(size_t Level);
     // Every stage of the level is calibrated below the result.
     int LevelReached(size_t Level) const;
@@ -94,12 +97,13 @@ class TQKReplayCalibration
     std::vector<TStage> FStages;     // level by level
     std::vector<size_t> FLevelStart; // index of each level's first stage, and the end
     std::atomic<unsigned> FEpoch{0}; // changes whenever a waiting stage may go on
-    // Following: a thread per level from the first on, each waiting on its level's epoch.
+    // Following: an epoch per level, on which the level's threads wait.
     struct alignas(64) TLevelEpoch
     {
         std::atomic<unsigned> Epoch{0};
     };
     std::vector<TLevelEpoch> FLevelEpochs;
+    std::vector<std::pair<size_t, size_t>> FGroups; // following: each thread's stages
     std::vector<std::thread> FThreads;
     bool FFollowing = false;
     int FExpected = 0;

@@ -182,8 +182,9 @@ void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode D
 
     for (size_t I = 0; I < Replayed.Owned.size(); ++I) {
         SCOPED_TRACE(I);
-        TQKMessDataList& A = Replayed.Owned[I]->Values;
-        TQKMessDataList& B = SampleBySample.Owned[I]->Values;
+        // Read without marking the records as changed, as the chart reads them.
+        const TQKMessDataList& A = Replayed.Owned[I]->Values;
+        const TQKMessDataList& B = SampleBySample.Owned[I]->Values;
         ASSERT_EQ(A.Count(), B.Count());
         int Differing = 0, FirstDiffering = -1, Uncalibrated = 0;
         for (int S = 1; S < A.Count(); ++S) {
@@ -197,7 +198,7 @@ void ReplayCalibrationTest::ExpectTheValuesOfCalibratingSampleBySample(TDecode D
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
         EXPECT_EQ(Uncalibrated, Replayed.Owned[I]->Blank ? 0 : From[0] - 1);
         EXPECT_EQ(Replayed.Owned[I]->RecordsPublished, nullptr);
-        ExpectTheSameExtremes(A, B);
+        ExpectTheSameExtremes(Replayed.Owned[I]->Values, SampleBySample.Owned[I]->Values);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -56,6 +58,46 @@ std::vector<TChannelCopy> Copy(const std::vector<TQKDevCompMonitoring*>& Channel
             R.back().Points.push_back(C->Values[I]);
     }
     return R;
+}
+
+// A gap in a channel wherever the time stamps have one, and nowhere else.
+void ExpectGapsOfTheTimeStamps(const TQKMessDataList& Values, const TQKMessDataList& Stamps)
+{
+    ASSERT_EQ(Values.Count(), Stamps.Count());
+    int Differing = 0;
+    for (int S = 1; S < Values.Count(); ++S)
+        Differing += Values[S].Gap != Stamps[S].Gap;
+    EXPECT_EQ(Differing, 0);
+}
+
+// The chart's extremes of stretches without a gap, as the chart brings them up
+// to the records, are those of the records.
+void ExpectExtremesOfTheRecords(TQKMessDataList& Values, const TQKMessDataList& Stamps)
+{
+    Values.UpdateExtremes();
+    // Read without marking the records as changed.
+    const TQKMessDataList& Records = Values;
+    std::mt19937 Random(3);
+    int Asked = 0;
+    for (int I = 0; I < 200 && Asked < 40; ++I) {
+        const int Begin = 1 + int(Random() % unsigned(Values.Count() - 1));
+        const int End = std::min(Values.Count(), Begin + 64 + int(Random() % 3000));
+        double Min = std::numeric_limits<double>::infinity(), Max = -Min;
+        bool Gap = false;
+        for (int S = Begin; S < End; ++S) {
+            Gap = Gap || Stamps[S].Gap;
+            Min = std::min(Min, Records[S].Value);
+            Max = std::max(Max, Records[S].Value);
+        }
+        if (Gap)
+            continue;
+        ++Asked;
+        double EMin = 0, EMax = 0;
+        ASSERT_TRUE(Records.RangeExtremes(Begin, End, EMin, EMax)) << Begin << ".." << End;
+        EXPECT_EQ(EMin, Min) << Begin << ".." << End;
+        EXPECT_EQ(EMax, Max) << Begin << ".." << End;
+    }
+    EXPECT_EQ(Asked, 40);
 }
 
 } // namespace
@@ -108,6 +150,11 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     const int Gaps = (Samples + 2999) / 4000;
     EXPECT_GT(Device().SampleCount, Samples + Gaps);
     const std::vector<TChannelCopy> Opened = Copy(Channels);
+    for (TQKDevCompMonitoring* C : Channels) {
+        SCOPED_TRACE(C->CompType);
+        ExpectGapsOfTheTimeStamps(C->Values, Device().TimeStamps);
+        ExpectExtremesOfTheRecords(C->Values, Device().TimeStamps);
+    }
 
     // What calibrating every sample of every channel in the list's order gives.
     Device().RecalculateAllSamples();
