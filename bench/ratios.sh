@@ -35,6 +35,15 @@ bench() {
         { log "$(basename "$Bin") $Filter failed:"; tail -5 "$Json.log" >&2; return 1; }
 }
 
+# warm_memory: fresh memory written and freed right before a long open, by ours and the
+# reference alike. A virtual machine that hands freed memory back to its host makes a process's
+# first writes to fresh pages cost two or three times more, for whichever process comes more than
+# a second or two after another one freed its memory: without this, a figure tells mostly which
+# side came second.
+warm_memory() {
+    "$BUILD/bench/bench_warm_memory" "${WARM_MIB:-1536}" 2>/dev/null || log "could not warm the memory"
+}
+
 # field JSON NAME real_time|cpu_time: milliseconds, empty when the run is missing; NAME
 # leaves off what the benchmark library appends ("/iterations:1", "/real_time", ...).
 field() {
@@ -105,6 +114,7 @@ open_pair() {
     local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=ctd_${2}days Peak="" Phases=""
     open_ours() {
         Ours=""
+        warm_memory
         bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" &&
             Ours=$(field "$J" "BM_MainWindowOpenFile/$Case" real_time) &&
             OursCpu=$(field "$J" "BM_MainWindowOpenFile/$Case" cpu_time) &&
@@ -117,6 +127,7 @@ open_pair() {
         Ref=""
         for Name in BM_BareReplay BM_BareReplayPagesAhead; do
             Wall="" Cpu=""
+            warm_memory
             bench bench_main_open "^$Name/$Case/" "$J" &&
                 Wall=$(field "$J" "$Name/$Case" real_time) && Cpu=$(field "$J" "$Name/$Case" cpu_time)
             if [ "$Name" = BM_BareReplay ]; then Plain=$Wall; else Ahead=$Wall; fi
