@@ -138,11 +138,18 @@ void TQKReplayCalibration::Follow(int Expected)
     const size_t Levels = FLevelStart.size() - 1;
     FLevelEpochs = std::vector<TLevelEpoch>(Levels);
     // The first level's channels read only their own records and are cheap:
-    // one thread for them all. A computed channel costs more: a thread each.
+    // one thread for them all. A computed channel costs more: a thread each,
+    // unless that makes more threads than the processor runs at once (with
+    // the replay's own): then a thread a level.
     FGroups.clear();
     FGroups.emplace_back(FLevelStart[0], FLevelStart[1]);
     for (size_t I = FLevelStart[1]; I < FStages.size(); ++I)
         FGroups.emplace_back(I, I + 1);
+    if (FGroups.size() + 2 > std::thread::hardware_concurrency()) {
+        FGroups.clear();
+        for (size_t L = 0; L < Levels; ++L)
+            FGroups.emplace_back(FLevelStart[L], FLevelStart[L + 1]);
+    }
     FThreads.reserve(FGroups.size());
     try {
         while (FThreads.size() < FGroups.size())
