@@ -6,10 +6,10 @@
 // up to the sample every channel of the level before it has reached. Or while
 // the frames go in (Follow, Added, Finish): a thread for the first level's
 // channels and one for each computed channel (on a processor with fewer
-// cores, one for each level) then takes them up to the
-// records the replay published and the level before it reached, a step at a
-// time, and reads no list's own count while it grows; a computed channel
-// makes its own records, and every channel the chart's extremes of its list.
+// cores, one for each level) then takes them up to the records the replay
+// published and the level before it reached, a step at a time, and reads no
+// list's own count while it grows; a computed channel makes its own records,
+// and every channel the chart's extremes of its list.
 
 #include <atomic>
 #include <thread>
