@@ -383,6 +383,8 @@ class TQKDevice : public TQKTransactionEngine
     bool FCalibrationDeferred = false;
     // The channels a replayed frame goes to: those whose records the calibration does not make.
     std::vector<TQKDevCompMonitoring*> FReplayDecoders;
+    // The components whose status handling a replayed frame goes to.
+    std::vector<TQKDevComp*> FReplayStatusHandlers;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -296,6 +297,9 @@ void TQKDevice::ReplayOpenedFile()
     FReplayBatteryShown = false;
     FReplayBatteryDebug.clear();
     FReplayDecoders = Channels;
+    FReplayStatusHandlers.clear();
+    std::copy_if(Components.begin(), Components.end(), std::back_inserter(FReplayStatusHandlers),
+                 [](const TQKDevComp* C) { return C->HandlesStatus; });
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
     QByteArray Frame;
@@ -327,7 +331,9 @@ void TQKDevice::ReplayOpenedFile()
                 if (Expected)
                     PrefaultReplayLists(Prefault, Expected);
             }
-            Frame.resize(Payload.size());
+            // Frames of one file are mostly of one size.
+            if (Frame.size() != Payload.size())
+                Frame.resize(Payload.size());
             if (!Payload.isEmpty())
                 std::memcpy(Frame.data(), Payload.data(), size_t(Payload.size()));
             if (DebugActive() && Offset < ReplayDumpBytes)
@@ -342,6 +348,7 @@ void TQKDevice::ReplayOpenedFile()
     Prefault.reset();
     FReplayingFrames = false;
     FReplayDecoders.clear();
+    FReplayStatusHandlers.clear();
     if (FCalibrationDeferred) {
         FCalibrationDeferred = false;
         if (Calibration)

@@ -76,8 +76,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             DebugLog(Display.DebugText);
         ShowBatteryOnComponent(Display);
     }
-    if (Views().StatusLED)
-        Views().StatusLED->SetState(Led);
+    TQKDeviceViews& View = Views();
+    if (View.StatusLED)
+        View.StatusLED->SetState(Led);
 
     if (((Status & msConfigChanged) || FConfigCheckPending) && !Replaying && DeviceType != DeviceTypeTovr) {
         if (TransactionInFlight()) {
@@ -92,7 +93,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     ++CursorSample;
     ++SampleCount;
     LastSampleTime += OneSecond;
-    TMessData& Stamp = TimeStamps[TimeStamps.Add()];
+    TMessData& Stamp = TimeStamps.AddRecord();
     Stamp.Value = LastSampleTime;
     Stamp.Raw2 = static_cast<quint32>(SampleCount);
 
@@ -108,7 +109,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
-    const bool PressureFirst = Views().View == vwPressureGraph && PressureComponent;
+    const bool PressureFirst = View.View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
     if (FReplayingFrames) {
@@ -117,8 +118,8 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
         for (size_t I = 0; I < FReplayDecoders.size(); ++I)
             if (!PressureFirst || FReplayDecoders[I] != PressureComponent)
                 FReplayDecoders[I]->DecodeData(Payload);
-        for (size_t I = 0; I < Components.size(); ++I)
-            Components[I]->HandleStatus(Payload);
+        for (size_t I = 0; I < FReplayStatusHandlers.size(); ++I)
+            FReplayStatusHandlers[I]->HandleStatus(Payload);
     } else {
         // Copies, in case a component changes the lists; on the stack, as
         // this runs for every sample.
@@ -131,9 +132,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             C->HandleStatus(Payload);
     }
 
-    Views().UpdateViewAfterSample();
+    View.UpdateViewAfterSample();
 
-    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Views().Chart && Online)
+    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && View.Chart && Online)
         SendMessage(WM_CHART_RESCALE);
 }
 

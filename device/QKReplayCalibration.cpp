@@ -38,10 +38,17 @@ TQKReplayCalibration::~TQKReplayCalibration()
 void TQKReplayCalibration::MakeRecordsUpTo(TStage& S, int End) const
 {
     // The records DecodeData and AppendGapSamples would have added, each
-    // written once, here, instead of blank by the replay and again here.
+    // written once, here, instead of blank by the replay and again here; a
+    // chunk's run at a time, beside the time stamps of the same indexes.
     TQKMessDataList& Values = S.Channel->Values;
-    for (int I = Values.Count(); I < End; ++I)
-        Values.Record(Values.Add()).Gap = FStamps->Record(I).Gap;
+    for (int I = Values.Count(); I < End;) {
+        int N = End - I;
+        TMessData* Run = Values.AddRun(N);
+        const TMessData* Stamps = &FStamps->Record(I);
+        for (int K = 0; K < N; ++K)
+            Run[K].Gap = Stamps[K].Gap;
+        I += N;
+    }
 }
 
 void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End) const

@@ -47,16 +47,25 @@ class TQKChannelType : public TQKDevCompMonitoring
     bool RequeryInfoAndCoefficients();
     // The coefficients as the formulas take them.
     TCoefficients Coefs() const { return TCoefficients(Coefficients.data(), Coefficients.size()); }
-    // Appends a record to Values and returns its sample number.
-    int AppendSample() { return Values.Add(); }
     bool ValidSample(int Sample) const { return Sample >= 1 && Sample < RecordEnd(); }
     // A measurement of the sample (not a gap) that Calibrate may overwrite.
     bool MeasuredSample(int Sample) const { return ValidSample(Sample) && !Record(Sample).Gap; }
-    // Value of a sample; a non-finite value is stored as 0.
+    // The record of such a measurement, or null: looked up once for the
+    // reading and the storing of its value.
+    TMessData* MeasuredRecord(int Sample)
+    {
+        if (!ValidSample(Sample))
+            return nullptr;
+        TMessData& D = Record(Sample);
+        return D.Gap ? nullptr : &D;
+    }
+    // A value as it is stored: a non-finite value as 0.
+    static double Stored(double V) { return std::isfinite(V) ? V : 0.0; }
+    // Value of a sample, stored as Stored gives it.
     void StoreValue(int Sample, double V)
     {
         if (ValidSample(Sample))
-            Record(Sample).Value = std::isfinite(V) ? V : 0.0;
+            Record(Sample).Value = Stored(V);
     }
     // The end of every DecodeData: show the sample, refresh an open dialog.
     void FinishSample();

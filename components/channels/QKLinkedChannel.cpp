@@ -19,31 +19,14 @@ TQKLinkedChannel::TQKLinkedChannel(TQKDeviceContext& Device, quint16 Type)
 
 bool TQKLinkedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 {
-    TQKDevCompMonitoring* Channel = dynamic_cast<TQKDevCompMonitoring*>(Target);
-    for (TLinkSlot& L : FLinks)
-        if (L.Link == Link) {
-            L.Target = Target;
-            L.Channel = Channel;
-            return true;
-        }
-    FLinks.push_back({Link, Target, Channel});
+    FTargets[size_t(Link)] = Target;
+    FChannels[size_t(Link)] = dynamic_cast<TQKDevCompMonitoring*>(Target);
     return true;
 }
 
 TQKDevComp* TQKLinkedChannel::GetLink(TCompLink Link) const
 {
-    for (const TLinkSlot& L : FLinks)
-        if (L.Link == Link)
-            return L.Target;
-    return nullptr;
-}
-
-TQKDevCompMonitoring* TQKLinkedChannel::LinkedChannel(TCompLink Link) const
-{
-    for (const TLinkSlot& L : FLinks)
-        if (L.Link == Link)
-            return L.Channel;
-    return nullptr;
+    return FTargets[size_t(Link)];
 }
 
 void TQKLinkedChannel::FinishSample(int Sample)

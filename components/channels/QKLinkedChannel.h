@@ -7,6 +7,7 @@
 #include "comp/QKLinkedComponent.h"
 #include "formulas/QKChannelMath.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
     TQKDevComp* GetLink(TCompLink Link) const override;
 
     // The linked channel, or null when the link is empty or not a channel.
-    TQKDevCompMonitoring* LinkedChannel(TCompLink Link) const;
+    TQKDevCompMonitoring* LinkedChannel(TCompLink Link) const { return FChannels[size_t(Link)]; }
     // The value of a channel for a sample; empty without the channel or
     // the sample. Inline: every computed value reads its inputs through it.
     static TChannelInput ValueOf(const TQKDevCompMonitoring* Channel, int Sample)
@@ -61,22 +62,14 @@ class TQKLinkedChannel : public TQKDevCompMonitoring, public TQKLinkedComponent
         if (IsMeasurement(Sample))
             Record(Sample).Value = ZeroUnlessFinite(V);
     }
-    // Appends the record of a new sample and returns its number.
-    int AppendSample() { return Values.Add(); }
     // The rest of the per-sample cycle: calibrate, show, refresh the dialog.
     void FinishSample(int Sample);
     // Decimals fixed by the type, not read from the settings file.
     void SetFixedDecimals(int N);
 
   private:
-    // The few links a channel has, kept by kind (new kinds need no change here),
-    // each with its target as a channel, cast once when set: every sample
-    // reads its inputs through them.
-    struct TLinkSlot
-    {
-        TCompLink Link;
-        TQKDevComp* Target;
-        TQKDevCompMonitoring* Channel;
-    };
-    std::vector<TLinkSlot> FLinks;
+    // The links by kind (new kinds need no change here), each target also as
+    // a channel, cast once when set: every sample reads its inputs through them.
+    std::array<TQKDevComp*, CompLinkKinds> FTargets{};
+    std::array<TQKDevCompMonitoring*, CompLinkKinds> FChannels{};
 };

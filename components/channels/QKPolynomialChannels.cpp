@@ -25,8 +25,8 @@ TQKPolynomialChannel::TQKPolynomialChannel(TQKDeviceContext& Device, quint16 Typ
 
 void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
 {
-    const int N = AppendSample();
-    Values[N].Raw1 = ReadRawItem(Data);
+    int N;
+    AppendSample(N).Raw1 = ReadRawItem(Data);
     // A replayed file shows nothing per sample; the device calibrates later.
     if (Device.CalibrationDeferred())
         return;
@@ -36,8 +36,8 @@ void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
 
 void TQKPolynomialChannel::Calibrate(int Sample)
 {
-    if (MeasuredSample(Sample))
-        StoreValue(Sample, Value(Record(Sample).Raw1));
+    if (TMessData* D = MeasuredRecord(Sample))
+        D->Value = Stored(Value(D->Raw1));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

@@ -34,9 +34,10 @@ TQK106::TQK106(TQKDeviceContext& Device) : TQKPressureChannel(Device, 106)
 
 void TQKPressureChannel::DecodeData(const QByteArray& Data)
 {
-    const int N = AppendSample();
-    Values[N].Raw1 = GetWordBE(Data, RawPos1);
-    Values[N].Raw2 = GetWordBE(Data, RawPos2);
+    int N;
+    TMessData& D = AppendSample(N);
+    D.Raw1 = GetWordBE(Data, RawPos1);
+    D.Raw2 = GetWordBE(Data, RawPos2);
     // A replayed file shows and sends nothing per sample; the device calibrates later.
     if (Device.CalibrationDeferred())
         return;
@@ -58,11 +59,9 @@ void TQKPressureChannel::SendToPressureOut(int Sample)
 
 void TQKPressureChannel::Calibrate(int Sample)
 {
-    if (!MeasuredSample(Sample))
-        return TQKDevCompMonitoring::Calibrate(Sample);
-    const TMessData& D = Record(Sample);
-    StoreValue(Sample,
-               PressureValue(quint16(D.Raw1), quint16(D.Raw2), Coefs(), PressureHasZeroOffset(CompType)));
+    if (TMessData* D = MeasuredRecord(Sample))
+        D->Value = Stored(
+            PressureValue(quint16(D->Raw1), quint16(D->Raw2), Coefs(), PressureHasZeroOffset(CompType)));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

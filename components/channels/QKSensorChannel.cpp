@@ -11,10 +11,11 @@ TQKSensorChannel::TQKSensorChannel(TQKDeviceContext& Device, quint16 Type) : TQK
 
 void TQKSensorChannel::DecodeData(const QByteArray& Data)
 {
-    const int N = AppendSample();
-    Values[N].Raw1 = GetWordBE(Data, RawPos1);
+    int N;
+    TMessData& D = AppendSample(N);
+    D.Raw1 = GetWordBE(Data, RawPos1);
     if (RawCount >= 2)
-        Values[N].Raw2 = GetWordBE(Data, RawPos2);
+        D.Raw2 = GetWordBE(Data, RawPos2);
     FinishSample(N);
 }
 

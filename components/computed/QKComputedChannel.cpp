@@ -17,6 +17,8 @@ bool TQKComputedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
         if (Target && !dynamic_cast<TQKDevCompMonitoring*>(Target))
             return false;
         S.Target = Target;
+        // SetLink takes channels only, so the cast needs no check.
+        FChannels[size_t(Link)] = static_cast<TQKDevCompMonitoring*>(Target);
         return true;
     }
     return false;
@@ -28,12 +30,6 @@ TQKDevComp* TQKComputedChannel::GetLink(TCompLink Link) const
         if (S.Link == Link)
             return S.Target;
     return nullptr;
-}
-
-TQKDevCompMonitoring* TQKComputedChannel::LinkedChannel(TCompLink Link) const
-{
-    // SetLink takes channels only, so no cast per sample needs checking.
-    return static_cast<TQKDevCompMonitoring*>(GetLink(Link));
 }
 
 void TQKComputedChannel::SetTableRange()
@@ -60,7 +56,7 @@ void TQKComputedChannel::DecodeData(const QByteArray& Data)
 
 void TQKComputedChannel::Calibrate(int Sample)
 {
-    if (MeasuredSample(Sample))
-        StoreValue(Sample, ComputeValue(Sample));
+    if (TMessData* D = MeasuredRecord(Sample))
+        D->Value = Stored(ComputeValue(Sample));
     TQKChannelType::Calibrate(Sample);
 }

@@ -7,6 +7,9 @@
 #include "channels/QKChannelType.h"
 #include "comp/QKLinkedComponent.h"
 
+#include <array>
+#include <vector>
+
 class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
 {
   public:
@@ -27,7 +30,7 @@ class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
     // The value of sample n from the inputs' values of sample n.
     virtual double ComputeValue(int Sample) const = 0;
     // A link as a channel (null when unset or not a channel).
-    TQKDevCompMonitoring* LinkedChannel(TCompLink Link) const;
+    TQKDevCompMonitoring* LinkedChannel(TCompLink Link) const { return FChannels[size_t(Link)]; }
     // The type's fixed range from the table.
     void SetTableRange();
     // "AnzStellen" with the default, then the axis settings.
@@ -39,5 +42,7 @@ class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
         TCompLink Link;
         TQKDevComp* Target = nullptr;
     };
-    std::vector<TLinkSlot> FLinks;
+    std::vector<TLinkSlot> FLinks; // the kinds the type has
+    // The targets as channels by kind: every sample reads its inputs through them.
+    std::array<TQKDevCompMonitoring*, CompLinkKinds> FChannels{};
 };

@@ -7,7 +7,9 @@
 #include <QtGlobal>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 
+class QByteArray;
 class TQKDevComp;
 class TQKDeviceContext;
 
@@ -22,7 +24,10 @@ struct TQKComponentClass
 
 template <class T> TQKDevComp* NewComponent(TQKDeviceContext& Device)
 {
-    return new T(Device);
+    T* C = new T(Device);
+    // The member names the base only where no class on the way overrides it.
+    C->HandlesStatus = !std::is_same_v<decltype(&T::HandleStatus), void (TQKDevComp::*)(const QByteArray&)>;
+    return C;
 }
 
 namespace QKComponentRegistry {

@@ -94,6 +94,10 @@ class TQKDevComp
 
     TQKDeviceContext& Device;
     QString ClassName;
+    // False where the class's HandleStatus is the base's, which does nothing
+    // (known where the class is made through the registry): a replay then
+    // skips the component for every frame.
+    bool HandlesStatus = true;
 
     std::unique_ptr<TQKCompMenuEntry> MenuItem;
     QRect NameRect;

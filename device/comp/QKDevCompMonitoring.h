@@ -111,6 +111,14 @@ class TQKDevCompMonitoring : public TQKDevComp
     void AttachSeries(TQKChartIntf& Chart, const TQKSeriesSpec& S, const TQKAxisSpec& A);
 
     // --- per sample ---
+    // Appends the record of a new sample and returns its number.
+    int AppendSample() { return Values.Add(); }
+    // The same, the record returned and its number in Sample.
+    TMessData& AppendSample(int& Sample)
+    {
+        Sample = Values.Count();
+        return Values.AddRecord();
+    }
     // Set while a replay's records still go in and other threads calibrate
     // them: the records every channel holds. Calibrating then checks samples
     // against it, never against a list's own count, which the replay changes.

@@ -87,13 +87,6 @@ QByteArray WordToBE(quint16 W)
     return Bytes({W >> 8, W & 0xFF});
 }
 
-quint16 GetWordBE(const QByteArray& S, int Pos)
-{
-    if (!HasBytes(S, Pos, 2))
-        return 0;
-    return static_cast<quint16>(ByteAt(S, Pos) << 8 | ByteAt(S, Pos + 1));
-}
-
 qint16 GetSmallIntBE(const QByteArray& S, int Pos)
 {
     return static_cast<qint16>(GetWordBE(S, Pos));

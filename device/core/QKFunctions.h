@@ -14,7 +14,13 @@ using TDateTime = double;
 
 // --- big-endian numbers ---
 QByteArray WordToBE(quint16 W);
-quint16 GetWordBE(const QByteArray& S, int Pos);
+// Inline: every sample of a replay reads its raw words through it.
+inline quint16 GetWordBE(const QByteArray& S, int Pos)
+{
+    if (Pos < 1 || qint64(Pos) + 1 > S.size())
+        return 0;
+    return static_cast<quint16>(quint8(S.constData()[Pos - 1]) << 8 | quint8(S.constData()[Pos]));
+}
 qint16 GetSmallIntBE(const QByteArray& S, int Pos);
 QByteArray LongToBE(qint32 I);
 qint32 GetLongBE(const QByteArray& S, int Pos);

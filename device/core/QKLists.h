@@ -34,11 +34,30 @@ class TQKMessDataList
     // Appends a record (Tag 1, Gap false) and returns its index.
     int Add()
     {
+        AddRecord();
+        return FCount - 1;
+    }
+    // The same, returning the record: its index is Count() - 1.
+    TMessData& AddRecord()
+    {
         if (FCount >= ChunkStart(FChunkCount))
             AddChunk();
-        const int I = FCount++;
-        new (&At(I)) TMessData{};
-        return I;
+        return *new (&At(FCount++)) TMessData{};
+    }
+    // Appends records as Add does, up to N of them and no further than the
+    // chunk the first lies in, so they lie together in memory: N becomes how
+    // many, the first is returned. Any two lists keep the same indexes in
+    // one chunk.
+    TMessData* AddRun(int& N)
+    {
+        if (FCount >= ChunkStart(FChunkCount))
+            AddChunk();
+        N = int(std::min<qint64>(N, ChunkStart(ChunkOf(FCount) + 1) - FCount));
+        TMessData* First = &At(FCount);
+        for (int I = 0; I < N; ++I)
+            new (First + I) TMessData{};
+        FCount += N;
+        return First;
     }
     // Index outside 0..Count-1 throws std::out_of_range. Inline: a replay
     // reaches every point several times.

@@ -10,7 +10,9 @@
 using namespace QKLog;
 
 namespace {
-constexpr qint64 ScanBufferSize = 1 << 20;
+// Small enough to stay in the cache and to come from memory used before: a
+// fresh megabyte cost a page fault per 4 KB at every open, twice.
+constexpr qint64 ScanBufferSize = 1 << 16;
 constexpr qint64 MinScanBuffer = 2 * (RecordHeadSize + MaxRecordLength); // a whole record always fits
 constexpr qint64 NoLimit = -1;
 

@@ -103,6 +103,60 @@ TEST(PointList, RunsCoverTheListInOrder)
     EXPECT_EQ(Index, L.Count());
 }
 
+// Runs added at once, ending wherever a chunk ends, give the records adding
+// them one by one gives, and a second list that grew the same way holds the
+// same indexes together: records written through a run left over from an
+// earlier use come back fresh.
+TEST(PointList, AddedRunsEndAtChunksAndHoldFreshRecords)
+{
+    TQKMessDataList Runs, Single, Stamps;
+    for (int I = 0; I < 3; ++I)
+        Runs[Runs.Add()].Value = -1;
+    Runs.Clear();
+    std::vector<int> Ends;
+    for (int Wanted : {1, 62, 200, 5000, 100000}) {
+        for (int Left = Wanted; Left > 0;) {
+            const int First = Runs.Count();
+            int N = Left;
+            TMessData* Run = Runs.AddRun(N);
+            ASSERT_GT(N, 0);
+            ASSERT_LE(N, Left);
+            ASSERT_EQ(Runs.Count(), First + N);
+            ASSERT_EQ(Run, &Runs.Record(First));
+            for (int K = 0; K < N; ++K) {
+                ASSERT_EQ(&Run[K], &Runs.Record(First + K));
+                Run[K].Raw1 = quint32(First + K);
+            }
+            // A run shorter than asked for ends where its chunk does.
+            if (N < Left)
+                Ends.push_back(First + N);
+            Left -= N;
+        }
+    }
+    while (Single.Count() < Runs.Count()) {
+        const int I = Single.Add();
+        Single[I].Raw1 = quint32(I);
+    }
+    for (int I = 0; I < Runs.Count(); ++I) {
+        const TMessData& A = Runs[I];
+        const TMessData& B = Single[I];
+        ASSERT_EQ(A.Raw1, B.Raw1) << I;
+        ASSERT_EQ(A.Value, B.Value) << I;
+        ASSERT_EQ(A.Gap, B.Gap) << I;
+        ASSERT_EQ(A.Tag, B.Tag) << I;
+    }
+    ASSERT_FALSE(Ends.empty());
+    while (Stamps.Count() < Runs.Count())
+        Stamps.Add();
+    for (int End : Ends) {
+        int Length = 0;
+        Runs.Run(End - 1, Length);
+        EXPECT_EQ(Length, 1) << End;
+        Stamps.Run(End - 1, Length);
+        EXPECT_EQ(Length, 1) << End;
+    }
+}
+
 // Seven days of samples reach the largest chunks (huge-page backed); a list
 // cleared and filled again hands out fresh records, and a reserve adds none.
 TEST(PointList, SevenDaysOfSamplesAndRefill)

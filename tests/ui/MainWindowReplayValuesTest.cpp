@@ -13,24 +13,17 @@
 
 namespace {
 
-constexpr char DataKind = 2, GapKind = 3;
+constexpr char GapKind = 3;
 
 // A short log's configuration, then Samples data records with random words
 // after the status and battery bytes, a gap record now and then, and a data
 // record cut off by the end of the file.
 QByteArray LongLog(const QString& Short, int Samples)
 {
-    QFile F(Short);
-    if (!F.open(QIODevice::ReadOnly))
+    const auto [Head, Record] = SplitShortLog(Short);
+    if (Record.isEmpty())
         return {};
-    const QByteArray Demo = F.readAll();
-    int Pos = 0;
-    while (Pos + 2 <= Demo.size() && Demo[Pos] != DataKind)
-        Pos += 2 + quint8(Demo[Pos + 1]);
-    if (Pos + 2 > Demo.size())
-        return {};
-    const QByteArray Record = Demo.mid(Pos, 2 + quint8(Demo[Pos + 1]));
-    QByteArray Log = Demo.left(Pos);
+    QByteArray Log = Head;
     std::mt19937 Random(7);
     for (int I = 0; I < Samples; ++I) {
         QByteArray R = Record;

@@ -24,6 +24,29 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A short log split for making longer ones: its records up to the first data
+// record (the header and the configuration), and that data record; both empty
+// where the log has none.
+struct TShortLogParts
+{
+    QByteArray Head;
+    QByteArray Record;
+};
+inline TShortLogParts SplitShortLog(const QString& Short)
+{
+    constexpr char DataKind = 2;
+    QFile F(Short);
+    if (!F.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Demo = F.readAll();
+    int Pos = 0;
+    while (Pos + 2 <= Demo.size() && Demo[Pos] != DataKind)
+        Pos += 2 + quint8(Demo[Pos + 1]);
+    if (Pos + 2 > Demo.size())
+        return {};
+    return {Demo.left(Pos), Demo.mid(Pos, 2 + quint8(Demo[Pos + 1]))};
+}
+
 class TMainSessionFixture : public ::testing::Test
 {
   protected:
