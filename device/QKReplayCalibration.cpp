@@ -55,13 +55,17 @@ void TQKReplayCalibration::CalibrateUpTo(TStage& S, int End) const
 {
     if (S.MakesRecords)
         MakeRecordsUpTo(S, End);
-    // Gaps are skipped as the frames skipped them. The sample in a local:
-    // fewer writes to the shared stages.
+    // Gaps are skipped as the frames skipped them, a chunk's run of records
+    // at a time. The sample in a local: fewer writes to the shared stages.
     TQKDevCompMonitoring* C = S.Channel;
     int Sample = S.Next;
-    for (; Sample < End; ++Sample)
-        if (!C->Record(Sample).Gap)
-            C->Calibrate(Sample);
+    while (Sample < End) {
+        const TMessData* Record = &C->Values.Record(Sample);
+        for (const int RunEnd = std::min(End, Sample + TQKMessDataList::ChunkRunFrom(Sample));
+             Sample < RunEnd; ++Sample, ++Record)
+            if (!Record->Gap)
+                C->Calibrate(Sample);
+    }
     S.Next = Sample;
 }
 

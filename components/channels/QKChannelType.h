@@ -82,9 +82,7 @@ class TQKChannelType : public TQKDevCompMonitoring
 
     static const TMessData* Input(const TQKDevCompMonitoring* Channel, int Sample)
     {
-        if (!Channel || Sample < 1 || Sample >= Channel->RecordEnd())
-            return nullptr;
-        const TMessData& D = Channel->Record(Sample);
-        return D.Gap ? nullptr : &D;
+        const TMessData* D = Channel ? Channel->RecordBelowEnd(Sample) : nullptr;
+        return D && !D->Gap ? D : nullptr;
     }
 };

@@ -36,9 +36,11 @@ void TQKPolynomialChannel::DecodeData(const QByteArray& Data)
 
 void TQKPolynomialChannel::Calibrate(int Sample)
 {
-    if (TMessData* D = MeasuredRecord(Sample))
-        D->Value = Stored(Value(D->Raw1));
-    TQKDevCompMonitoring::Calibrate(Sample);
+    TMessData* D = MeasuredRecord(Sample);
+    if (!D)
+        return TQKDevCompMonitoring::Calibrate(Sample);
+    D->Value = Stored(Value(D->Raw1));
+    AverageMeasurement(*D, Sample);
 }
 
 void TQKPolynomialChannel::RefreshControllingForm()

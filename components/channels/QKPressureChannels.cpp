@@ -59,10 +59,12 @@ void TQKPressureChannel::SendToPressureOut(int Sample)
 
 void TQKPressureChannel::Calibrate(int Sample)
 {
-    if (TMessData* D = MeasuredRecord(Sample))
-        D->Value = Stored(
-            PressureValue(quint16(D->Raw1), quint16(D->Raw2), Coefs(), PressureHasZeroOffset(CompType)));
-    TQKDevCompMonitoring::Calibrate(Sample);
+    TMessData* D = MeasuredRecord(Sample);
+    if (!D)
+        return TQKDevCompMonitoring::Calibrate(Sample);
+    D->Value =
+        Stored(PressureValue(quint16(D->Raw1), quint16(D->Raw2), Coefs(), PressureHasZeroOffset(CompType)));
+    AverageMeasurement(*D, Sample);
 }
 
 void TQKPressureChannel::RefreshControllingForm()

@@ -56,7 +56,9 @@ void TQKComputedChannel::DecodeData(const QByteArray& Data)
 
 void TQKComputedChannel::Calibrate(int Sample)
 {
-    if (TMessData* D = MeasuredRecord(Sample))
-        D->Value = Stored(ComputeValue(Sample));
-    TQKChannelType::Calibrate(Sample);
+    TMessData* D = MeasuredRecord(Sample);
+    if (!D)
+        return TQKChannelType::Calibrate(Sample);
+    D->Value = Stored(ComputeValue(Sample));
+    AverageMeasurement(*D, Sample);
 }

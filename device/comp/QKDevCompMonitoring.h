@@ -52,6 +52,13 @@ class TQKDevCompMonitoring : public TQKDevComp
     virtual QString FormatValue(int Sample) const;
     // Applies the averaging; types compute Value from the raw words first.
     virtual void Calibrate(int Sample);
+    // The averaging of Calibrate for D, the record of a measurement (a sample
+    // below RecordEnd, not a gap), whose value a type has just computed.
+    void AverageMeasurement(TMessData& D, int Sample)
+    {
+        if (FilterNo == 1)
+            D.Value = MovingAverage(Sample);
+    }
     // True for a type whose DecodeData stores the raw words only while the
     // device defers calibration, and whose Calibrate reads nothing but the
     // sample's own record and the same sample of its linked channels.
@@ -132,6 +139,14 @@ class TQKDevCompMonitoring : public TQKDevComp
     const TMessData& Record(int Sample) const
     {
         return RecordsPublished ? Values.Record(Sample) : Values[Sample];
+    }
+    // The record of a sample from 1 to below RecordEnd(), or null: one look
+    // at the end for the checking and the reading, as every computed value
+    // reads its inputs.
+    const TMessData* RecordBelowEnd(int Sample) const
+    {
+        const int End = RecordsPublished ? RecordsPublished->load(std::memory_order_acquire) : Values.Count();
+        return Sample >= 1 && Sample < End ? &Values.Record(Sample) : nullptr;
     }
     void ShowNewSample();
     void UpdateValueWindow();

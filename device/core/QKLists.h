@@ -96,6 +96,9 @@ class TQKMessDataList
     // Begin..End-1 (reserved before; heap chunks are left out): another thread
     // may have their pages made (QKListPrefault.h) while this one adds the records.
     void AppendMappedPieces(int Begin, int End, std::vector<std::pair<char*, size_t>>& Pieces) const;
+    // How many records from Index on lie together in memory where the list
+    // holds them, its count aside: for a thread that may not read the count.
+    static int ChunkRunFrom(int Index) { return int(ChunkStart(ChunkOf(Index) + 1) - Index); }
     // The records from Index on that lie contiguously in memory (up to the
     // end of the list), so long walks need no lookup per point.
     TMessData* Run(int Index, int& RunLength);
