@@ -76,9 +76,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             DebugLog(Display.DebugText);
         ShowBatteryOnComponent(Display);
     }
-    TQKDeviceViews& View = Views();
-    if (View.StatusLED)
-        View.StatusLED->SetState(Led);
+    TQKDeviceViews& Screen = Views();
+    if (Screen.StatusLED)
+        Screen.StatusLED->SetState(Led);
 
     if (((Status & msConfigChanged) || FConfigCheckPending) && !Replaying && DeviceType != DeviceTypeTovr) {
         if (TransactionInFlight()) {
@@ -109,7 +109,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
-    const bool PressureFirst = View.View == vwPressureGraph && PressureComponent;
+    const bool PressureFirst = Screen.View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
     if (FReplayingFrames) {
@@ -132,9 +132,9 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
             C->HandleStatus(Payload);
     }
 
-    View.UpdateViewAfterSample();
+    Screen.UpdateViewAfterSample();
 
-    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && View.Chart && Online)
+    if (RescaleCountdown > 0 && --RescaleCountdown == 0 && Screen.Chart && Online)
         SendMessage(WM_CHART_RESCALE);
 }
 
