@@ -1,35 +1,29 @@
 #include "computed/QKComputedChannel.h"
 
+#include <algorithm>
+
 TQKComputedChannel::TQKComputedChannel(TQKDeviceContext& Device, quint16 Type,
                                        std::initializer_list<TCompLink> Links)
     : TQKChannelType(Device, Type)
 {
-    for (TCompLink L : Links)
-        FLinks.push_back({L, nullptr});
+    FKinds.assign(Links.begin(), Links.end());
 }
 
 bool TQKComputedChannel::SetLink(TCompLink Link, TQKDevComp* Target)
 {
-    for (TLinkSlot& S : FLinks) {
-        if (S.Link != Link)
-            continue;
-        // Inputs are channels; anything else is no input.
-        if (Target && !dynamic_cast<TQKDevCompMonitoring*>(Target))
-            return false;
-        S.Target = Target;
-        // SetLink takes channels only, so the cast needs no check.
-        FChannels[size_t(Link)] = static_cast<TQKDevCompMonitoring*>(Target);
-        return true;
-    }
-    return false;
+    if (std::find(FKinds.begin(), FKinds.end(), Link) == FKinds.end())
+        return false;
+    // Inputs are channels; anything else is no input.
+    auto* Channel = dynamic_cast<TQKDevCompMonitoring*>(Target);
+    if (Target && !Channel)
+        return false;
+    FChannels[size_t(Link)] = Channel;
+    return true;
 }
 
 TQKDevComp* TQKComputedChannel::GetLink(TCompLink Link) const
 {
-    for (const TLinkSlot& S : FLinks)
-        if (S.Link == Link)
-            return S.Target;
-    return nullptr;
+    return FChannels[size_t(Link)];
 }
 
 void TQKComputedChannel::SetTableRange()

@@ -37,12 +37,7 @@ class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
     void FinishSettings();
 
   private:
-    struct TLinkSlot
-    {
-        TCompLink Link;
-        TQKDevComp* Target = nullptr;
-    };
-    std::vector<TLinkSlot> FLinks; // the kinds the type has
-    // The targets as channels by kind: every sample reads its inputs through them.
+    std::vector<TCompLink> FKinds; // the kinds of link the type has
+    // The targets by kind, as channels: every sample reads its inputs through them.
     std::array<TQKDevCompMonitoring*, CompLinkKinds> FChannels{};
 };
