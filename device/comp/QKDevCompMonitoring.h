@@ -145,8 +145,7 @@ class TQKDevCompMonitoring : public TQKDevComp
     // reads its inputs.
     const TMessData* RecordBelowEnd(int Sample) const
     {
-        const int End = RecordsPublished ? RecordsPublished->load(std::memory_order_acquire) : Values.Count();
-        return Sample >= 1 && Sample < End ? &Values.Record(Sample) : nullptr;
+        return Sample >= 1 && Sample < RecordEnd() ? &Values.Record(Sample) : nullptr;
     }
     void ShowNewSample();
     void UpdateValueWindow();

@@ -52,7 +52,7 @@ class TQKMessDataList
     {
         if (FCount >= ChunkStart(FChunkCount))
             AddChunk();
-        N = int(std::min<qint64>(N, ChunkStart(ChunkOf(FCount) + 1) - FCount));
+        N = std::min(N, ChunkRunFrom(FCount));
         TMessData* First = &At(FCount);
         for (int I = 0; I < N; ++I)
             new (First + I) TMessData{};
