@@ -150,12 +150,18 @@ int TQKFileOps::CopyFile(const QString& From, const QString& To)
 
 int TQKFileOps::CopyLink(const QString& From, const QString& To)
 {
+    const QByteArray Target = LinkTarget(From);
+    if (Target.isEmpty())
+        return errno ? errno : EINVAL;
+    return ErrnoOf(::symlink(Target.constData(), Native(To).constData()));
+}
+
+QByteArray TQKFileOps::LinkTarget(const QString& Path) const
+{
     std::vector<char> Target(4096);
-    const ssize_t N = ::readlink(Native(From).constData(), Target.data(), Target.size() - 1);
-    if (N < 0)
-        return errno;
-    Target[size_t(N)] = '\0';
-    return ErrnoOf(::symlink(Target.data(), Native(To).constData()));
+    errno = 0;
+    const ssize_t N = ::readlink(Native(Path).constData(), Target.data(), Target.size() - 1);
+    return N < 0 ? QByteArray() : QByteArray(Target.data(), int(N));
 }
 
 int TQKFileOps::RemoveFile(const QString& Path)

@@ -31,6 +31,8 @@ class TQKFileOps
     virtual int CopyFile(const QString& From, const QString& To);
     // Makes a symbolic link To with the target of the link From.
     virtual int CopyLink(const QString& From, const QString& To);
+    // The target of the link Path as it is stored; empty when it is none.
+    virtual QByteArray LinkTarget(const QString& Path) const;
     virtual int RemoveFile(const QString& Path);
     virtual int RemoveFolder(const QString& Path); // fails unless empty
     virtual int MakeFolder(const QString& Path);   // with missing parents

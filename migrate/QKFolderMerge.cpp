@@ -16,9 +16,63 @@ bool IsInside(const QString& Path, const QString& Folder)
     return Path == Folder || Path.startsWith(Folder + QLatin1Char('/'));
 }
 
+// Where a relative link target leads from the folder of Link.
+QString Resolved(const QString& Link, const QString& Target)
+{
+    return QDir::cleanPath(QFileInfo(Link).path() + QLatin1Char('/') + Target);
+}
+
 } // namespace
 
 void TQKFolderMerge::Move(const QString& From, const QString& To)
+{
+    // Relative links are judged against the whole move: what lies below
+    // From is found below To afterwards.
+    if (FRootFrom.isEmpty()) {
+        FRootFrom = QDir::cleanPath(From);
+        FRootTo = QDir::cleanPath(To);
+        MoveEntry(From, To);
+        FRootFrom.clear();
+        FRootTo.clear();
+        return;
+    }
+    MoveEntry(From, To);
+}
+
+QString TQKFolderMerge::RelativeTarget(const QString& Link) const
+{
+    const QString Target = QFile::decodeName(FOps.LinkTarget(Link));
+    return QDir::isAbsolutePath(Target) ? QString() : Target;
+}
+
+bool TQKFolderMerge::LinkSurvives(const QString& From, const QString& To) const
+{
+    const QString Target = RelativeTarget(From);
+    if (Target.isEmpty())
+        return true;
+    const QString Before = Resolved(From, Target), After = Resolved(To, Target);
+    if (After == Before)
+        return true;
+    return IsInside(Before, FRootFrom) && After == FRootTo + Before.mid(FRootFrom.size());
+}
+
+bool TQKFolderMerge::HoldsLinkLeaving(const QString& Folder, const QString& Root) const
+{
+    for (const QString& Name : QDir(Folder).entryList(AllEntries)) {
+        const QString Path = Folder + QLatin1Char('/') + Name;
+        const TQKEntryKind Kind = FOps.Kind(Path);
+        if (Kind == TQKEntryKind::Folder && HoldsLinkLeaving(Path, Root))
+            return true;
+        if (Kind == TQKEntryKind::Link) {
+            const QString Target = RelativeTarget(Path);
+            if (!Target.isEmpty() && !IsInside(Resolved(Path, Target), Root))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TQKFolderMerge::MoveEntry(const QString& From, const QString& To)
 {
     const TQKEntryKind Kind = FOps.Kind(From);
     switch (Kind) {
@@ -32,7 +86,11 @@ void TQKFolderMerge::Move(const QString& From, const QString& To)
         return;
     case TQKEntryKind::File:
     case TQKEntryKind::Link:
-        if (FOps.Kind(To) != TQKEntryKind::Missing)
+        if (Kind == TQKEntryKind::Link && !LinkSurvives(From, To))
+            FReport.Failed(From, QStringLiteral("a relative link to ") + RelativeTarget(From) +
+                                     QStringLiteral(" that would lead elsewhere from ") + To +
+                                     QStringLiteral("; left where it is"));
+        else if (FOps.Kind(To) != TQKEntryKind::Missing)
             FReport.Kept(To, From);
         else
             MoveSingle(From, To, Kind);
@@ -48,6 +106,16 @@ void TQKFolderMerge::MoveFolder(const QString& From, const QString& To)
     }
     switch (FOps.Kind(To)) {
     case TQKEntryKind::Missing: {
+        // A folder moved whole would take its links to what stays behind
+        // along: then its entries go one by one.
+        if (HoldsLinkLeaving(From, QDir::cleanPath(From))) {
+            if (const int M = FOps.MakeFolder(To)) {
+                FReport.Failed(To, QStringLiteral("cannot create: ") + ErrorText(M));
+                return;
+            }
+            MergeChildren(From, To);
+            return;
+        }
         const int Files = CountFiles(From);
         const int E = FOps.Rename(From, To);
         if (E == 0) {

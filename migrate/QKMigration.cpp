@@ -90,7 +90,12 @@ void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMi
 
     TQKFolderMerge Merge(Ops, Report);
     for (const QString& OldFolder : Places.OldFolders) {
-        const QString Old = QDir::cleanPath(OldFolder);
+        QString Old = QDir::cleanPath(OldFolder);
+        // A link to a folder names that folder; its entries are still moved
+        // as entries, never followed. The link keeps its folder.
+        const bool Named = Ops.Kind(Old) == TQKEntryKind::Link;
+        if (Named)
+            Old = Canonical(Old);
         if (Ops.Kind(Old) != TQKEntryKind::Folder)
             continue;
         if (Canonical(Old) == Canonical(Data)) {
@@ -101,7 +106,7 @@ void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMi
         // An emptied old data folder goes; the program's own folders stay.
         const bool Own = std::any_of(Places.ProgramFolders.begin(), Places.ProgramFolders.end(),
                                      [&](const QString& F) { return Canonical(F) == Canonical(Old); });
-        if (!Own)
+        if (!Own && !Named)
             Ops.RemoveFolder(Old);
     }
 }

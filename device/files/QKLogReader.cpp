@@ -6,6 +6,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 using namespace QKLog;
 
@@ -15,6 +16,37 @@ namespace {
 constexpr qint64 ScanBufferSize = 1 << 16;
 constexpr qint64 MinScanBuffer = 2 * (RecordHeadSize + MaxRecordLength); // a whole record always fits
 constexpr qint64 NoLimit = -1;
+
+// Gaps stand for outages between a file's frames: the writer writes one gap
+// record of at most ten days after a re-connection, and frames follow. So the
+// gaps before a file's first data record may add up to ten days, and every
+// data record allows ten days more; a file of gap records alone never makes
+// the program hold more than ten days of empty samples for a few bytes.
+constexpr qint64 GapAllowance(qint64 DataRecordsBefore)
+{
+    return MaxFileGapSamples * (DataRecordsBefore + 1);
+}
+
+// Each empty sample costs a time stamp and a value of every channel and view:
+// a generous figure for an instrument of many channels.
+constexpr qint64 BytesPerGapSample = 512;
+
+// Nor may a file's gaps take more than a quarter of the machine's memory.
+qint64 MemoryGapBound()
+{
+    static const qint64 Bound = [] {
+        const long Pages = ::sysconf(_SC_PHYS_PAGES), PageSize = ::sysconf(_SC_PAGE_SIZE);
+        if (Pages <= 0 || PageSize <= 0)
+            return MaxFileGapSamples;
+        return std::max(MaxFileGapSamples, qint64(Pages) * PageSize / 4 / BytesPerGapSample);
+    }();
+    return Bound;
+}
+
+qint64 GapBound(qint64 DataRecordsBefore)
+{
+    return std::min(GapAllowance(DataRecordsBefore), MemoryGapBound());
+}
 
 // Walks the records of a file through one buffer, refilled as it empties.
 class TRecordScanner
@@ -98,11 +130,19 @@ QString HeaderFault(const QByteArray& Head)
     if (Head.size() < RecordHeadSize + OfflineHeaderLength || quint8(Head.at(0)) != lrConfig ||
         quint8(Head.at(1)) < OfflineHeaderLength)
         return QStringLiteral("it does not start with a header");
-    for (int I = StartTimeOffset; I < StartTimeOffset + BcdTimeSize; ++I) {
-        const quint8 B = quint8(Head.at(I));
+    int Field[BcdTimeSize] = {}; // ss nn hh dd mm yy cc
+    for (int I = 0; I < BcdTimeSize; ++I) {
+        const quint8 B = quint8(Head.at(StartTimeOffset + I));
         if ((B >> 4) > 9 || (B & 0x0F) > 9)
             return QStringLiteral("its start time is not valid");
+        Field[I] = (B >> 4) * 10 + (B & 0x0F);
     }
+    // A start of 0 (1899-12-30, as protocol files and erased memories have)
+    // is a time like any other; only one that is no date is refused.
+    TDateTime Date = 0, Time = 0;
+    if (!TryEncodeDate(Field[5] + 100 * Field[6], Field[4], Field[3], Date) ||
+        !TryEncodeTime(Field[2], Field[1], Field[0], 0, Time))
+        return QStringLiteral("its start time is not valid");
     return QString();
 }
 
@@ -180,10 +220,6 @@ bool TQKLogReader::ReadHead()
         FMessage = QStringLiteral("The file is not a log: ") + Fault;
         return false;
     }
-    if (FHeader.StartTime <= 0) {
-        FMessage = QStringLiteral("The file is not a log: its start time is not valid");
-        return false;
-    }
     // The configuration records follow the header up to the first other record.
     TRecordScanner scan(*FSource, headSize, limit);
     quint8 kind = 0;
@@ -251,9 +287,10 @@ TQKReplayResult TQKLogReader::ReplayLog(const TDataHandler& OnData, const TGapHa
                 stop("A damaged gap record");
                 break;
             }
-            if (r.GapSamples + samples > MaxFileGapSamples) {
-                stop(QStringLiteral("The gaps of the file add up to more than ten days (%1 samples)")
-                         .arg(MaxFileGapSamples));
+            if (r.GapSamples + samples > GapBound(r.DataRecords)) {
+                stop(QStringLiteral("The gaps of the file add up to more than ten days for each data "
+                                    "record before them (%1 samples)")
+                         .arg(GapBound(r.DataRecords)));
                 break;
             }
             ++r.GapRecords;

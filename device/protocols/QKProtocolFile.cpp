@@ -1,5 +1,7 @@
 #include "protocols/QKProtocolFile.h"
 
+#include "protocols/QKProtocolRows.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,20 @@ QList<qsizetype> ConfigBoundaries(const QByteArray& Data)
     return Ends;
 }
 
+// Rows of the other protocol memories fill Bytes exactly where rows of
+// RowSize would not.
+bool HoldsOtherRows(qsizetype Bytes, int RowSize)
+{
+    constexpr int RowSizes[] = {TProtocolRowSize<P140Row>::Row, TProtocolRowSize<P155Row>::Row,
+                                TProtocolRowSize<P156Row>::Row};
+    if (Bytes <= 0 || Bytes % RowSize == 0)
+        return false;
+    for (int Other : RowSizes)
+        if (Other != RowSize && Bytes % Other == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString QKProtocolFile::FileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo)
@@ -33,6 +49,15 @@ QString QKProtocolFile::FileName(const QString& LogFolder, const QString& Device
     if (LogFolder.isEmpty())
         return {};
     return LogFolder + DeviceName + '_' + QString::number(IdentNo) + Ext;
+}
+
+QString QKProtocolFile::MemoryFileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo,
+                                       quint16 CompType, quint16 FirstType)
+{
+    const QString Name = FileName(LogFolder, DeviceName, IdentNo);
+    if (Name.isEmpty() || CompType == FirstType)
+        return Name;
+    return Name.chopped(int(qstrlen(Ext))) + '_' + QString::number(CompType) + Ext;
 }
 
 QByteArray QKProtocolFile::Header(const TProtocolFileIdentity& Id)
@@ -63,20 +88,33 @@ TProtocolFileContents QKProtocolFile::Parse(const QByteArray& Data, int RowSize,
     // when the file starts with it, else the last boundary that leaves whole
     // rows.
     qsizetype RowsAt = -1;
-    if (!CurrentConfig.isEmpty() && Data.mid(HeaderSize, CurrentConfig.size()) == CurrentConfig &&
-        (Data.size() - HeaderSize - CurrentConfig.size()) % RowSize == 0)
-        RowsAt = HeaderSize + CurrentConfig.size();
+    const bool OwnConfig =
+        !CurrentConfig.isEmpty() && Data.mid(HeaderSize, CurrentConfig.size()) == CurrentConfig;
+    const qsizetype ConfigEnd = HeaderSize + CurrentConfig.size();
     const QList<qsizetype> Ends = ConfigBoundaries(Data);
-    // A saved file holds at least one row; a walk that ran through all the
-    // rows to the end is the last choice.
-    for (qsizetype i = Ends.size() - 1; RowsAt < 0 && i >= 0; --i)
-        if (Data.size() > Ends[i] && (Data.size() - Ends[i]) % RowSize == 0)
-            RowsAt = Ends[i];
-    if (RowsAt < 0 && Ends.last() == Data.size())
-        RowsAt = Ends.last();
+    if (OwnConfig) {
+        // The file's own configuration says where the rows begin: no guessing.
+        if ((Data.size() - ConfigEnd) % RowSize == 0)
+            RowsAt = ConfigEnd;
+    } else {
+        // A saved file holds at least one row; a walk that ran through all
+        // the rows to the end is the last choice.
+        for (qsizetype i = Ends.size() - 1; RowsAt < 0 && i >= 0; --i)
+            if (Data.size() > Ends[i] && (Data.size() - Ends[i]) % RowSize == 0)
+                RowsAt = Ends[i];
+        if (RowsAt < 0 && Ends.last() == Data.size())
+            RowsAt = Ends.last();
+    }
     if (RowsAt < 0) {
-        // Keep what can be read; never rewrite what cannot be placed.
-        RowsAt = Ends.last();
+        // Never rewrite what cannot be placed.
+        RowsAt = OwnConfig ? ConfigEnd : Ends.last();
+        if (HoldsOtherRows(Data.size() - RowsAt, RowSize)) {
+            C.Head = Data.left(RowsAt);
+            C.Message = "The protocol file holds the records of another protocol memory; they are not "
+                        "listed and the file is left unchanged.";
+            return C;
+        }
+        // Keep what can be read.
         C.Message = "The protocol file ends with a part of a record; it is shown as far as it can be read "
                     "and left unchanged.";
     } else {

@@ -34,6 +34,12 @@ inline constexpr int HeaderSize = 14;
 
 // LogFolder + DeviceName + "_" + IdentNo + ".qkp"; empty without a log folder.
 QString FileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo);
+// The file of the protocol memory CompType: FileName for the instrument's
+// first protocol memory (FirstType), so its existing file still opens; every
+// other one keeps its rows of another size in LogFolder + DeviceName + "_" +
+// IdentNo + "_" + CompType + ".qkp".
+QString MemoryFileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo, quint16 CompType,
+                       quint16 FirstType);
 // 01 0C, BCD of the date-time 0, device type, ident number, simulator flag.
 QByteArray Header(const TProtocolFileIdentity& Id);
 // Splits the bytes of a protocol file. The rows start after the file's own

@@ -1,5 +1,7 @@
 #include "sim/QKSimDefaults.h"
 
+#include "comp/QKCompTypeFacts.h"
+
 namespace {
 
 // a pressure calibration: offset, gain, square term and temperature terms
@@ -75,6 +77,10 @@ std::map<quint16, std::vector<float>> SimDefaultCoefficients()
     C[154] = Oxygen(16);
     C[151] = {32768.0f, 32768.0f, 32768.0f, 32768.0f};
     C[164] = {2000.0f, 0.0f, 0.0f, 1.0f, 12.345f, 0.0f, 0.0f, 0.01f, 10.0f, 0.0f, 1020.0f};
+    // As many as the channel takes from a memory header: the type table says.
+    for (auto& [Type, Values] : C)
+        if (const int Count = CoefficientTotalOf(Type); Count > 0)
+            Values.resize(size_t(Count));
     return C;
 }
 

@@ -80,8 +80,10 @@ TQKfo139Controlling::TQKfo139Controlling(TQK139& AComp)
                QMessageBox::Yes;
     };
     ChooseSaveFile = [this](const QString& Folder, const QString& Proposed) {
+        // The overwrite question is the dialog's own, asked once after the choice.
         return QFileDialog::getSaveFileName(this, QString(), Folder + Proposed,
-                                            QStringLiteral("Text (*.txt)"));
+                                            QStringLiteral("Text (*.txt)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     ConfirmWarning = [this](const QString& W) {
         return QMessageBox::warning(this, windowTitle(), W, QMessageBox::Ok | QMessageBox::Cancel) ==

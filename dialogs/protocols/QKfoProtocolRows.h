@@ -5,6 +5,7 @@
 
 #include "base/QKCommandGuard.h"
 #include "comp/QKCommandCodes.h"
+#include "comp/QKCompTypeFacts.h"
 #include "comp/QKDevComp.h"
 #include "comp/QKDeviceContext.h"
 #include "interfaces/QKProtocolHostIntf.h"
@@ -22,8 +23,8 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
 {
   public:
     TQKfoProtocolRows(TQKDevComp& AComp, const QString& ClassName, const QString& HelpTitle)
-        : TQKfoProtocolControlling(AComp, ClassName, HelpTitle), ReadHost(AComp.Device),
-          Reader(ReadHost, AComp.CompType, cmdReadProtocolBlock)
+        : TQKfoProtocolControlling(AComp, ClassName, HelpTitle), OwnType(AComp.CompType),
+          ReadHost(AComp.Device), Reader(ReadHost, AComp.CompType, cmdReadProtocolBlock)
     {
     }
 
@@ -39,7 +40,9 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
     {
         TQKProtocolHostIntf* H = Host();
         ProtocolFileName =
-            H ? QKProtocolFile::FileName(H->LogFolder(), H->DeviceName(), Device().IdentNo()) : QString();
+            H ? QKProtocolFile::MemoryFileName(H->LogFolder(), H->DeviceName(), Device().IdentNo(), OwnType,
+                                               FirstProtocolMemory())
+              : QString();
         if (!Book || Book->FileName != ProtocolFileName) {
             const TProtocolFileIdentity Id{Device().DeviceType(), Device().IdentNo(),
                                            H && H->SimulatorActive()};
@@ -123,6 +126,15 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
     std::unique_ptr<TQKProtocolBook<Row>> Book;
 
   private:
+    // The instrument's first protocol memory in component order.
+    quint16 FirstProtocolMemory() const
+    {
+        for (const TQKDevComp* C : Device().Components())
+            if (InfoLayoutOf(C->CompType) == TInfoLayout::ProtocolMemory)
+                return C->CompType;
+        return OwnType;
+    }
+
     class TWaitCursor
     {
       public:
@@ -130,6 +142,7 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
         ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
     };
 
+    const quint16 OwnType;
     TQKProtocolReadHost ReadHost;
     TQKBlockReader Reader;
     inline static const QList<Row> NoRows;

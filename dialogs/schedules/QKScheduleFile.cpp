@@ -9,6 +9,7 @@
 #include <cmath>
 
 const QString ScheduleSuffix = QStringLiteral("_Schedules.qka");
+const QString StepScheduleSuffix = QStringLiteral("_StepSchedules.qka");
 
 namespace {
 // A record is accepted only with at least this many lines: empty, name, value.

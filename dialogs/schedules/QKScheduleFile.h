@@ -52,5 +52,7 @@ class TQKScheduleFile
 // LogFolder + DeviceName + "_" + IdentNo + Suffix: one file per instrument.
 QString ScheduleFileName(const QString& LogFolder, const QString& DeviceName, quint16 IdentNo,
                          const QString& Suffix);
-// The file that every schedule dialog of one instrument shares.
+// The file that the schedule dialogs of one instrument share.
 extern const QString ScheduleSuffix;
+// The step-schedule dialogs keep records of another length: a file of their own.
+extern const QString StepScheduleSuffix;

@@ -255,7 +255,8 @@ QString TQKfoPressureControlling::ScheduleFile() const
 {
     const TQKScheduleHostIntf* H = FRules.Host();
     return ScheduleFileName(H ? H->LogFolder() : QString(), H ? H->DeviceName() : QString(),
-                            FComp.Device.IdentNo(), ScheduleSuffix);
+                            FComp.Device.IdentNo(),
+                            FRules.Variant.PressureStep ? StepScheduleSuffix : ScheduleSuffix);
 }
 
 bool TQKfoPressureControlling::RunSchedules(bool Save)

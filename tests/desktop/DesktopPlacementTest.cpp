@@ -121,29 +121,13 @@ class DesktopPlacement : public TDialogsMainWindowFixture
         ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
     }
 
-    // A left click on the row's name button, as the operator opens a dialog.
-    void ClickRow(TQKDevComp& C)
-    {
-        const QPoint At = C.BoundsRect().topLeft() + C.NameRect.center();
-        QTest::mouseClick(Main->ComponentsWindow->RowPanel(), Qt::LeftButton, {}, At);
-    }
-
     // Controlling mode, then a click on the row of Type: its dialog once Ready.
     template <class T> T* OpenFromRow(quint16 Type, const std::function<bool(T&)>& Ready)
     {
         Main->acControllingMode->trigger();
-        TQKDevComp* C = Component(Type);
-        if (!QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000) || !C)
+        if (!QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000))
             return nullptr;
-        ClickRow(*C);
-        T* D = nullptr;
-        const bool Open = QTest::qWaitFor(
-            [&] {
-                D = dynamic_cast<T*>(C->ControllingForm);
-                return D && D->isVisible() && Ready(*D);
-            },
-            10000);
-        return Open ? D : nullptr;
+        return TDialogsMainWindowFixture::OpenFromRow<T>(Type, Ready);
     }
 
     // The channel row's right-click entry Caption.

@@ -134,10 +134,12 @@ TEST_F(LogReaderTest, DamagedGapRecordEndsTheReplayKeepingWhatWasRead)
         {Bytes({3, 4, 0, 0x0D, 0x2F, 0x01}), 0, false}, // one more: corrupt
         {Bytes({3, 4, 0xFF, 0xFF, 0xFF, 0xFF}), 0, false},
         {Bytes({3, 3, 0, 0, 1}), 0, false},
-        // Ten days in all are the most a file's gaps may add up to.
         {Bytes({3, 4, 0, 0x06, 0x97, 0x80}) + Bytes({3, 4, 0, 0x06, 0x97, 0x80}), 2, true},
-        {TenDays + Bytes({3, 4, 0, 0, 0, 1}), 1, false},
-        {TenDays + TenDays + TenDays, 1, false},
+        // Ten days, and ten more for each data record before them, are the
+        // most a file's gaps may add up to: here twenty.
+        {TenDays + TenDays, 2, true},
+        {TenDays + TenDays + Bytes({3, 4, 0, 0, 0, 1}), 2, false},
+        {TenDays + TenDays + TenDays, 2, false},
     };
     for (const Case& c : cases) {
         TQKLogReader r;
@@ -146,7 +148,7 @@ TEST_F(LogReaderTest, DamagedGapRecordEndsTheReplayKeepingWhatWasRead)
         EXPECT_EQ(t.Gaps.size(), c.Gaps);
         EXPECT_EQ(t.Result.Complete, c.Complete);
         EXPECT_EQ(t.Result.Message.isEmpty(), c.Complete);
-        EXPECT_LE(t.Result.GapSamples, 864000);
+        EXPECT_LE(t.Result.GapSamples, 2 * 864000);
         EXPECT_EQ(t.Data.size(), c.Complete ? 2u : 1u);
         EXPECT_EQ(t.Data.front(), Bytes({0x40, 90}));
     }

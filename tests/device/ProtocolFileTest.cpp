@@ -183,6 +183,13 @@ TEST_F(ProtocolFile, ADamagedFileIsReportedAndNotMarkedForRewriting)
     EXPECT_FALSE(Part.Sound);
     EXPECT_FALSE(Part.Message.isEmpty());
     EXPECT_EQ(Part.Rows.size(), 2) << "the whole rows are still shown";
+    // Rows of the instrument's other protocol memory are never listed as this one's.
+    const TProtocolFileContents Other = QKProtocolFile::Parse(
+        QKProtocolFile::Header(Id) + Config + QByteArray(25 * TProtocolRowSize<P155Row>::Row, '\x07'),
+        TProtocolRowSize<P140Row>::Row, Config);
+    EXPECT_FALSE(Other.Sound);
+    EXPECT_TRUE(Other.Rows.isEmpty());
+    EXPECT_TRUE(Other.Message.contains("another protocol memory")) << Other.Message.toStdString();
     for (const QByteArray& Bad : {QByteArray(), QByteArray("\x02\x0c"), Good.left(5)}) {
         const TProtocolFileContents C = QKProtocolFile::Parse(Bad, TProtocolRowSize<P140Row>::Row, Config);
         EXPECT_FALSE(C.Sound);

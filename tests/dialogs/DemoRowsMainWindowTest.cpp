@@ -42,12 +42,6 @@ class DemoRowsMainWindow : public TDialogsMainWindowFixture
   protected:
     TQKRowPanel& Rows() { return *qobject_cast<TQKRowPanel*>(Main->ComponentsWindow->RowPanel()); }
 
-    // A left click in the middle of the row's name button, as the operator opens a dialog.
-    void ClickRow(TQKDevComp& C)
-    {
-        QTest::mouseClick(&Rows(), Qt::LeftButton, {}, C.BoundsRect().topLeft() + C.NameRect.center());
-    }
-
     // The component's own dialog once it is shown and has done what it does
     // when opened; null when none came.
     TQKfoControlling* ShownDialogOf(TQKDevComp& C)

@@ -17,6 +17,7 @@
 #include "link/QKDeviceMessages.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "windows/QKfoComponents.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -118,6 +120,49 @@ class TDialogsMainWindowFixture : public ::testing::Test
         if (!Device().Views().ControllingMode)
             Main->acControllingMode->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
+    }
+
+    // A left click on the row's name button, as the operator opens a dialog.
+    void ClickRow(TQKDevComp& C)
+    {
+        QWidget* Rows = Main->ComponentsWindow->RowPanel();
+        QTest::mouseClick(Rows, Qt::LeftButton, {}, C.BoundsRect().topLeft() + C.NameRect.center());
+    }
+    // The dialog a click on the row of Type opens, once it is shown and
+    // Ready; null when it is not within ten seconds.
+    template <class T> T* OpenFromRow(quint16 Type, const std::function<bool(T&)>& Ready)
+    {
+        TQKDevComp* C = Component(Type);
+        if (!C)
+            return nullptr;
+        ClickRow(*C);
+        T* D = nullptr;
+        const bool Open = QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<T*>(C->ControllingForm);
+                return D && D->isVisible() && Ready(*D);
+            },
+            10000);
+        return Open ? D : nullptr;
+    }
+    // Runs Action; the first modal window of class T that it opens is handed
+    // to Answer. False when none opened.
+    template <class T>
+    static bool AnswerModal(const std::function<void()>& Action, std::function<void(T&)> Answer)
+    {
+        bool Seen = false;
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, [&] {
+            auto* W = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!W || Seen || !W->isVisible())
+                return;
+            Seen = true;
+            Poll.stop();
+            Answer(*W);
+        });
+        Poll.start(20);
+        Action();
+        return Seen;
     }
 
     QTemporaryDir Dir;

@@ -22,13 +22,6 @@ namespace {
 class SchedulesMainWindow : public TDialogsMainWindowFixture
 {
   protected:
-    // A left click on the row's name button, as the operator opens a dialog.
-    void ClickRow(TQKDevComp& C)
-    {
-        QWidget* Rows = Main->ComponentsWindow->RowPanel();
-        const QPoint At = C.BoundsRect().topLeft() + C.NameRect.center();
-        QTest::mouseClick(Rows, Qt::LeftButton, {}, At);
-    }
     // The interval dialog once it has read the schedule from the instrument.
     TQKfoIntervalControlling* OpenIntervals()
     {

@@ -133,3 +133,58 @@ TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
     }
     EXPECT_TRUE(QFileInfo::exists(U.DataFolder() + "/Velmora3.INI"));
 }
+
+// Links keep what they point to: a relative one that would lead elsewhere from
+// the data folder is left behind and said so; one whose target moves along
+// moves; a linked old folder names the folder it links to.
+TEST(UpdateProgramTest, LinksKeepWhatTheyPointTo)
+{
+    struct TCase
+    {
+        const char* Name;
+        QStringList Tree;
+        QString Folder; // given on the command line
+        int Exit;
+        QStringList Said;
+        QStringList After; // below the tree, the program's own files left out
+    };
+    const std::vector<TCase> Cases = {
+        {"an old Logfiles that is a relative link",
+         {"copied/Logfiles->realLogs", "copied/realLogs/TRV_7/Online/a.qkl=a", "copied/Velmora3.INI=ini"},
+         "copied",
+         1,
+         {"Logfiles: a relative link to realLogs that would lead elsewhere from "},
+         {"copied/Logfiles->realLogs", "copied/realLogs/TRV_7/Online/a.qkl=a",
+          "home/.local/share/Velmora3/Velmora3.INI=ini"}},
+        {"links in a moved folder",
+         {"copied/Logfiles/TRV_7/Online/a.qkl=a", "copied/Logfiles/TRV_7/latest.qkl->Online/a.qkl",
+          "copied/Logfiles/KLD_1->../../elsewhere/KLD_1", "elsewhere/KLD_1/b.qkl=b"},
+         "copied",
+         1,
+         {"KLD_1: a relative link to ../../elsewhere/KLD_1 that would lead elsewhere"},
+         {"copied/Logfiles/KLD_1->../../elsewhere/KLD_1", "elsewhere/KLD_1/b.qkl=b",
+          "home/.local/share/Velmora3/Logfiles/TRV_7/Online/a.qkl=a",
+          "home/.local/share/Velmora3/Logfiles/TRV_7/latest.qkl->Online/a.qkl"}},
+        {"an old folder named by a link",
+         {"copied/Velmora3.INI=ini", "copied/Logfiles/KLD_1/Online/b.qkl=b", "named->copied"},
+         "named",
+         0,
+         {"Summary: 2 files moved"},
+         {"copied/", "home/.local/share/Velmora3/Logfiles/KLD_1/Online/b.qkl=b",
+          "home/.local/share/Velmora3/Velmora3.INI=ini", "named->copied"}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TInstalledUpdate U;
+        U.Tree.Write(C.Tree);
+        const TRun R = U.Run({U.Tree.Path(C.Folder)});
+        EXPECT_EQ(R.Exit, C.Exit) << R.Out.toStdString() << R.Err.toStdString();
+        for (const QString& S : C.Said)
+            EXPECT_TRUE(R.Out.contains(S)) << R.Out.toStdString();
+        QStringList Left;
+        for (const QString& Line : U.Tree.Read())
+            if (!Line.startsWith("prefix/") && Line != "home/Desktop/")
+                Left << Line;
+        EXPECT_EQ(Left, C.After);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "../../bench/BenchPeakMemory.h"
 #include "MainWindowSessionSupport.h"
+#include "comp/QKCommandCodes.h"
 #include "core/QKFunctions.h"
 
 #include <QDirIterator>
@@ -84,6 +85,33 @@ TEST_F(MainWindowDamagedFiles, ALogOfLongGapsOpensWithinAFewHundredMegabytesAndA
     ASSERT_EQ(Messages.size(), 1) << Messages.join('|').toStdString();
     EXPECT_TRUE(Messages[0].contains("add up to more than ten days")) << Messages[0].toStdString();
     EXPECT_TRUE(Main->acCloseFile->isEnabled());
+    Main->acCloseFile->trigger();
+}
+
+// A long session with two outages of almost six days each: every frame and
+// every empty sample comes back.
+TEST_F(MainWindowDamagedFiles, ALongSessionsLogWithGapsPastTenDaysReplaysWhole)
+{
+    StartSimulation();
+    const auto [Head, First] = SplitShortLog(StopAndClose());
+    ASSERT_FALSE(First.isEmpty());
+    QByteArray Record = First;
+    Record[2] = char(quint8(Record[2]) & ~msConfigChanged);
+    constexpr int Frames = 1000, Outage = 500000;
+    QByteArray Log = Head;
+    for (int Part = 0; Part < 3; ++Part) {
+        for (int I = 0; I < Frames; ++I)
+            Log += Record;
+        if (Part < 2)
+            Log += QByteArray("\x03\x04", 2) + LongToBE(Outage);
+    }
+    const QString Path = Data + "/Logfiles/outages.qkl";
+    ASSERT_TRUE(WriteFile(Path, Log));
+    Messages.clear();
+    Main->ChooseOpenFile = [&](const QString&) { return Path; };
+    Main->acOpenFile->trigger();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    EXPECT_EQ(Device().SampleCount, 3 * Frames + 2 * Outage);
     Main->acCloseFile->trigger();
 }
 

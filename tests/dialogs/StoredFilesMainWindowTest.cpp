@@ -1,0 +1,257 @@
+// Files the dialogs write, as an operator meets them in the real main window:
+// the two protocol memories of the water sampler keep a file each that opens
+// again; offline logs of a memory after a single-range fluorometer carry the
+// right coefficients and open also with the start time an erased memory
+// header gives; the two pressure programming families keep their named
+// schedules apart; a velocity file saved over an existing one is asked about
+// once.
+
+#include "../device/SimTestFiles.h"
+
+#include "DialogsMainWindowFixture.h"
+
+#include "comp/QKDevCompMonitoring.h"
+#include "files/QKLogNames.h"
+#include "memories/QKfo139Controlling.h"
+#include "memories/QKfoDataMemory.h"
+#include "protocols/QKProtocolFile.h"
+#include "protocols/QKProtocolRows.h"
+#include "protocols/QKfoProtocolControlling.h"
+#include "schedules/QKfoPressureControlling.h"
+#include "schedules/QKfoSchedules.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class StoredFilesMainWindow : public TDialogsMainWindowFixture
+{
+  protected:
+    StoredFilesMainWindow()
+        : TDialogsMainWindowFixture({"SIM_ZOV 1207.qks", "SIM_TRV XL 2201.qks", "SIM_PALQ 1104.qks"})
+    {
+    }
+    TDialogMessageReader DialogMessages{Messages};
+
+    // File > Open File of Path, until the file is shown.
+    void OpenFile(const QString& Path)
+    {
+        Main->ChooseOpenFile = [Path](const QString&) { return Path; };
+        Main->acOpenFile->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Replaying && !Device().Busy; }, 20000))
+            << Path.toStdString() << ": " << Messages.join('|').toStdString();
+    }
+    void CloseFile()
+    {
+        Main->acStopSession->trigger();
+        Main->acCloseFile->trigger();
+        QTest::qWait(100);
+    }
+    static void ClickButton(QWidget& W, const QString& Text)
+    {
+        for (QPushButton* B : W.findChildren<QPushButton*>())
+            if (B->text() == Text)
+                QTest::mouseClick(B, Qt::LeftButton);
+    }
+};
+
+TEST_F(StoredFilesMainWindow, TheTwoProtocolMemoriesKeepAFileEachThatOpensAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 1207"));
+    QTest::qWait(200);
+    const QString Base = Device().LogFolder + Device().DeviceName + "_1207";
+    const qint64 Config = Device().ConfigRecords.size();
+    struct TMemory
+    {
+        quint16 Type;
+        int RowSize;
+        QString File;
+        int Rows = 0;
+    };
+    // The first keeps the instrument's file name, so files of earlier sessions open.
+    std::vector<TMemory> Memories = {{140, 464, Base + ".qkp"}, {155, 505, Base + "_155.qkp"}};
+    // The simulator fills only the first memory: the second's file holds
+    // three records of an earlier session.
+    QList<QByteArray> Earlier;
+    for (int K = 1; K <= 3; ++K)
+        Earlier << EncodeRow(StringToP155Row(QByteArray::fromHex("000812") + Bytes({K, 4, 0x26, 0x20})));
+    ASSERT_TRUE(
+        QKProtocolFile::Save(Memories[1].File,
+                             QKProtocolFile::Compose(
+                                 QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords, Earlier))
+            .isEmpty());
+
+    const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
+    // One after the other, and the first once more after the second.
+    for (const int I : {0, 1, 0}) {
+        TMemory& M = Memories[size_t(I)];
+        SCOPED_TRACE(M.Type);
+        auto* D = OpenFromRow<TQKfoProtocolControlling>(M.Type, Listed);
+        ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
+        EXPECT_EQ(D->ProtocolFileName.toStdString(), M.File.toStdString());
+        if (M.Rows)
+            EXPECT_EQ(D->lvFile->topLevelItemCount(), M.Rows) << "the other memory's file garbled it";
+        M.Rows = D->lvFile->topLevelItemCount();
+    }
+    EXPECT_EQ(Memories[0].Rows, 28);
+    EXPECT_EQ(Memories[1].Rows, 3);
+    for (const TMemory& M : Memories)
+        EXPECT_EQ(QFileInfo(M.File).size(), 14 + Config + M.Rows * M.RowSize) << M.File.toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+    CloseFile();
+
+    // Each file opens with File > Open File; its memory's row lists the records from it.
+    for (const TMemory& M : Memories) {
+        SCOPED_TRACE(M.Type);
+        ASSERT_NO_FATAL_FAILURE(OpenFile(M.File));
+        EXPECT_EQ(Device().IdentNo, 1207);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
+        auto* D = OpenFromRow<TQKfoProtocolControlling>(M.Type, Listed);
+        ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
+        EXPECT_EQ(D->lvFile->topLevelItemCount(), M.Rows);
+        CloseFile();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+TEST_F(StoredFilesMainWindow, OfflineLogsOfAMemoryAfterAFluorometerOpenWithTheirCoefficientsAndAnyStartTime)
+{
+    // Pressure, the single-range fluorometer 168, temperature and the data memory 145.
+    const QByteArray File = TSimFileBuilder(7, 2046)
+                                .Listed(105)
+                                .Comp(106, QByteArray::fromHex("060843fa0000"))
+                                .Comp(168, QByteArray::fromHex("0c") + SingleToBE(50.0f))
+                                .Comp(110, QByteArray::fromHex("0ac0000000420c0000"))
+                                .Comp(145, QByteArray::fromHex("010000000080"))
+                                .Bytes();
+    QFile F(Data + "/Simulations/SIM_WLM 2046.qks");
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(File);
+    F.close();
+    CreateMain();
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("WLM 2046"));
+    QTest::qWait(100);
+
+    auto* D = OpenFromRow<TQKfoDataMemory>(145, [](TQKfoDataMemory& M) {
+        return M.lvDir->topLevelItemCount() > 0 && M.buReadChecked->isEnabled();
+    });
+    ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
+    QTest::mouseClick(D->buReadChecked, Qt::LeftButton);
+    const QString Offline = QKLogNames::OfflineFolder(Data, Device().DeviceName, Device().IdentNo);
+    const QStringList Logs = QDir(Offline).entryList({"*.qkl"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(Logs.isEmpty()) << Offline.toStdString() << " " << Messages.join('|').toStdString();
+    CloseFile();
+
+    // The coefficients in the memory header, channel by channel as the channels take them.
+    ASSERT_NO_FATAL_FAILURE(OpenFile(Offline + Logs[0]));
+    const int Samples = Device().SampleCount;
+    EXPECT_GT(Samples, 0);
+    const struct
+    {
+        quint16 Type;
+        std::vector<float> Coefficients;
+    } Channels[] = {{168, {3.0f, 1e-7f}}, {110, {3.0f, 1e-7f, 3e-8f}}};
+    for (const auto& C : Channels) {
+        SCOPED_TRACE(C.Type);
+        auto* Channel = dynamic_cast<TQKDevCompMonitoring*>(Component(C.Type));
+        ASSERT_NE(Channel, nullptr);
+        for (size_t I = 0; I < C.Coefficients.size(); ++I)
+            EXPECT_FLOAT_EQ(Channel->Coefficients[I], C.Coefficients[I]) << "c" << I;
+    }
+    CloseFile();
+
+    // The same log read from a memory whose header time was erased: start time 0.
+    QFile Log(Offline + Logs[0]);
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+    QByteArray Erased = Log.readAll();
+    Log.close();
+    Erased.replace(2, 7, DateTimeToBcd7(0));
+    const QString ErasedPath = Offline + "erased.qkl";
+    QFile Out(ErasedPath);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write(Erased);
+    Out.close();
+    ASSERT_NO_FATAL_FAILURE(OpenFile(ErasedPath));
+    EXPECT_EQ(Device().SessionStart, 0.0);
+    EXPECT_EQ(Device().SampleCount, Samples);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSchedulesInEitherOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TRV XL"));
+    QTest::qWait(200);
+    const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
+    const QStringList Files = {Base + "_Schedules.qka", Base + "_StepSchedules.qka"};
+    TMessageBoxReader Errors;
+    const auto Ready = [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); };
+    // Pressure programming (125) and the one with secondary unlocking (163).
+    const std::vector<std::vector<quint16>> Orders = {{125, 163}, {163, 125}};
+    for (const auto& Order : Orders) {
+        SCOPED_TRACE(Order.front());
+        for (const QString& F : Files)
+            QFile::remove(F);
+        for (const quint16 Type : Order) {
+            SCOPED_TRACE(Type);
+            auto* D = OpenFromRow<TQKfoPressureControlling>(Type, Ready);
+            ASSERT_NE(D, nullptr);
+            EXPECT_TRUE(
+                AnswerModal<TfoSchedules>([&] { QTest::mouseClick(D->buSaveSchedule, Qt::LeftButton); },
+                                          [&](TfoSchedules& W) { ClickButton(W, "&OK"); }))
+                << "Save Schedule opened no window";
+            int Listed = 0;
+            EXPECT_TRUE(
+                AnswerModal<TfoSchedules>([&] { QTest::mouseClick(D->buLoadSchedule, Qt::LeftButton); },
+                                          [&](TfoSchedules& W) {
+                                              Listed = W.ListBox1->count();
+                                              ClickButton(W, "&OK");
+                                          }))
+                << "Load Schedule opened no window";
+            EXPECT_EQ(Listed, 1) << "the schedule just saved";
+        }
+        for (const QString& F : Files)
+            EXPECT_TRUE(QFileInfo::exists(F)) << F.toStdString();
+    }
+    EXPECT_TRUE(Errors.Texts.isEmpty()) << Errors.Texts.join('|').toStdString();
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+TEST_F(StoredFilesMainWindow, SavingASelectedVelocityFileOverAnExistingOneAsksOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("PALQ"));
+    auto* D =
+        OpenFromRow<TQKfo139Controlling>(139, [](TQKfo139Controlling& V) { return V.cbFiles->count() > 0; });
+    ASSERT_NE(D, nullptr);
+    // The operator picks the first file from the list.
+    D->cbFiles->setFocus();
+    QTest::keyClick(D->cbFiles, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return D->buSaveSelectedFile->isEnabled(); }, 10000));
+    const QString Target = Dir.filePath("velocity.txt");
+    QFile Old(Target);
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    Old.write("old\n");
+    Old.close();
+
+    TMessageBoxReader Questions(QMessageBox::Ok);
+    EXPECT_TRUE(AnswerModal<QFileDialog>([&] { QTest::mouseClick(D->buSaveSelectedFile, Qt::LeftButton); },
+                                         [&](QFileDialog& F) {
+                                             // The name pasted, then Enter.
+                                             auto* Name = F.findChild<QLineEdit*>("fileNameEdit");
+                                             ASSERT_NE(Name, nullptr);
+                                             Name->setText(Target);
+                                             QTest::keyClick(Name, Qt::Key_Return);
+                                         }));
+    EXPECT_EQ(Questions.Texts, QStringList{"File already exists.\r\noverride?"});
+    QFile Saved(Target);
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+    EXPECT_NE(Saved.readAll(), QByteArray("old\n")) << "OK saves over the file";
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+} // namespace
