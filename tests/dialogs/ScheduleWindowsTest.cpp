@@ -207,8 +207,8 @@ TEST_F(ScheduleDialogTest, PressureScheduleWithStepIsSavedAndLoadedByName)
         };
     };
     D.buSaveScheduleClick();
-    // The file that every schedule dialog of the instrument shares.
-    const QString File = S.Device.LogFolder + "QKD_123_Schedules.qka";
+    // The step schedules keep records of another length: a file of their own.
+    const QString File = S.Device.LogFolder + "QKD_123_StepSchedules.qka";
     EXPECT_EQ(ReadFile(File), "\r\n300-100\r\n300\r\n60\r\n200\r\n100\r\n");
 
     D.edPressureStep->setText("5");
@@ -217,7 +217,7 @@ TEST_F(ScheduleDialogTest, PressureScheduleWithStepIsSavedAndLoadedByName)
     EXPECT_EQ(D.Edits[0]->text(), "200.00");
     EXPECT_EQ(D.edPressureStep->text(), "60.00");
     EXPECT_EQ(D.edPressureStep->FontColor(), QColor(Qt::red));
-    EXPECT_FALSE(QFile::exists(S.Device.LogFolder + "QKD_123_StepSchedules.qka"));
+    EXPECT_FALSE(QFile::exists(S.Device.LogFolder + "QKD_123_Schedules.qka"));
 
     D.buSendItClick();
     EXPECT_EQ(Infos, QStringList{"Programming succeeded"});

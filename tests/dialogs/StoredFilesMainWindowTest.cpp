@@ -246,6 +246,9 @@ TEST_F(StoredFilesMainWindow, SavingASelectedVelocityFileOverAnExistingOneAsksOn
                                              ASSERT_NE(Name, nullptr);
                                              Name->setText(Target);
                                              QTest::keyClick(Name, Qt::Key_Return);
+                                             // Still open: a question kept it so.
+                                             if (F.isVisible())
+                                                 F.reject();
                                          }));
     EXPECT_EQ(Questions.Texts, QStringList{"File already exists.\r\noverride?"});
     QFile Saved(Target);
