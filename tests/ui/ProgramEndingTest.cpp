@@ -198,7 +198,7 @@ TEST(ProgramEnding, ASignalOrExitWhileTheConfigurationIsReadLeavesNoFilesAndNoIn
         {"SIGTERM during a slow read-out", SIGTERM, "connect", 300, 0},
         {"SIGHUP during a slow read-out", SIGHUP, "connect", 300, 0},
         {"Ctrl-C during a slow read-out", SIGINT, "connect", 300, 0},
-        {"Exit while the instrument refuses a query every time", 0, "connect,wait 4,exit", 20, 110},
+        {"Exit while the instrument refuses a query every time", 0, "connect,wait 10,exit", 20, 110},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
