@@ -96,7 +96,14 @@ class TQKDevice : public TQKTransactionEngine
     // The program is ending: every wait, search, connect loop and recovery
     // stops at once and no command is sent any more.
     void BeginEnding();
-    bool Ending() const override { return FEnding; }
+    bool Ending() const { return FEnding; }
+    // The operator cancelled the connect (its search window's Cancel): the
+    // search or configuration read-out that runs stops, and the connect ends
+    // without an instrument.
+    void CancelConnect();
+    // ConnectUntilConfigured runs.
+    bool Connecting() const { return FConnecting; }
+    bool CommandsHalted() const override { return FEnding || FConnectCancelled; }
 
     // ================= identity =================
     quint16 DeviceType = 0;
@@ -365,11 +372,23 @@ class TQKDevice : public TQKTransactionEngine
     void RecoverAfterSearch(const QByteArray& Frame, qint64 GapStart, int WrapCount, bool& Retry);
     void ShowBatteryOnComponent(const TQKBatteryDisplay& Display);
     void EndSessionAfterCancel();
+    // A connect that found no instrument, or was cancelled, leaves the port closed.
+    void EndConnectWithoutInstrument();
+    // ResetDevice after a configuration read-out that did not finish.
+    void ResetAfterPartialRead();
+    void EndConnectWindow();
+    // Which configuration query failed, and how (a command's result).
+    QString ReadOutFailureText(const QByteArray& Frame, int Result) const;
     bool ReconnectAllowed() const;
     std::unique_ptr<TQKDeviceContextAdapter> FContext;
     bool FInSearch = false;
     TQKSearchDevice* FActiveSearch = nullptr;
     bool FEnding = false;
+    bool FConnecting = false;
+    bool FConnectCancelled = false;
+    // Why the instrument is searched for again (a failed configuration
+    // query): the next search shows it first.
+    QString FSearchReason;
     bool FReadingConfiguration = false;
     bool FInReset = false;
     bool FFirstBatterySample = true;

@@ -113,6 +113,7 @@ bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
     if (WithEvents)
         OnEvent = [this](quint8 Kind, TDateTime Elapsed) { SearchEvent(Kind, Elapsed); };
     Search.Init(StartTick, ComPort, Serial.get(), OnEvent, [this] { return ProbeDevice(); });
+    Search.LeadStatus = std::exchange(FSearchReason, QString());
     FInSearch = true;
     // Searches may nest (a recovery inside a connect): the inner one is cancelled first.
     TQKSearchDevice* const Outer = std::exchange(FActiveSearch, &Search);
@@ -128,7 +129,32 @@ bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
     FInSearch = false;
     if (WrapCount)
         *WrapCount = Search.WrapCount;
-    return Found && !FEnding;
+    return Found && !CommandsHalted();
+}
+
+void TQKDevice::EndConnectWithoutInstrument()
+{
+    Comments().EnableSetComment(true);
+    Serial->Close();
+    Serial->OnData = nullptr;
+    SetOnline(false);
+    Busy = false;
+}
+
+void TQKDevice::ResetAfterPartialRead()
+{
+    // No operator could change the components of a configuration that was
+    // not read to its end: the settings they would write on going are the
+    // defaults of an instrument never configured, and are not kept.
+    TQKIniFile* const Settings = std::exchange(IniFile, nullptr);
+    ResetDevice();
+    IniFile = Settings;
+}
+
+void TQKDevice::EndConnectWindow()
+{
+    if (TQKSearchDialogHost* Host = SearchDialogHost())
+        Host->EndConnect();
 }
 
 void TQKDevice::SearchAndConfigure()
@@ -137,11 +163,7 @@ void TQKDevice::SearchAndConfigure()
     RxBuffer.clear();
     DeviceConnected = RunSearch(0, false, nullptr);
     if (!DeviceConnected) {
-        Comments().EnableSetComment(true);
-        Serial->Close();
-        Serial->OnData = nullptr;
-        SetOnline(false);
-        Busy = false;
+        EndConnectWithoutInstrument();
         BringValueWindowsToFront();
         return;
     }
@@ -160,6 +182,8 @@ void TQKDevice::SearchAndConfigure()
         return;
     }
     ConfigOK = true;
+    // Configured: the session starts without the search window.
+    EndConnectWindow();
     MonitoringAllowed = false;
     if (IsControllingDeviceType(DeviceType)) {
         Comments().EnableSetComment(false);
@@ -188,10 +212,27 @@ void TQKDevice::SearchAndConfigure()
 void TQKDevice::ConnectUntilConfigured()
 {
     DebugLog(QStringLiteral("Connect bis KonfigOK Start"));
-    do {
-        ResetDevice();
+    FConnecting = true;
+    FConnectCancelled = false;
+    // One search window for the whole connect: between its searches it stays
+    // up, so that its Cancel ends the connect at any time.
+    if (TQKSearchDialogHost* Host = SearchDialogHost())
+        Host->BeginConnect([this] { CancelConnect(); });
+    ResetDevice();
+    SearchAndConfigure();
+    while (!ConfigOK && DeviceConnected && !CommandsHalted()) {
+        ResetAfterPartialRead();
         SearchAndConfigure();
-    } while (!ConfigOK && DeviceConnected && !FEnding);
+    }
+    EndConnectWindow();
+    FConnecting = false;
+    if (!ConfigOK && CommandsHalted()) {
+        // Cancelled or ended: nothing of a configuration read in part is kept.
+        ResetAfterPartialRead();
+        EndConnectWithoutInstrument();
+    }
+    FConnectCancelled = false;
+    FSearchReason.clear();
     DebugLog(QStringLiteral("Connect bis KonfigOK End"));
 }
 
@@ -213,6 +254,12 @@ void TQKDevice::ReadConfiguration()
     FReadingConfiguration = true;
     BuildComponents(Reply);
     FReadingConfiguration = false;
+    // Cut short by the program's end or the operator's cancel, whose
+    // commands fail without a recovery: what was read is no configuration.
+    if (CommandsHalted()) {
+        ConfigAborted = true;
+        return;
+    }
     UpdateInfoPanel();
 }
 

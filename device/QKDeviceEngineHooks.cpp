@@ -27,6 +27,15 @@ void TQKDevice::BeginEnding()
         FActiveSearch->Cancel();
 }
 
+void TQKDevice::CancelConnect()
+{
+    if (!FConnecting)
+        return;
+    FConnectCancelled = true;
+    if (FActiveSearch)
+        FActiveSearch->Cancel();
+}
+
 bool TQKDevice::ConfigReadOutAborted() const
 {
     // Once a recovery ran during the configuration read-out, the read-out

@@ -24,17 +24,43 @@ constexpr int DeviceTypeTovr = 15;
 constexpr double SecondsPerDay = 86400.0;
 const QString CommentTimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 
+// What the last try of a failed command met, as the search window says it.
+QString FailureVerb(int Result)
+{
+    switch (Result) {
+    case trUnexpectedReply:
+        return QStringLiteral("refused");
+    case trTimeout:
+        return QStringLiteral("did not answer");
+    default:
+        return QStringLiteral("garbled the reply to");
+    }
+}
+
 } // namespace
+
+QString TQKDevice::ReadOutFailureText(const QByteArray& Frame, int Result) const
+{
+    // Frame: length, address, code, arguments, checksum.
+    const quint16 Address = GetWordBE(Frame, 2);
+    const QString Who = Address == DeviceType ? QStringLiteral("The instrument")
+                                              : QStringLiteral("Component %1").arg(Address);
+    return QStringLiteral("%1 %2 the configuration query %3.")
+        .arg(Who, FailureVerb(Result))
+        .arg(GetByte(Frame, 4));
+}
 
 void TQKDevice::SerialTransmitError(const QByteArray& Frame)
 {
     DebugLog(QStringLiteral("SerialTransmitError Start"));
-    if (!NotInRecovery || FEnding) {
+    if (!NotInRecovery || CommandsHalted()) {
         DebugLog(QStringLiteral("SerialTransmitError Exit"));
         return;
     }
     NotInRecovery = false;
     ConfigAborted = true;
+    if (!ConfigOK)
+        FSearchReason = ReadOutFailureText(Frame, TransferResult);
     if (DeviceType == DeviceTypeTovr)
         StatusGuard.store(0);
     const TDateTime Now = SessionStart + SampleCount / SecondsPerDay;

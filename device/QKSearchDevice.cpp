@@ -168,6 +168,11 @@ void TQKSearchDevice::Start()
     QCoreApplication::processEvents();
     WrapCount = 0;
     Found = false;
+    if (!LeadStatus.isEmpty()) {
+        if (FUi)
+            FUi->SetStatusText(LeadStatus);
+        Wait(StatusShowMs);
+    }
     SelectStartPort();
     qint64 LastTick = Clock.TickMs();
     bool FirstPass = true;

@@ -58,6 +58,8 @@ class TQKSearchDevice
     // The Cancel button.
     void Cancel();
 
+    // Shown for StatusShowMs before the first probe: why the search runs again.
+    QString LeadStatus;
     bool Found = false;
     bool Cancelled = false;
     bool WaitFlag = false;
@@ -83,6 +85,11 @@ class TQKSearchDialogHost
   public:
     virtual ~TQKSearchDialogHost() = default;
     virtual bool ExecSearch(TQKSearchDevice& Search) = 0;
+    // A connect, which may search several times: one window runs all its
+    // searches and stays up between them (while the configuration is read);
+    // its Cancel calls OnCancel, also between the searches.
+    virtual void BeginConnect(std::function<void()> OnCancel) = 0;
+    virtual void EndConnect() = 0;
 };
 
 // The user interface registers its dialog; null runs every search headless.

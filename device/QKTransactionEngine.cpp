@@ -98,7 +98,7 @@ TQKSim& TQKTransactionEngine::Simulator()
 
 int TQKTransactionEngine::SendCommand(const QByteArray& Payload)
 {
-    if (Ending() || ConfigReadOutAborted()) {
+    if (CommandsHalted() || ConfigReadOutAborted()) {
         LastReply.clear();
         TransferResult = trTimeout;
         return TransferResult;
@@ -155,8 +155,8 @@ void TQKTransactionEngine::SendWithRetries(const QByteArray& Frame)
             break;
         }
         LEDsOff();
-        if (Ending())
-            break; // neither tried again nor recovered: the program ends
+        if (CommandsHalted())
+            break; // neither tried again nor recovered
         ++RetryCount;
     }
     PendingRequest = NoPendingRequest;
@@ -185,7 +185,7 @@ bool TQKTransactionEngine::AwaitReply()
     ++FWaitDepth;
     const qint64 Deadline = Clock.TickMs() + ReplyTimeoutMs;
     qint64 Now = Clock.TickMs();
-    while (WaitingForReply && Now < Deadline && !Ending()) {
+    while (WaitingForReply && Now < Deadline && !CommandsHalted()) {
         Now = Clock.TickMs();
         Clock.SleepMs(WaitStepMs);
         QCoreApplication::processEvents();

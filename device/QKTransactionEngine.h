@@ -134,8 +134,9 @@ class TQKTransactionEngine
     void ResumeWatchdog();
 
     // ================= hooks into the device =================
-    // The program is ending: no command is sent and no wait goes on.
-    virtual bool Ending() const = 0;
+    // The program is ending or the operator cancelled the connect: no command
+    // is sent, no wait goes on and nothing is tried again.
+    virtual bool CommandsHalted() const = 0;
     // Session recovery after three failed tries (also WM_DATA_MISSING without a port).
     virtual void SerialTransmitError(const QByteArray& Frame) = 0;
     // Writes the queued data frames to the log.

@@ -163,6 +163,9 @@ bool TQKIniFile::EndUpdate()
 
 bool TQKIniFile::Save()
 {
+    // Settings held in memory only (no file named): nothing to write to.
+    if (FFileName.isEmpty())
+        return false;
     std::string Text;
     if (FImpl->Ini.Save(Text) < 0)
         return false;

@@ -2,14 +2,17 @@
 // simulation's components, answered by the simulator core) on the far end of
 // a pseudo-terminal whose path is the "ComPort" setting, no port list of the
 // test's own. The instrument damages one frame and then falls silent for
-// 12 s; the session goes on in one log with one gap record. Further: a file
-// that is no log is refused, and SIGTERM ends a simulation with its log
-// complete.
+// 12 s; the session goes on in one log with one gap record. Further: an
+// instrument that refuses one of its configuration queries every time is
+// left through the search window's Cancel, a file that is no log is refused,
+// and SIGTERM ends a simulation with its log complete.
 
 #include "../device/LogTestLayout.h"
 #include "EventLoopSupport.h"
+#include "PtyCtd.h"
 
 #include "QKComponentTypes.h"
+#include "comp/QKCommandCodes.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevComp.h"
 #include "core/QKIniFile.h"
@@ -17,8 +20,7 @@
 #include "main/QKEndSignals.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
-#include "sim/QKSimCore.h"
-#include "sim/QKSimFileReader.h"
+#include "windows/QKfoSearchDevice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,23 +29,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <atomic>
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-constexpr int SilenceMs = 12000;
 
 // Runs the event loop until Condition holds or TimeoutMs has passed.
 template <typename TCondition> bool PumpUntil(TCondition Condition, int TimeoutMs)
@@ -57,147 +51,6 @@ template <typename TCondition> bool PumpUntil(TCondition Condition, int TimeoutM
     }
     return true;
 }
-
-QString DemoCtd()
-{
-    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
-}
-
-// The instrument: its own thread, answering every whole command frame with
-// the simulator core's reply and sending a data frame each second once the
-// stream was started. After DamageFrame frames it damages one; after
-// SilentAfter frames it says nothing for SilenceMs and then, like an
-// instrument that lost its link, waits for the stream to be started again.
-class TPtyCtd
-{
-  public:
-    int DamageFrame = 4;
-    int SilentAfter = 7;
-
-    bool Open(QString& SlavePath, QString& Message)
-    {
-        TQKSimConfig Config;
-        if (!LoadSimFileFromPath(DemoCtd(), Config, Message))
-            return false;
-        Core.ApplyConfig(Config, 0);
-        Core.StartRun(0);
-        FMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        const char* Name = FMaster >= 0 && ::grantpt(FMaster) == 0 && ::unlockpt(FMaster) == 0
-                               ? ::ptsname(FMaster)
-                               : nullptr;
-        if (!Name)
-            return false;
-        SlavePath = QString::fromLocal8Bit(Name);
-        FSlave = ::open(Name, O_RDWR | O_NOCTTY | O_NONBLOCK);
-        termios Raw{};
-        if (FSlave < 0 || ::tcgetattr(FSlave, &Raw) != 0)
-            return false;
-        ::cfmakeraw(&Raw);
-        ::tcsetattr(FSlave, TCSANOW, &Raw);
-        FThread = std::thread([this] { Run(); });
-        return true;
-    }
-    ~TPtyCtd()
-    {
-        FStop = true;
-        if (FThread.joinable())
-            FThread.join();
-        if (FSlave >= 0)
-            ::close(FSlave);
-        if (FMaster >= 0)
-            ::close(FMaster);
-    }
-
-    // The payloads of the intact frames sent, in order (what the log must hold).
-    std::vector<QByteArray> Payloads() const
-    {
-        std::lock_guard<std::mutex> L(FLock);
-        return FPayloads;
-    }
-    qint64 LastBeforeSilenceMs() const { return FLastBefore.load(); }
-    qint64 FirstAfterSilenceMs() const { return FFirstAfter.load(); }
-    int FramesSent() const { return FSent.load(); }
-    bool SilenceOver() const { return FFirstAfter.load() > 0; }
-
-  private:
-    void Run()
-    {
-        QElapsedTimer Clock;
-        Clock.start();
-        QByteArray In;
-        qint64 NextFrame = -1;
-        qint64 SilentUntil = -1;
-        while (!FStop) {
-            pollfd P{FMaster, POLLIN, 0};
-            ::poll(&P, 1, 10);
-            char Buf[512];
-            for (ssize_t N; (N = ::read(FMaster, Buf, sizeof Buf)) > 0;)
-                In.append(Buf, int(N));
-            const qint64 Now = Clock.elapsed();
-            const bool Silent = SilentUntil >= 0 && Now < SilentUntil;
-            if (SilentUntil >= 0 && !Silent && Core.DataRunning) {
-                Core.DataRunning = false; // the link was lost: started again by the program
-                SilentUntil = -2;
-            }
-            while (!In.isEmpty() && In.size() >= quint8(In.at(0))) {
-                const int L = std::max(1, int(quint8(In.at(0))));
-                const QByteArray Frame = In.left(L);
-                In.remove(0, L);
-                if (Silent)
-                    continue;
-                const bool WasRunning = Core.DataRunning;
-                // Already a whole frame, length and checksum included.
-                const QByteArray Reply = Core.HandleCommand(Frame, 0);
-                if (!Reply.isEmpty())
-                    Write(Reply);
-                if (!WasRunning && Core.DataRunning)
-                    NextFrame = Now + 1000;
-            }
-            if (Silent || !Core.DataRunning || NextFrame < 0 || Now < NextFrame)
-                continue;
-            NextFrame += 1000;
-            QByteArray Frame = Core.Tick();
-            if (Frame.isEmpty())
-                continue;
-            const int Count = ++FSent;
-            {
-                std::lock_guard<std::mutex> L(FLock);
-                FPayloads.push_back(Core.LastDataFrame.mid(3));
-            }
-            if (SilentUntil == -2 && FFirstAfter.load() == 0)
-                FFirstAfter = Now;
-            if (Count == DamageFrame)
-                Frame[Frame.size() - 1] = char(Frame.at(Frame.size() - 1) + 1);
-            Write(Frame);
-            if (Count == SilentAfter) {
-                FLastBefore = Now;
-                SilentUntil = Now + SilenceMs;
-            }
-        }
-    }
-    void Write(const QByteArray& B)
-    {
-        qsizetype Done = 0;
-        while (Done < B.size() && !FStop) {
-            const ssize_t N = ::write(FMaster, B.constData() + Done, size_t(B.size() - Done));
-            if (N > 0)
-                Done += N;
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    TQKSimCore Core;
-    int FMaster = -1;
-    int FSlave = -1;
-    std::thread FThread;
-    std::atomic<bool> FStop{false};
-    std::atomic<int> FSent{0};
-    std::atomic<qint64> FLastBefore{0};
-    std::atomic<qint64> FFirstAfter{0};
-    mutable std::mutex FLock;
-    std::vector<QByteArray> FPayloads;
-};
 
 // The main window as the program starts it, on a fresh data folder.
 class MainWindowInstrument : public ::testing::Test
@@ -224,6 +77,16 @@ class MainWindowInstrument : public ::testing::Test
         Main->show();
         return *Main;
     }
+    // The instrument on the port the settings name, before the window starts.
+    bool Plug(TPtyCtd& Ctd, QString& Port) const
+    {
+        QString Why;
+        if (!Ctd.Open(Port, Why))
+            return false;
+        TQKIniFile Ini(Data + "/Velmora3.INI");
+        Ini.WriteString("Main", "ComPort", Port);
+        return true;
+    }
     QString LogOf(TfoMain& M) const { return M.Device().LogFolder + M.Device().LogFileName + ".qkl"; }
     static std::vector<LogLayout::TRawRecord> DataAndGaps(const QString& Log)
     {
@@ -246,13 +109,9 @@ class MainWindowInstrument : public ::testing::Test
 TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWithOneGap)
 {
     TPtyCtd Ctd;
-    QString Port, Why;
-    if (!Ctd.Open(Port, Why))
-        GTEST_SKIP() << "no pseudo-terminal or demo simulation: " << Why.toStdString();
-    {
-        TQKIniFile Ini(Data + "/Velmora3.INI");
-        Ini.WriteString("Main", "ComPort", Port);
-    }
+    QString Port;
+    if (!Plug(Ctd, Port))
+        GTEST_SKIP() << "no pseudo-terminal or demo simulation";
     TfoMain& M = Create();
     ASSERT_EQ(M.Device().ComPort, Port);
 
@@ -277,7 +136,7 @@ TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWith
 
     // Through the damaged frame and the silence, then a few frames more.
     ASSERT_TRUE(PumpUntil([&] { return Ctd.SilenceOver() && Ctd.FramesSent() >= Ctd.SilentAfter + 4; },
-                          Ctd.SilentAfter * 1000 + SilenceMs + 20000));
+                          Ctd.SilentAfter * 1000 + TPtyCtd::SilenceMs + 20000));
     QTest::qWait(1500);
     M.acStopSession->trigger();
     EXPECT_FALSE(M.Device().Measuring);
@@ -306,6 +165,60 @@ TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWith
     EXPECT_EQ(Logged, Sent) << "every frame once, in order, the damaged one asked for again";
     const double Missed = double(Ctd.FirstAfterSilenceMs() - Ctd.LastBeforeSilenceMs()) / 1000.0 - 1.0;
     EXPECT_NEAR(double(GapCount), Missed, 1.5);
+}
+
+TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughTheSearchWindowsCancel)
+{
+    TPtyCtd Ctd;
+    Ctd.QueryDelayMs = 20;
+    Ctd.RefusedAddress = 110;
+    Ctd.RefusedCode = cmdGetCoefficient;
+    QString Port;
+    if (!Plug(Ctd, Port))
+        GTEST_SKIP() << "no pseudo-terminal or demo simulation";
+    TfoMain& M = Create();
+
+    // The operator watches the search window and, once the instrument refused
+    // in two read-outs, presses Cancel while a third one waits for a reply.
+    QStringList Shown;
+    bool Pressed = false;
+    QTimer Operator;
+    QObject::connect(&Operator, &QTimer::timeout, [&] {
+        auto* W = qobject_cast<TQKfoSearchDevice*>(QApplication::activeModalWidget());
+        if (!W)
+            return;
+        if (!Shown.contains(W->Label1->text()))
+            Shown << W->Label1->text();
+        if (!Pressed && Ctd.Refusals() >= 6 && Ctd.QueryPending()) {
+            Pressed = true;
+            QTest::mouseClick(W->buClose, Qt::LeftButton);
+        }
+    });
+    Operator.start(5);
+    // Not left: the program's end stops the connect, so that the test fails instead of hanging.
+    QTimer Escape;
+    Escape.setSingleShot(true);
+    QObject::connect(&Escape, &QTimer::timeout, [&M] { M.Device().BeginEnding(); });
+    Escape.start(40000);
+    M.acConnect->trigger();
+    Operator.stop();
+    Escape.stop();
+
+    ASSERT_TRUE(Pressed) << "the search window was up while the configuration was read";
+    EXPECT_FALSE(M.Device().Ending()) << "left through Cancel";
+    EXPECT_TRUE(Shown.contains("Component 110 refused the configuration query 4."))
+        << Shown.join(" | ").toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(M.Device().DeviceConnected);
+    EXPECT_FALSE(M.Device().Busy);
+    EXPECT_TRUE(M.Device().Components.empty());
+    EXPECT_TRUE(M.acConnect->isEnabled());
+    EXPECT_FALSE(M.acStopSession->isEnabled());
+    const int Queries = Ctd.Queries();
+    QTest::qWait(1500);
+    EXPECT_EQ(Ctd.Queries(), Queries) << "not searched for any more";
+    EXPECT_EQ(QDir(Data + "/Logfiles").entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(M.close()) << "the program can be left";
 }
 
 TEST_F(MainWindowInstrument, AFileThatIsNoLogIsRefusedAndLeavesTheRecentFiles)

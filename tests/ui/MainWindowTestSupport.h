@@ -66,6 +66,7 @@ class TRecordingOps : public TQKMainDeviceOps
             Device->BeginEnding();
     }
     bool Busy() const override { return Device && Device->Busy; }
+    bool Connecting() const override { return Device && Device->Connecting(); }
     bool Connected() const override { return Device && Device->DeviceConnected; }
     bool ControllingMode() const override { return Device && Device->Views().ControllingMode; }
     bool MonitoringAllowed() const override { return Device && Device->MonitoringAllowed; }

@@ -76,6 +76,11 @@ bool TQKDeviceOps::Busy() const
     return FDevice.Busy;
 }
 
+bool TQKDeviceOps::Connecting() const
+{
+    return FDevice.Connecting();
+}
+
 bool TQKDeviceOps::Connected() const
 {
     return FDevice.DeviceConnected;

@@ -24,6 +24,7 @@ class TQKDeviceOps : public TQKMainDeviceOps
     void SetSimFile(const QString& FileName) override;
     void BeginEnding() override;
     bool Busy() const override;
+    bool Connecting() const override;
     bool Connected() const override;
     bool ControllingMode() const override;
     bool MonitoringAllowed() const override;

@@ -29,6 +29,8 @@ class TQKMainDeviceOps
     virtual void BeginEnding() = 0;
     // The device's state the actions follow.
     virtual bool Busy() const = 0;
+    // A connect searches or reads the configuration.
+    virtual bool Connecting() const = 0;
     virtual bool Connected() const = 0;
     virtual bool ControllingMode() const = 0;
     virtual bool MonitoringAllowed() const = 0;

@@ -299,6 +299,14 @@ void TfoMain::closeEvent(QCloseEvent* Event)
         Event->accept();
         return;
     }
+    if (!FNoQuestions && FOps->Connecting()) {
+        // A connect, also one that searches again and again for an instrument
+        // whose configuration cannot be read, ends with the program: once its
+        // command has ended, outside this close.
+        Event->ignore();
+        QTimer::singleShot(0, this, [this] { EndWithoutQuestions(); });
+        return;
+    }
     if (!FNoQuestions && (FOps->Busy() || !FOps->SaveManipulatedFile())) {
         Event->ignore();
         return;

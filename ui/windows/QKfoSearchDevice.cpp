@@ -9,8 +9,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TQKfoSearchDevice::TQKfoSearchDevice(TQKSearchDevice& Search, QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FSearch(Search)
+TQKfoSearchDevice::TQKfoSearchDevice(TQKSearchDevice& Search, QWidget* Parent) : TQKfoSearchDevice(Parent)
+{
+    FSearch = &Search;
+    Search.SetUi(this);
+}
+
+TQKfoSearchDevice::TQKfoSearchDevice(std::function<void()> OnCancel, QWidget* Parent)
+    : TQKfoSearchDevice(Parent)
+{
+    FOnCancel = std::move(OnCancel);
+}
+
+TQKfoSearchDevice::TQKfoSearchDevice(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Searching for external Device ..."));
     setModal(true);
@@ -38,8 +50,18 @@ TQKfoSearchDevice::TQKfoSearchDevice(TQKSearchDevice& Search, QWidget* Parent)
     Layout->addWidget(Label1);
     Layout->addWidget(ProgressBar1);
     Layout->addLayout(Row);
+}
 
-    FSearch.SetUi(this);
+bool TQKfoSearchDevice::RunSearch(TQKSearchDevice& Search)
+{
+    FSearch = &Search;
+    Search.SetUi(this);
+    FRunning = true;
+    Search.Start();
+    FRunning = false;
+    Search.SetUi(nullptr);
+    FSearch = nullptr;
+    return Search.Found;
 }
 
 void TQKfoSearchDevice::SetStatusText(const QString& Text)
@@ -70,7 +92,11 @@ void TQKfoSearchDevice::HidePorts()
 void TQKfoSearchDevice::buCloseClick()
 {
     buClose->setEnabled(false);
-    FSearch.Cancel();
+    if (FOnCancel) {
+        FOnCancel(); // the connect ends and takes the dialog down
+        return;
+    }
+    FSearch->Cancel();
     if (!FRunning)
         done(QDialog::Rejected);
 }
@@ -84,7 +110,7 @@ void TQKfoSearchDevice::reject()
 void TQKfoSearchDevice::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
-    if (FStarted)
+    if (FStarted || FOnCancel)
         return;
     FStarted = true;
     // The search runs once the dialog is on the screen.
@@ -94,8 +120,8 @@ void TQKfoSearchDevice::showEvent(QShowEvent* Event)
 void TQKfoSearchDevice::Start()
 {
     FRunning = true;
-    FSearch.Start();
+    FSearch->Start();
     FRunning = false;
-    FSearch.SetUi(nullptr);
-    done(FSearch.Found ? QDialog::Accepted : QDialog::Rejected);
+    FSearch->SetUi(nullptr);
+    done(FSearch->Found ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -3,10 +3,13 @@
 // progress, the port being tried) and lets the operator cancel it. The loop
 // itself is the device layer's TQKSearchDevice; the dialog starts it once it
 // is shown and closes with OK when the instrument was found.
+// For a connect, one dialog runs every search of it (RunSearch) and stays up
+// between them: its Cancel then ends the whole connect.
 
 #include "QKSearchDevice.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -22,6 +25,10 @@ class TQKfoSearchDevice : public QDialog, public TQKSearchUi
     static constexpr int ClientHeight = 86;
 
     TQKfoSearchDevice(TQKSearchDevice& Search, QWidget* Parent = nullptr);
+    // The dialog of a connect: Cancel calls OnCancel.
+    TQKfoSearchDevice(std::function<void()> OnCancel, QWidget* Parent);
+    // One search of the connect, in this dialog; true when found.
+    bool RunSearch(TQKSearchDevice& Search);
 
     // --- TQKSearchUi ---
     void SetStatusText(const QString& Text) override;
@@ -43,9 +50,11 @@ class TQKfoSearchDevice : public QDialog, public TQKSearchUi
     void showEvent(QShowEvent* Event) override;
 
   private:
+    explicit TQKfoSearchDevice(QWidget* Parent);
     void Start();
 
-    TQKSearchDevice& FSearch;
+    TQKSearchDevice* FSearch = nullptr;
+    std::function<void()> FOnCancel;
     bool FStarted = false;
     bool FRunning = false;
 };

@@ -1,0 +1,202 @@
+#pragma once
+// A scripted CTD on the far end of a pseudo-terminal: the demo simulation's
+// components, answered by the simulator core in a thread of its own, so that
+// the program (in this process or started beside it) talks to it as to an
+// instrument on a serial port.
+
+#include "core/QKFunctions.h"
+#include "sim/QKSimCore.h"
+#include "sim/QKSimFileReader.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+inline QString DemoCtd()
+{
+    return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
+}
+
+// The instrument: its own thread, answering every whole command frame with
+// the simulator core's reply and sending a data frame each second once the
+// stream was started. After DamageFrame frames it damages one; after
+// SilentAfter frames it says nothing for SilenceMs and then, like an
+// instrument that lost its link, waits for the stream to be started again.
+class TPtyCtd
+{
+  public:
+    static constexpr int SilenceMs = 12000;
+    int DamageFrame = 4;
+    int SilentAfter = 7;
+    // The replies to the configuration queries (every frame to a component's
+    // or the instrument's address) come this much later: a slow read-out.
+    int QueryDelayMs = 0;
+    // Refused with a reply code 3, every time.
+    quint16 RefusedAddress = 0;
+    quint8 RefusedCode = 0;
+
+    bool Open(QString& SlavePath, QString& Message)
+    {
+        TQKSimConfig Config;
+        if (!LoadSimFileFromPath(DemoCtd(), Config, Message))
+            return false;
+        Core.ApplyConfig(Config, 0);
+        Core.StartRun(0);
+        FMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const char* Name = FMaster >= 0 && ::grantpt(FMaster) == 0 && ::unlockpt(FMaster) == 0
+                               ? ::ptsname(FMaster)
+                               : nullptr;
+        if (!Name)
+            return false;
+        SlavePath = QString::fromLocal8Bit(Name);
+        FSlave = ::open(Name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios Raw{};
+        if (FSlave < 0 || ::tcgetattr(FSlave, &Raw) != 0)
+            return false;
+        ::cfmakeraw(&Raw);
+        ::tcsetattr(FSlave, TCSANOW, &Raw);
+        FThread = std::thread([this] { Run(); });
+        return true;
+    }
+    ~TPtyCtd()
+    {
+        FStop = true;
+        if (FThread.joinable())
+            FThread.join();
+        if (FSlave >= 0)
+            ::close(FSlave);
+        if (FMaster >= 0)
+            ::close(FMaster);
+    }
+
+    // The payloads of the intact frames sent, in order (what the log must hold).
+    std::vector<QByteArray> Payloads() const
+    {
+        std::lock_guard<std::mutex> L(FLock);
+        return FPayloads;
+    }
+    qint64 LastBeforeSilenceMs() const { return FLastBefore.load(); }
+    qint64 FirstAfterSilenceMs() const { return FFirstAfter.load(); }
+    int FramesSent() const { return FSent.load(); }
+    bool SilenceOver() const { return FFirstAfter.load() > 0; }
+    quint16 IdentNo() const { return GetWordBE(Core.Config().SimIdent, 3); }
+    int Queries() const { return FQueries.load(); }
+    int Refusals() const { return FRefusals.load(); }
+    // A query came whose reply is not yet sent: the program waits for it.
+    bool QueryPending() const { return FPending.load(); }
+
+  private:
+    void Run()
+    {
+        QElapsedTimer Clock;
+        Clock.start();
+        QByteArray In;
+        std::deque<std::pair<qint64, QByteArray>> Due;
+        qint64 NextFrame = -1;
+        qint64 SilentUntil = -1;
+        while (!FStop) {
+            pollfd P{FMaster, POLLIN, 0};
+            ::poll(&P, 1, 10);
+            char Buf[512];
+            for (ssize_t N; (N = ::read(FMaster, Buf, sizeof Buf)) > 0;)
+                In.append(Buf, int(N));
+            const qint64 Now = Clock.elapsed();
+            const bool Silent = SilentUntil >= 0 && Now < SilentUntil;
+            if (SilentUntil >= 0 && !Silent && Core.DataRunning) {
+                Core.DataRunning = false; // the link was lost: started again by the program
+                SilentUntil = -2;
+            }
+            while (!In.isEmpty() && In.size() >= quint8(In.at(0))) {
+                const int L = std::max(1, int(quint8(In.at(0))));
+                const QByteArray Frame = In.left(L);
+                In.remove(0, L);
+                if (Silent)
+                    continue;
+                const bool WasRunning = Core.DataRunning;
+                const QByteArray Reply = Answer(Frame);
+                if (Reply.isEmpty())
+                    continue;
+                if (GetWordBE(Frame, 2) != 0 && QueryDelayMs > 0) {
+                    Due.emplace_back(Now + QueryDelayMs, Reply);
+                    FPending = true;
+                } else {
+                    Write(Reply);
+                }
+                if (!WasRunning && Core.DataRunning)
+                    NextFrame = Now + 1000;
+            }
+            while (!Due.empty() && Due.front().first <= Now) {
+                Write(Due.front().second);
+                Due.pop_front();
+                FPending = !Due.empty();
+            }
+            if (Silent || !Core.DataRunning || NextFrame < 0 || Now < NextFrame)
+                continue;
+            NextFrame += 1000;
+            QByteArray Frame = Core.Tick();
+            if (Frame.isEmpty())
+                continue;
+            const int Count = ++FSent;
+            {
+                std::lock_guard<std::mutex> L(FLock);
+                FPayloads.push_back(Core.LastDataFrame.mid(3));
+            }
+            if (SilentUntil == -2 && FFirstAfter.load() == 0)
+                FFirstAfter = Now;
+            if (Count == DamageFrame)
+                Frame[Frame.size() - 1] = char(Frame.at(Frame.size() - 1) + 1);
+            Write(Frame);
+            if (Count == SilentAfter) {
+                FLastBefore = Now;
+                SilentUntil = Now + SilenceMs;
+            }
+        }
+    }
+    QByteArray Answer(const QByteArray& Frame)
+    {
+        const quint16 Address = GetWordBE(Frame, 2);
+        if (Address != 0)
+            ++FQueries;
+        if (RefusedAddress != 0 && Address == RefusedAddress && GetByte(Frame, 4) == RefusedCode) {
+            ++FRefusals;
+            return BuildFrame(WordToBE(Address) + char(3) + char(0));
+        }
+        // Already a whole frame, length and checksum included.
+        return Core.HandleCommand(Frame, 0);
+    }
+    void Write(const QByteArray& B)
+    {
+        qsizetype Done = 0;
+        while (Done < B.size() && !FStop) {
+            const ssize_t N = ::write(FMaster, B.constData() + Done, size_t(B.size() - Done));
+            if (N > 0)
+                Done += N;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    TQKSimCore Core;
+    int FMaster = -1;
+    int FSlave = -1;
+    std::thread FThread;
+    std::atomic<bool> FStop{false};
+    std::atomic<int> FSent{0};
+    std::atomic<qint64> FLastBefore{0};
+    std::atomic<qint64> FFirstAfter{0};
+    std::atomic<int> FQueries{0};
+    std::atomic<int> FRefusals{0};
+    std::atomic<bool> FPending{false};
+    mutable std::mutex FLock;
+    std::vector<QByteArray> FPayloads;
+};
