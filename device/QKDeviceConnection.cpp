@@ -475,8 +475,11 @@ void TQKDevice::ResetDevice()
     if (auto* B = dynamic_cast<TQKBatteryDisplayIntf*>(BatteryComp))
         B->ClearBatteryDisplay();
     // The components' menu items and the diagram's caption go with them.
-    if (CompMenu)
+    if (CompMenu) {
         CompMenu->Clear();
+        // Controlling mode, which hides the menu, ends here too.
+        CompMenu->SetMenuShown(true);
+    }
     FreeComponents();
     if (DiagramForm)
         DiagramForm->SetCaption(QString());

@@ -398,6 +398,8 @@ void TQKDeviceViews::SetCompMenuEnabled(bool Enabled)
 {
     if (!D.CompMenu)
         return;
+    // In controlling mode every row is shown, so the menu that switches rows goes.
+    D.CompMenu->SetMenuShown(Enabled);
     for (int I = 0; I < D.CompMenu->Count(); ++I)
         D.CompMenu->SetItemEnabled(I, Enabled);
 }

@@ -60,8 +60,8 @@ void TQKDevCompContrScroll::DrawScrollBar(QPainter* P, const QRect& R)
     if (!P)
         return;
     FillRectColor(*P, R, clWhite);
-    FillRectColor(*P, RowRect(Left + ScrollPos + 1, R.top() + 1, Left + ScrollPos + BarWidth, R.bottom()),
-                  BarColor);
+    const int BarLeft = Left + ScrollPos + 1;
+    FillRectColor(*P, RowRect(BarLeft, R.top() + 1, BarLeft + BarWidth, R.bottom()), BarColor);
 }
 
 void TQKDevCompContrScroll::DrawNameButton(QPainter& P, const QRect& Rect)

@@ -48,6 +48,9 @@ class TQKDeviceMenu
     virtual int AddItem(const QString& Caption, std::function<void()> OnClick) = 0;
     virtual void SetItemEnabled(int Index, bool Enabled) = 0;
     virtual void Clear() = 0;
+    // The menu itself shown and usable, or hidden and disabled; a menu that
+    // cannot be hidden ignores it.
+    virtual void SetMenuShown(bool Shown) {}
 };
 
 // The chart operations the device calls outside the view code.

@@ -186,6 +186,7 @@ TSerialC::~TSerialC()
 
 void TSerialC::SetPort(const QString& Name)
 {
+    FRequestedPortName = Name;
     const QString Present = GetSerialPortNames();
     const bool Listed = !Name.isEmpty() && Present.contains(Name);
     FPortName = Listed || IsDevicePath(Name) ? Name : QString();

@@ -54,6 +54,9 @@ class TSerialC : public QObject
     std::function<void(TSerialC* Sender, const QString& Message)> OnError;
 
     QString PortName() const { return FPortName; }
+    // The name last given to SetPort, kept when it named no port present, so
+    // that a failure can say which port was tried.
+    QString RequestedPortName() const { return FRequestedPortName; }
     bool PortOpen() const { return FPortOpen; }
 
     // Keeps Name when it occurs in the list of ports present (a substring
@@ -82,6 +85,7 @@ class TSerialC : public QObject
     void CheckLine();
 
     QString FPortName;
+    QString FRequestedPortName;
     bool FPortOpen = false;
     QSerialPort* FPort = nullptr;
     QTimer* FLineCheck = nullptr;

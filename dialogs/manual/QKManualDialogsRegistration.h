@@ -2,5 +2,5 @@
 
 class TQKControllingFormFactory;
 
-// The net/bottle, clock, motors and flushing-cycle dialogs.
+// The deck unit, net/bottle, clock, motors and flushing-cycle dialogs.
 void RegisterManualDialogs(TQKControllingFormFactory& Factory);

@@ -2,6 +2,7 @@
 
 #include "comp/QKComponentDevice.h"
 #include "interfaces/QKScheduleHostIntf.h"
+#include "schedules/QKColumnTitles.h"
 #include "schedules/QKScheduleRules.h"
 #include "schedules/QKScheduleText.h"
 
@@ -14,6 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+// Room beside and between the rows' controls, small enough that every
+// column fits the panel.
+constexpr int PanelSideMargin = 2;
+constexpr int RowsMargin = 0;
+constexpr int ColumnSpacing = 2;
+} // namespace
+
 void SetTextColor(QWidget& W, const QColor& C)
 {
     QPalette P = W.palette();
@@ -25,6 +34,9 @@ void SetTextColor(QWidget& W, const QColor& C)
 TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle)
     : TQKfoControlling(Comp), FComp(Comp)
 {
+    // The schedule's rows need the panel's whole width.
+    const QMargins M = LeftLayout()->contentsMargins();
+    LeftLayout()->setContentsMargins(PanelSideMargin, M.top(), PanelSideMargin, M.bottom());
     SetHelpText(HelpTitle, QStringLiteral("The schedule is read from the instrument when the dialog opens. "
                                           "Changes stay in the dialog until \"Send to Instrument\"; a row "
                                           "the instrument did not answer for keeps the schedule from being "
@@ -54,19 +66,29 @@ int TQKScheduleForm::TripRowsOf(TQKDevComp& Comp)
     return X ? X->TripPositionCount() : 0;
 }
 
-QGridLayout* TQKScheduleForm::AddRowGrid(const QString& Head)
+QGridLayout* TQKScheduleForm::AddRowGrid(const std::vector<TColumnTitle>& Titles)
 {
-    LeftLayout()->addWidget(new QLabel(Head, this));
     auto* Scroll = new QScrollArea(this);
+    Scroll->setObjectName(QStringLiteral("ScrollBox1"));
     auto* Rows = new QWidget(Scroll);
     auto* Column = new QVBoxLayout(Rows);
+    Column->setContentsMargins(RowsMargin, RowsMargin, RowsMargin, RowsMargin);
     auto* Grid = new QGridLayout;
+    Grid->setHorizontalSpacing(ColumnSpacing);
     Grid->setVerticalSpacing(2);
     Column->addLayout(Grid);
     // The rows stay together at the top however tall the dialog is.
     Column->addStretch(1);
     Scroll->setWidget(Rows);
     Scroll->setWidgetResizable(true);
+    // Every column fits the panel: the rows scroll only up and down, so the
+    // titles above them always stand over their columns.
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* Head = new TQKColumnTitles(*Grid, *Rows, this);
+    Head->setObjectName(QStringLiteral("Panel3"));
+    for (const TColumnTitle& T : Titles)
+        Head->AddTitle(T.Column, T.Text);
+    LeftLayout()->addWidget(Head);
     LeftLayout()->addWidget(Scroll, 1);
     return Grid;
 }
@@ -76,6 +98,8 @@ QLabel* TQKScheduleForm::AddStateLabel(QGridLayout& Grid, int Row, int Column, c
     auto* S = new QLabel(Grid.parentWidget());
     S->setObjectName(Name);
     Grid.addWidget(S, Row, Column);
+    // The last column: the states take what the row leaves.
+    Grid.setColumnStretch(Column, 1);
     return S;
 }
 

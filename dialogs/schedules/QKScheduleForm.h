@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -42,9 +43,16 @@ class TQKScheduleForm : public TQKfoControlling, public TQKScheduleDataIntf
   protected:
     // The rows the instrument's action device has (0 without one).
     static int TripRowsOf(TQKDevComp& Comp);
-    // The column captions, then a scrolling grid for the schedule's rows.
-    QGridLayout* AddRowGrid(const QString& Head);
-    // A row's state label and its "copy to the rows below" arrow in the grid.
+    struct TColumnTitle
+    {
+        int Column;
+        QString Text;
+    };
+    // The column titles, then a grid for the schedule's rows that scrolls
+    // up and down under them.
+    QGridLayout* AddRowGrid(const std::vector<TColumnTitle>& Titles);
+    // A row's state label (in the grid's last column) and its "copy to the
+    // rows below" arrow in the grid.
     QLabel* AddStateLabel(QGridLayout& Grid, int Row, int Column, const QString& Name);
     QToolButton* AddCopyArrow(QGridLayout& Grid, int Row, int Column, std::function<void()> Click);
     // "Send to Instrument" (running Send), "Print Schedule", "Export Schedule".

@@ -22,7 +22,8 @@ TQKfoIntervalControlling::TQKfoIntervalControlling(TQKDevComp& Comp)
       FRules(Comp, VariantOf(Comp), TripRowsOf(Comp))
 {
     ConnectMessages(FRules);
-    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.            Duration           State"));
+    QGridLayout* Grid = AddRowGrid(
+        {{0, QStringLiteral("No.")}, {1, QStringLiteral("Duration")}, {3, QStringLiteral("State")}});
     QWidget* Rows = Grid->parentWidget();
     const int N = FRules.RowCount;
     // Row 0 is the start interval; rows 1 .. N-1 the durations; 149 and 167

@@ -68,7 +68,8 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
     Unlock->addWidget(edCal0, 0, 1);
     Unlock->addWidget(new QLabel(QStringLiteral("dbar"), this), 0, 2);
     LeftLayout()->addLayout(Unlock);
-    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.            Pressure           State"));
+    QGridLayout* Grid = AddRowGrid(
+        {{0, QStringLiteral("No.")}, {1, QStringLiteral("Pressure")}, {2, QStringLiteral("State")}});
     QWidget* Rows = Grid->parentWidget();
     for (int K = 1; K <= FRules.RowCount; ++K) {
         Grid->addWidget(new QLabel(FRules.Caption(K), Rows), K, 0);

@@ -24,7 +24,11 @@ TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp)
       FRules(Comp, VariantOf(Comp), TripRowsOf(Comp))
 {
     ConnectMessages(FRules);
-    QGridLayout* Grid = AddRowGrid(QStringLiteral("No.        Date              Time    Duration    State"));
+    QGridLayout* Grid = AddRowGrid({{0, QStringLiteral("No.")},
+                                    {1, QStringLiteral("Date")},
+                                    {2, QStringLiteral("Time")},
+                                    {3, QStringLiteral("Duration")},
+                                    {5, QStringLiteral("State")}});
     QWidget* Rows = Grid->parentWidget();
     for (int I = 0; I < FRules.RowCount; ++I) {
         Grid->addWidget(new QLabel(Caption(I), Rows), I, 0);
@@ -51,9 +55,7 @@ TQKfoRealTimeControlling::TQKfoRealTimeControlling(TQKDevComp& Comp)
             Durations.push_back(H);
             Arrows.push_back(AddCopyArrow(*Grid, I, 4, [this, I] { SpeedButtonClick(I); }));
         }
-        QLabel* S = AddStateLabel(*Grid, I, 5, QStringLiteral("la2_%1").arg(I + 1));
-        S->setMinimumWidth(50);
-        States.push_back(S);
+        States.push_back(AddStateLabel(*Grid, I, 5, QStringLiteral("la2_%1").arg(I + 1)));
     }
     AddScheduleButtons([this] { buSendItClick(); });
     Ready = true;

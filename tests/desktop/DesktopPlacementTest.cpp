@@ -1,16 +1,23 @@
 // The program's windows on a 1600x900 screen under a window manager whose
 // frames have title bars, driven as an operator drives them: the main window
-// stays a strip above the device windows and keeps its place, and the
-// dialogs open on the screen, centred where they are centred.
+// stays a strip above the device windows and keeps its place, the dialogs
+// open on the screen, centred where they are centred, and the programming
+// dialogs show every column of their rows under its title.
 
 #include "dialogs/DialogsMainWindowFixture.h"
 
+#include "base/QKfoControlling.h"
 #include "calibration/QKfoCalibration.h"
 #include "comp/QKDevCompMonitoring.h"
+#include "controls/QKDatePicker.h"
+#include "edits/QKClockEdit.h"
 #include "edits/QKDoubleEdit.h"
+#include "edits/QKHourMinuteEdit.h"
 #include "gps/QKSerialComportConfig.h"
 #include "interfaces/QKValueWindowIntf.h"
+#include "schedules/QKfoIntervalControlling.h"
 #include "schedules/QKfoPressureControlling.h"
+#include "schedules/QKfoRealTimeControlling.h"
 #include "schedules/QKfoSchedules.h"
 #include "windows/QKRowPanel.h"
 #include "windows/QKfoComponents.h"
@@ -26,6 +33,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -171,6 +180,77 @@ class DesktopPlacement : public TDialogsMainWindowFixture
         return Seen;
     }
 
+    // A column of a programming dialog: its title and its controls in the rows.
+    struct TColumn
+    {
+        QString Title;
+        std::vector<QWidget*> Cells;
+    };
+
+    static QRect OnScreen(const QWidget& W) { return QRect(W.mapToGlobal(QPoint(0, 0)), W.size()); }
+
+    static QScrollArea* ScrollAreaOf(QWidget* W)
+    {
+        for (; W; W = W->parentWidget())
+            if (auto* A = qobject_cast<QScrollArea*>(W))
+                return A;
+        return nullptr;
+    }
+
+    // Every control of the columns lies inside the rows' visible area, shows
+    // its whole text, and stands under its column's title, which does not
+    // scroll with the rows; also with the rows scrolled to their end.
+    static void ExpectColumnsUnderTheirTitles(TQKfoControlling& D, const std::vector<TColumn>& Columns)
+    {
+        ASSERT_FALSE(Columns.empty() || Columns.front().Cells.empty());
+        QScrollArea* Scroll = ScrollAreaOf(Columns.front().Cells.front());
+        ASSERT_NE(Scroll, nullptr);
+        EXPECT_EQ(Scroll->horizontalScrollBar()->maximum(), 0) << "the rows reach beyond the panel";
+        for (int Scrolled = 0; Scrolled < 2; ++Scrolled) {
+            SCOPED_TRACE(Scrolled ? "scrolled to the end" : "at the start");
+            if (Scrolled) {
+                Scroll->verticalScrollBar()->setValue(Scroll->verticalScrollBar()->maximum());
+                Scroll->horizontalScrollBar()->setValue(Scroll->horizontalScrollBar()->maximum());
+                Settled();
+            }
+            const QRect View = OnScreen(*Scroll->viewport());
+            EXPECT_TRUE(OnScreen(*D.paLeft).contains(View)) << Text(View).toStdString();
+            for (const TColumn& C : Columns) {
+                SCOPED_TRACE(C.Title.toStdString());
+                QLabel* Title = nullptr;
+                for (QLabel* L : D.findChildren<QLabel*>())
+                    if (L->text() == C.Title && L->isVisible() && !Scroll->isAncestorOf(L))
+                        Title = L;
+                ASSERT_NE(Title, nullptr) << "no title of its own";
+                const QRect T = OnScreen(*Title);
+                EXPECT_TRUE(T.left() >= View.left() && T.right() <= View.right()) << Text(T).toStdString();
+                for (QWidget* W : C.Cells) {
+                    const QRect R = OnScreen(*W);
+                    EXPECT_TRUE(R.left() >= View.left() && R.right() <= View.right())
+                        << W->objectName().toStdString() << " at " << Text(R).toStdString()
+                        << ", the rows' view " << Text(View).toStdString();
+                    EXPECT_LE(std::abs(R.left() - T.left()), 2)
+                        << W->objectName().toStdString() << " at " << Text(R).toStdString()
+                        << ", its title at " << Text(T).toStdString();
+                    if (auto* L = qobject_cast<QLabel*>(W)) {
+                        EXPECT_LE(L->fontMetrics().horizontalAdvance(L->text()), L->contentsRect().width())
+                            << "\"" << L->text().toStdString() << "\" is cut";
+                    }
+                }
+            }
+        }
+    }
+
+    // The labels of the rows whose text starts with Start.
+    static std::vector<QWidget*> RowLabels(QWidget& D, const QString& Start)
+    {
+        std::vector<QWidget*> R;
+        for (QLabel* L : D.findChildren<QLabel*>())
+            if (L->text().startsWith(Start) && ScrollAreaOf(L))
+                R.push_back(L);
+        return R;
+    }
+
     static void ExpectCentred(const QWidget& W, const char* What)
     {
         const QPoint Off = W.frameGeometry().center() - Area().center();
@@ -300,4 +380,34 @@ TEST_F(DesktopPlacement, TheGPSPortDialogShowsItsWholeCaption)
             D.reject();
         });
     EXPECT_TRUE(Seen) << "COMport Configuration opened no dialog";
+}
+
+TEST_F(DesktopPlacement, TheProgrammingDialogsShowEveryColumnUnderItsTitle)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV XL"));
+    // The schedule read and its states written.
+    const auto Read = [this](const std::vector<QLabel*>& States) {
+        return !Device().Busy && States.size() > 1 && !States[1]->text().isEmpty();
+    };
+    auto* RealTime = OpenFromRow<TQKfoRealTimeControlling>(
+        119, [&](TQKfoRealTimeControlling& R) { return Read(R.States); });
+    ASSERT_NE(RealTime, nullptr) << "the real-time programming row opened no dialog";
+    Settled();
+    const auto All = [](const auto& Controls) {
+        return std::vector<QWidget*>(Controls.begin(), Controls.end());
+    };
+    ExpectColumnsUnderTheirTitles(*RealTime, {{"No.", RowLabels(*RealTime, "Net ")},
+                                              {"Date", All(RealTime->Dates)},
+                                              {"Time", All(RealTime->TimeEdits)},
+                                              {"Duration", All(RealTime->Durations)},
+                                              {"State", All(RealTime->States)}});
+
+    auto* Interval = OpenFromRow<TQKfoIntervalControlling>(
+        149, [&](TQKfoIntervalControlling& I) { return Read(I.States); });
+    ASSERT_NE(Interval, nullptr) << "the interval programming row opened no dialog";
+    Settled();
+    std::vector<QWidget*> States(Interval->States.begin() + 1, Interval->States.end());
+    ExpectColumnsUnderTheirTitles(
+        *Interval,
+        {{"No.", RowLabels(*Interval, "Net ")}, {"Duration", All(Interval->Edits)}, {"State", States}});
 }

@@ -136,8 +136,35 @@ TEST_F(DevCompPaintTest, RunningBarBouncesInsideItsRectangle)
     }
     EXPECT_EQ(MaxPos, Span) << "placed against the right edge";
     EXPECT_TRUE(Reversed);
-    const QImage Img = Render(V);
-    EXPECT_GT(CountPixels(Img, V.BarRect, ColorFromTColor(16758380)), 20) << "the bar";
+    V.SetScrolling(false);
+    EXPECT_FALSE(V.ScrollTimer.isActive());
+}
+
+TEST_F(DevCompPaintTest, RunningBarIsTwentyPixelsWideFromEitherEnd)
+{
+    TQKDevCompContrScroll V(Device, {158, "TQK158", "Valve", "", clBlack, 0.0});
+    V.SetCompWidth(200);
+    V.SetScrollText("Flushing");
+    V.SetScrolling(true);
+    Render(V);
+    const QRect Bar = V.BarRect;
+    ASSERT_FALSE(Bar.isEmpty());
+    // The bar's pixels on its middle line: first and last column.
+    const auto Span = [&] {
+        const QImage Img = Render(V);
+        const int Y = Bar.center().y();
+        int First = -1, Last = -1;
+        for (int X = 0; X < Img.width(); ++X)
+            if (Img.pixelColor(X, Y) == ColorFromTColor(16758380)) {
+                First = First < 0 ? X : First;
+                Last = X;
+            }
+        return std::make_pair(First, Last);
+    };
+    EXPECT_EQ(Span(), std::make_pair(Bar.left() + 1, Bar.left() + 20)) << "at the start";
+    while (V.ScrollForward)
+        V.TimerTick();
+    EXPECT_EQ(Span(), std::make_pair(Bar.right() - 19, Bar.right())) << "against the right edge";
     V.SetScrolling(false);
     EXPECT_FALSE(V.ScrollTimer.isActive());
 }

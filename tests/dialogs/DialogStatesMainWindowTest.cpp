@@ -2,8 +2,8 @@
 // the real main window: a simulated water sampler with flowmeters whose rows
 // open the dialogs by mouse clicks, the filling dialog driving the sampler,
 // the send controls following the connection after Stop Session, the raw
-// captions of the pressure dialog, zero coefficients, and the Space key on an
-// instrument that keeps no log.
+// captions of the pressure dialog, zero coefficients, the deck unit's empty
+// window, and the Space key on an instrument that keeps no log.
 
 #include "../device/SimTestFiles.h"
 
@@ -12,6 +12,7 @@
 #include "base/QKfoControlling.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "edits/QKDoubleEdit.h"
+#include "manual/QKfo100Controlling.h"
 #include "windows/QKRowPanel.h"
 #include "windows/QKfoComponents.h"
 
@@ -32,23 +33,28 @@ class DialogStatesMainWindow : public TDialogsMainWindowFixture
     // flowmeter kinds, in controlling mode.
     void StartWaterSampler()
     {
-        const QByteArray File = TSimFileBuilder(10, 43)
-                                    .Comp(106, QByteArray::fromHex("0608") + SingleToBE(500.0f))
-                                    .Comp(130, QByteArray::fromHex("0a") + WordToBE(100) + QByteArray(1, 5))
-                                    .Listed(129)
-                                    .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
-                                    .Listed(152)
-                                    .Listed(153)
-                                    .Comp(108, QByteArray::fromHex("0c0d"))
-                                    .Comp(134, QByteArray::fromHex("0f10"))
-                                    .Comp(136, QByteArray::fromHex("1213"))
-                                    .Bytes();
-        QFile F(Data + "/Simulations/SIM_ZOV 43.qks");
+        StartSimulated("ZOV 43", TSimFileBuilder(10, 43)
+                                     .Comp(106, QByteArray::fromHex("0608") + SingleToBE(500.0f))
+                                     .Comp(130, QByteArray::fromHex("0a") + WordToBE(100) + QByteArray(1, 5))
+                                     .Listed(129)
+                                     .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
+                                     .Listed(152)
+                                     .Listed(153)
+                                     .Comp(108, QByteArray::fromHex("0c0d"))
+                                     .Comp(134, QByteArray::fromHex("0f10"))
+                                     .Comp(136, QByteArray::fromHex("1213"))
+                                     .Bytes());
+    }
+
+    // The simulation file Name in the Simulations menu, in controlling mode.
+    void StartSimulated(const QString& Name, const QByteArray& File)
+    {
+        QFile F(Data + "/Simulations/SIM_" + Name + ".qks");
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
         F.write(File);
         F.close();
         CreateMain();
-        ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 43"));
+        ASSERT_NO_FATAL_FAILURE(StartInControllingMode(Name));
     }
 
     // A left click on the row's name button, as the operator opens a dialog;
@@ -176,6 +182,30 @@ TEST_F(DialogStatesMainWindow, ThePressureDialogNamesTheWordsItShowsAndZeroCoeff
             EXPECT_EQ(E->text(), "0E+0") << "Cal " << I;
         }
     EXPECT_GT(Zeros, 0) << "the simulated sensor has zero coefficients";
+}
+
+TEST_F(DialogStatesMainWindow, TheDeckUnitsRowOpensItsEmptyWindowLikeEveryOtherRow)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        StartSimulated("TRV 44", TSimFileBuilder(1, 44)
+                                     .Listed(100)
+                                     .Comp(106, QByteArray::fromHex("0608") + SingleToBE(500.0f))
+                                     .Bytes()));
+    TQKDevComp* Deck = Component(100);
+    ASSERT_NE(Deck, nullptr);
+    EXPECT_EQ(Deck->CompName, "Topside Relay");
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(Round);
+        auto* D = dynamic_cast<TQKfo100Controlling*>(OpenByRow(100));
+        ASSERT_NE(D, nullptr) << "the deck unit's row opened nothing";
+        EXPECT_EQ(Device().CurrentForm, D) << "it takes the dialogs' place";
+        EXPECT_EQ(Device().SelectedComponent, Deck);
+        EXPECT_EQ(D->windowTitle(), "Topside Relay []");
+        // Another row replaces it, and the deck unit's row opens it anew.
+        ASSERT_NE(OpenByRow(106), nullptr);
+        EXPECT_EQ(Deck->ControllingForm, nullptr);
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
 TEST_F(DialogStatesMainWindow, SpaceOnAnInstrumentWithoutLogSaysCommentsAreNotStored)

@@ -431,25 +431,49 @@ TEST(GPSAndPressureOutSession, AReceiverThatHangsUpKeepsItsFixesAndFreesTheMenu)
     EXPECT_TRUE(Main->ComponentsWindow->GPSVisible());
 }
 
-TEST(GPSAndPressureOutSession, APortThatCannotBeOpenedIsReported)
+TEST(GPSAndPressureOutSession, APortThatCannotBeOpenedIsReportedByTheNameTried)
+{
+    // Port: the settings' port (null: none stored, so the default).
+    for (const char* Port : {static_cast<const char*>(nullptr), "/dev/pts/not-there"}) {
+        SCOPED_TRACE(Port ? Port : "default");
+        QTemporaryDir Dir;
+        const QString Data = Dir.filePath("data");
+        QDir().mkpath(Data);
+        {
+            TQKIniFile Ini(Data + "/Velmora3.INI");
+            Ini.WriteInteger("GPS", "Baudrate", 4800);
+            if (Port)
+                Ini.WriteString("GPS", "Port", Port);
+        }
+        TfoMain Main(Dir.path(), Data);
+        QStringList Messages;
+        Main.ShowMessage = [&](const QString& T) { Messages << T; };
+        QCoreApplication::sendPostedEvents(&Main, WM_DEFERRED_START);
+        QAction* Connect = nullptr;
+        for (QAction* A : Main.mmGPS->actions())
+            if (A->text() == "Connect")
+                Connect = A;
+        ASSERT_NE(Connect, nullptr);
+        Connect->trigger();
+        EXPECT_FALSE(Main.GPSLink->Connected());
+        EXPECT_TRUE(Main.acConnectGPS->isEnabled());
+        EXPECT_FALSE(Main.acDisconnectGPS->isEnabled());
+        EXPECT_EQ(Messages,
+                  QStringList{QStringLiteral("The GPS port \"%1\" could not be opened at 4800 baud.")
+                                  .arg(Port ? Port : "COM1")});
+    }
+}
+
+TEST(GPSAndPressureOutSession, TheGPSPortDialogRefusesABaudRateOfZero)
 {
     QTemporaryDir Dir;
     const QString Data = Dir.filePath("data");
     QDir().mkpath(Data);
-    {
-        TQKIniFile Ini(Data + "/Velmora3.INI");
-        Ini.WriteString("GPS", "Port", "/dev/pts/not-there");
-    }
     TfoMain Main(Dir.path(), Data);
     QStringList Messages;
     Main.ShowMessage = [&](const QString& T) { Messages << T; };
     QCoreApplication::sendPostedEvents(&Main, WM_DEFERRED_START);
     Main.acConnectGPS->trigger();
-    EXPECT_FALSE(Main.GPSLink->Connected());
-    EXPECT_TRUE(Main.acConnectGPS->isEnabled());
-    EXPECT_FALSE(Main.acDisconnectGPS->isEnabled());
-    ASSERT_EQ(Messages.size(), 1);
-    EXPECT_TRUE(Messages[0].contains("could not be opened"));
 
     // A baud rate of 0 is refused in the port dialog.
     Main.GPSLink->PortDialog = [](TQKPortChoice& C) {

@@ -1,10 +1,13 @@
 // What an operator reaches beyond the basic session, through the real main
 // window and the simulated demo instrument: the channel row's popup menu,
-// Exit in every situation, hiding rows, the comment key and the value boxes.
+// Exit in every situation, hiding rows, the Components menu in controlling
+// mode, the status panels of a narrow window, the comment key and the value
+// boxes.
 
 #include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "comp/QKRowPaint.h"
+#include "controls/QKStatusPanel.h"
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
 #include "edits/QKDoubleEdit.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -206,6 +210,102 @@ TEST_F(MainWindowSession, AHiddenRowLeavesNoPixelsAndTheMenuShowsWhatIsShown)
     Item->trigger();
     EXPECT_TRUE(Item->isChecked());
     EXPECT_TRUE(Shown[1]->Visible);
+}
+
+TEST_F(MainWindowSession, ControllingModeHidesTheComponentsMenuAndLeavingItShowsItAgain)
+{
+    StartSimulation();
+    QMenuBar* Bar = Main->findChild<QMenuBar*>("tbMenu");
+    ASSERT_NE(Bar, nullptr);
+    const auto Titles = [Bar] {
+        QStringList R;
+        for (const QAction* A : Bar->actions())
+            if (A->isVisible())
+                R << A->text();
+        return R;
+    };
+    const auto ItemsEnabled = [this] {
+        QList<bool> R;
+        for (const QAction* A : Main->mmComponents->actions())
+            R << A->isEnabled();
+        return R;
+    };
+    ASSERT_TRUE(Titles().contains("Components"));
+    const int Items = int(Main->mmComponents->actions().size());
+    ASSERT_GE(Items, 3);
+    const struct
+    {
+        const char* ViewItem;
+        bool Shown;
+    } Steps[] = {{"Controlling Mode", false},
+                 {"Table", true},
+                 {"Controlling Mode", false},
+                 {"Time-Depending Graph", true}};
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.ViewItem);
+        QAction* View = Entry(*Main->mmView, Step.ViewItem);
+        ASSERT_NE(View, nullptr);
+        View->trigger();
+        ASSERT_EQ(Device().Views().ControllingMode, !Step.Shown);
+        EXPECT_EQ(Titles().contains("Components"), Step.Shown) << Titles().join('|').toStdString();
+        EXPECT_EQ(Main->mmComponents->isEnabled(), Step.Shown);
+        EXPECT_EQ(ItemsEnabled(), QList<bool>(Items, Step.Shown));
+    }
+}
+
+TEST_F(MainWindowSession, AtItsMinimumWidthTheStatusPanelsKeepToTheirOwnPlaceAndShortenTheirText)
+{
+    StartSimulation();
+    ASSERT_FALSE(Main->paFilename->Text().isEmpty());
+    ASSERT_FALSE(Main->paInfoPanel->Text().isEmpty());
+    // Where a widget lies in the window.
+    const auto Place = [this](const QWidget* W) {
+        return QRect(W->mapTo(Main.get(), QPoint(0, 0)), W->size());
+    };
+    const auto Painted = [](QWidget* W) {
+        QImage I(W->size(), QImage::Format_RGB32);
+        W->render(&I);
+        return I;
+    };
+    // The narrowest window, then one wide enough for all.
+    constexpr int Wide = 1500;
+    for (const int Width : {TfoMain::MinimumWidth, Wide}) {
+        SCOPED_TRACE(Width);
+        // The operator drags the window's edge.
+        Main->resize(Width, Main->height());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Main->width(), Width);
+        const QRect Window = Main->rect();
+        const struct
+        {
+            TQKStatusPanel* Panel;
+            std::vector<QWidget*> Neighbours;
+        } Cases[] = {
+            {Main->paFilename, {Main->paSPO, Main->paGPSLED, Main->paLED}},
+            {Main->paInfoPanel, {Main->findChild<QMenuBar*>("tbMenu")}},
+        };
+        for (const auto& Case : Cases) {
+            SCOPED_TRACE(Case.Panel->objectName().toStdString());
+            const QRect P = Place(Case.Panel);
+            EXPECT_TRUE(Window.contains(P)) << "cut by the window's edge";
+            for (QWidget* N : Case.Neighbours)
+                EXPECT_FALSE(P.intersects(Place(N))) << "over " << N->objectName().toStdString();
+            // The text stays inside the field, shortened where the field is narrower than it.
+            const QImage I = Painted(Case.Panel);
+            const QColor Face = Case.Panel->CurrentBackground();
+            int Text = 0, AtEdges = 0;
+            for (int Y = 0; Y < I.height(); ++Y)
+                for (int X = 0; X < I.width(); ++X)
+                    if (I.pixelColor(X, Y) != Face) {
+                        ++Text;
+                        AtEdges += X < 3 || X >= I.width() - 3;
+                    }
+            EXPECT_GT(Text, 0) << "it shows no text";
+            EXPECT_EQ(AtEdges, 0) << "the text runs into the field's edges";
+            if (Width == Wide)
+                EXPECT_EQ(Case.Panel->width(), Case.Panel->sizeHint().width()) << "the whole text has room";
+        }
+    }
 }
 
 TEST_F(MainWindowSession, SpaceInTheComponentsWindowOpensOneCommentEditorInTheScreenCentre)

@@ -2,12 +2,21 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <algorithm>
 
 TQKAutoSizePanel::TQKAutoSizePanel(QWidget* Parent)
     : QWidget(Parent), FActiveColor(Qt::gray), FInactiveColor(palette().color(QPalette::Button))
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    setFixedWidth(TextWidth() + kTextMargin);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    FitToText();
+}
+
+void TQKAutoSizePanel::FitToText()
+{
+    const int Width = TextWidth() + kTextMargin;
+    setMaximumWidth(Width);
+    resize(Width, height());
+    updateGeometry();
 }
 
 int TQKAutoSizePanel::TextWidth() const
@@ -18,8 +27,7 @@ int TQKAutoSizePanel::TextWidth() const
 void TQKAutoSizePanel::SetText(const QString& AText)
 {
     FText = AText;
-    setFixedWidth(TextWidth() + kTextMargin);
-    updateGeometry();
+    FitToText();
     update();
 }
 
@@ -40,6 +48,16 @@ QSize TQKAutoSizePanel::sizeHint() const
     return QSize(TextWidth() + kTextMargin, fontMetrics().height());
 }
 
+QSize TQKAutoSizePanel::minimumSizeHint() const
+{
+    return QSize(FText.isEmpty() ? 0 : kTextMargin, fontMetrics().height());
+}
+
+QString TQKAutoSizePanel::ShownText() const
+{
+    return fontMetrics().elidedText(FText, Qt::ElideMiddle, std::max(0, width() - kTextMargin));
+}
+
 void TQKAutoSizePanel::paintEvent(QPaintEvent* Event)
 {
     QPainter Painter(this);
@@ -47,17 +65,18 @@ void TQKAutoSizePanel::paintEvent(QPaintEvent* Event)
     if (FText.isEmpty())
         return;
     const QFontMetrics Metrics = fontMetrics();
-    const int X = (width() - TextWidth()) / 2;
+    const QString Shown = ShownText();
+    const int X = (width() - Metrics.horizontalAdvance(Shown)) / 2;
     // Centred on the font's line height.
     const int Top = (height() - Metrics.height()) / 2;
     Painter.setPen(palette().color(QPalette::WindowText));
-    Painter.drawText(X, Top + Metrics.ascent(), FText);
+    Painter.drawText(X, Top + Metrics.ascent(), Shown);
 }
 
 // A new font changes the text's width.
 void TQKAutoSizePanel::changeEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::FontChange)
-        setFixedWidth(TextWidth() + kTextMargin);
+        FitToText();
     QWidget::changeEvent(Event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A status field of the main window that is as wide as its text: gray behind a
-// text, the button face when empty.
+// text, the button face when empty. Where the window leaves it less room, it
+// takes what it is given and shortens its text with an ellipsis, so it never
+// reaches over its neighbours.
 
 #include <QColor>
 #include <QString>
@@ -27,6 +29,7 @@ class TQKAutoSizePanel : public QWidget
     QColor CurrentBackground() const { return FText.isEmpty() ? FInactiveColor : FActiveColor; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -34,6 +37,10 @@ class TQKAutoSizePanel : public QWidget
 
   private:
     int TextWidth() const;
+    // Width := text width + 10, at most that much in a layout.
+    void FitToText();
+    // The text as it is drawn in the field's present width.
+    QString ShownText() const;
 
     QString FText;
     QColor FActiveColor;

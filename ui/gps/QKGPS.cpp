@@ -75,7 +75,7 @@ void TQKGPS::ConnectGPS()
         FLink->OnData = nullptr;
         FDecoder.reset();
         if (ShowMessage)
-            ShowMessage(QStringLiteral("The GPS port \"") + FLink->PortName() +
+            ShowMessage(QStringLiteral("The GPS port \"") + FLink->RequestedPortName() +
                         QStringLiteral("\" could not be opened at ") + QString::number(FLink->Baudrate) +
                         QStringLiteral(" baud."));
         return;

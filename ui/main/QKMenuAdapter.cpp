@@ -36,6 +36,14 @@ void TQKMenuAdapter::SetItemEnabled(int Index, bool Enabled)
         A->setEnabled(Enabled);
 }
 
+void TQKMenuAdapter::SetMenuShown(bool Shown)
+{
+    if (!FMenu)
+        return;
+    FMenu->setEnabled(Shown);
+    FMenu->menuAction()->setVisible(Shown);
+}
+
 void TQKMenuAdapter::Clear()
 {
     if (FMenu)

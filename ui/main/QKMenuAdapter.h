@@ -20,6 +20,7 @@ class TQKMenuAdapter : public TQKDeviceMenu
     int AddItem(const QString& Caption, std::function<void()> OnClick) override;
     void SetItemEnabled(int Index, bool Enabled) override;
     void Clear() override;
+    void SetMenuShown(bool Shown) override;
 
     QMenu* Menu() const { return FMenu; }
     QAction* Item(int Index) const;

@@ -338,6 +338,9 @@ void TfoMain::CreateLayout()
     auto* Bar = new QMenuBar(paMenu);
     Bar->setObjectName(QStringLiteral("tbMenu"));
     Bar->setNativeMenuBar(false);
+    // In a narrow window the bar gives way as the info panel does: its
+    // last menus go behind its extension button.
+    Bar->setSizePolicy(QSizePolicy::Preferred, Bar->sizePolicy().verticalPolicy());
     CreateMenus(Bar);
     MenuRow->addWidget(Bar);
     MenuRow->addStretch(1);

@@ -280,8 +280,12 @@ void TfoMain::acZoomToAllExecute()
 void TfoMain::acOpenHelppdfExecute()
 {
     const QString Help = QDir(FExeFolder).filePath(HelpFileName);
-    if (!QFileInfo::exists(Help) || !ShellOpen(Help))
+    if (!QFileInfo::exists(Help))
         ShowMessage(QStringLiteral("File \"") + HelpFileName + QStringLiteral("\" was not found"));
+    else if (!ShellOpen || !ShellOpen(Help))
+        // The manual is there, but nothing on this desktop opens PDF files.
+        ShowMessage(QStringLiteral("The help file \"") + QDir::toNativeSeparators(Help) +
+                    QStringLiteral("\" could not be opened: no program for PDF files was found."));
 }
 
 void TfoMain::acAboutExecute()
