@@ -29,8 +29,9 @@ constexpr int BcdTimeSize = 7;
 // A gap longer than ten days of one-second samples cannot come from a session:
 // such a record is corrupt.
 constexpr quint32 MaxGapSamples = 864000;
-// Nor can the gaps of one file add up to more: past this sum a file would only
-// make the program hold millions of empty samples for a few bytes of records.
+// A file's gaps may add up to this much before its first data record, and this
+// much more for each data record before them: more would only make the program
+// hold millions of empty samples for a few bytes of records.
 constexpr qint64 MaxFileGapSamples = MaxGapSamples;
 // Non-log files (protocol files) carry the header and configuration at their
 // start: only this much of them is read.

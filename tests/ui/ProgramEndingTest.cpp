@@ -143,7 +143,7 @@ TEST(ProgramEnding, SigtermOrExitDuringTheSearchEndsTheProgramAtOnce)
         bool Signal;
     } Cases[] = {
         {"SIGTERM", "connect", true},
-        {"Exit", "connect,wait 1,exit", false},
+        {"Exit", "connect,wait 5,exit", false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.What);
