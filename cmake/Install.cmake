@@ -20,5 +20,8 @@ install(DIRECTORY data/ DESTINATION ${VELMORA_SHIPPED_DIR}
         DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                               WORLD_READ WORLD_EXECUTE
         PATTERN ".keep" EXCLUDE)
+# Made while building; a first start copies it with the rest.
+install(FILES ${VELMORA_ALARM_SOUND} DESTINATION ${VELMORA_SHIPPED_DIR}
+        PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 install(FILES packaging/velmora3.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/velmora3.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -340,7 +340,7 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
     // 2. calibration blocks; the coefficient number runs on across the ranges
     for (const TQKDevCompMonitoring* C : FDevice.Channels) {
         QString Head = C->CompName + " [" + C->CompUnit + "]";
-        if (!Raw && C->FilterNo == 1)
+        if (!Raw && C->Averaging())
             Head += " ( averaging = " + QString::number(C->Filter1Range) + " )";
         Line(Out, Head);
         int K = 0;

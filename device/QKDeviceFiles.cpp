@@ -246,8 +246,10 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     if (OnFileChanged)
         OnFileChanged(LogFolder + LogFileName + Ext);
     DeviceType = Header.DeviceType;
-    DeviceName = (Header.SimFlag ? QString::fromLatin1(QKLogNames::SimPrefix) : QString()) +
-                 DeviceTypeRow(DeviceType).ShortName;
+    const TDeviceTypeRow Row = DeviceTypeRow(DeviceType);
+    DeviceName = (Header.SimFlag ? QString::fromLatin1(QKLogNames::SimPrefix) : QString()) + Row.ShortName;
+    // As at a connect: the replay estimates the battery level as the session did.
+    TotalCurrent = Row.BaseCurrent;
     IdentNo = Header.IdentNo;
     ReadConfiguration();
     if (FileNamePanel)

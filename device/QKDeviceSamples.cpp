@@ -97,10 +97,11 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     Stamp.Value = LastSampleTime;
     Stamp.Raw2 = static_cast<quint32>(SampleCount);
 
-    // Once per fall below the limit; a battery that is low from the first
-    // sample on raises it too.
+    // Once per fall below the limit. The first sample after a reset has no
+    // voltage before it and is never a fall (the records of an offline log
+    // carry 0 V throughout).
     const float Voltage = Battery.BatteryVoltage;
-    const bool WasAbove = FFirstBatterySample || Battery.PrevBatteryVoltage > BatteryAlarmLow;
+    const bool WasAbove = !FFirstBatterySample && Battery.PrevBatteryVoltage > BatteryAlarmLow;
     FFirstBatterySample = false;
     if (DoBatteryAlarmLow && WasAbove && !(Voltage > BatteryAlarmLow))
         AddAlarm(FormatDateTime(QStringLiteral("hh:nn:ss"), LastSampleTime) +

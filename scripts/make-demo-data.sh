@@ -7,4 +7,6 @@ demo=$2
 mkdir -p "$demo/Simulations" "$demo/Logfiles"
 cp -rn data/. "$demo/"
 find "$demo" -name .keep -delete
+# The alarm sound is made by the build.
+if [ -f "$build/Alarm.wav" ]; then cp -n "$build/Alarm.wav" "$demo/"; fi
 printf '%s\n' "$demo" > "$build/Data.txt"

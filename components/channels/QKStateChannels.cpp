@@ -83,7 +83,7 @@ void TQK104::DecodeData(const QByteArray& Data)
 
 void TQK104::Calibrate(int Sample)
 {
-    // From the raw byte every time, so the averaging never works on its own output.
+    // The position as reported: a bottle number is never averaged.
     if (MeasuredSample(Sample))
         StoreValue(Sample, TripCounterValue(quint8(Values[Sample].Raw1)));
     TQKChannelType::Calibrate(Sample);

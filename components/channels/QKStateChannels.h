@@ -2,8 +2,8 @@
 // Channels whose data byte is an instrument state: the release counter 104 of
 // a multiple net or bottle sampler (with its "Action" box that releases the
 // next net or bottle) and the bottom alarm 128 (watched by the high alarm).
-// Both take their value from the raw byte at every calculation, so averaging
-// switched off gives back the values as measured.
+// Both take their value from the raw byte as it stands: the averaging a row
+// offers would delay or swallow a short contact and blur a bottle number.
 
 #include "channels/QKChannelType.h"
 
@@ -16,6 +16,7 @@ class TQK104 : public TQKChannelType
     void DecodeData(const QByteArray& Data) override;
     void RefreshControllingForm() override;
     void Calibrate(int Sample) override;
+    bool TakesAveraging() const override { return false; }
     void DrawName(QPainter& P, const QRect& Rect) override;
     void Paint(QPainter& P) override;
     void MouseDown(const TQKMouseEvent& E) override;
@@ -54,4 +55,5 @@ class TQK128 : public TQKChannelType
     void DecodeData(const QByteArray& Data) override;
     void RefreshControllingForm() override;
     void Calibrate(int Sample) override;
+    bool TakesAveraging() const override { return false; }
 };

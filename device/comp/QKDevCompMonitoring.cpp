@@ -206,8 +206,7 @@ void TQKDevCompMonitoring::Calibrate(int Sample)
         FilterLastSample = Sample;
         return;
     }
-    if (FilterNo == 1)
-        D.Value = MovingAverage(Sample);
+    AverageMeasurement(D, Sample);
 }
 
 void TQKDevCompMonitoring::ResizeFilterBuffer(int Entries)

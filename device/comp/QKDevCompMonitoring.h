@@ -56,9 +56,14 @@ class TQKDevCompMonitoring : public TQKDevComp
     // below RecordEnd, not a gap), whose value a type has just computed.
     void AverageMeasurement(TMessData& D, int Sample)
     {
-        if (FilterNo == 1)
+        if (Averaging())
             D.Value = MovingAverage(Sample);
     }
+    // False for a type whose value is an instrument state (a position, a
+    // contact): the averaging the row offers changes nothing for it.
+    virtual bool TakesAveraging() const { return true; }
+    // The new samples are averaged.
+    bool Averaging() const { return FilterNo == 1 && TakesAveraging(); }
     // True for a type whose DecodeData stores the raw words only while the
     // device defers calibration, and whose Calibrate reads nothing but the
     // sample's own record and the same sample of its linked channels.

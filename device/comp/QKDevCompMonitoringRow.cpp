@@ -43,7 +43,7 @@ void TQKDevCompMonitoring::DrawName(QPainter& P, const QRect& Rect)
     TextOutAt(P, R.left() + TextDx, R.top() + TextDy, CompName, R);
     // A line over the name tells that averaging is on.
     const int W = QFontMetrics(P.font()).horizontalAdvance(CompName);
-    P.setPen(ColorFromTColor(FilterNo > 0 ? clWindowText : clBtnFace));
+    P.setPen(ColorFromTColor(Averaging() ? clWindowText : clBtnFace));
     P.drawLine(R.left() + TextDx, R.top() + FilterLineDy, R.left() + TextDx + W - 1, R.top() + FilterLineDy);
 }
 

@@ -64,7 +64,7 @@ TQKTableHeader TQKTableCells::Header(int Col) const
         return {QStringLiteral("Time"), QStringLiteral("[hh:mm:ss]"), false};
     case tcChannel: {
         const TQKDevCompMonitoring* C = ChannelAt(Col);
-        return {C->CompName, "[" + C->CompUnit + "]", C->FilterNo != 0};
+        return {C->CompName, "[" + C->CompUnit + "]", C->Averaging()};
     }
     case tcLatitude:
         return {QString(), QStringLiteral("Latitude"), false};

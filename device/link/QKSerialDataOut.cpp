@@ -144,7 +144,11 @@ void TQKSerialDataOut::ShowConfigDialog()
     C.BaudRates = FLink->BaudList;
     const QString Port = FPortChangePending ? FPendingPort : FLink->PortName();
     const int Baud = FPortChangePending ? FPendingBaud : FLink->Baudrate;
-    C.Port = C.Ports.contains(Port) ? Port : C.Ports.value(0);
+    // A device path that the system does not list (a pseudo-terminal, a link
+    // below /dev/serial/by-id) is shown as stored, so that OK keeps it; the
+    // instrument's own port is never offered.
+    const bool OwnPort = FMainSerial && FMainSerial->PortOpen() && Port == FMainSerial->PortName();
+    C.Port = Port.isEmpty() || OwnPort ? C.Ports.value(0) : Port;
     C.Baud = C.BaudRates.contains(QString::number(Baud)) ? QString::number(Baud) : C.BaudRates.value(0);
     if (ConfigDialog(C)) {
         const int NewBaud = C.Baud.toInt();

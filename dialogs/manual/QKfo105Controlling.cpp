@@ -19,12 +19,15 @@ constexpr TDateTime OneSecond = 1.0 / 86400.0;
 constexpr int ReplyTimePos = ReplyArgPos;
 constexpr int ClockReplySize = ReplyTimePos + 6;
 
-// A two-digit field of the typed time; 0 for anything that is not a number.
+// A two-digit field of the time as the edit shows it; -1 unless both places
+// hold a digit (a blank left or deleted is no time).
 int Field(const QString& Text, int Pos)
 {
-    bool Ok = false;
-    const int V = Text.mid(Pos, 2).trimmed().toInt(&Ok);
-    return Ok ? V : 0;
+    const QString F = Text.mid(Pos, 2);
+    const auto Digit = [](QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); };
+    if (F.size() != 2 || !Digit(F[0]) || !Digit(F[1]))
+        return -1;
+    return F.toInt();
 }
 } // namespace
 
@@ -98,7 +101,7 @@ void TQKfo105Controlling::EnableCommandControls(bool Enable)
     for (QWidget* W : std::initializer_list<QWidget*>{dpDate, edTime, RadioButton1, RadioButton2})
         W->setEnabled(On);
     // An invalid typed time holds back only "Set": the time stays editable.
-    buSet->setEnabled(On && (RadioButton1->isChecked() || CheckForTime(edTime->text())));
+    buSet->setEnabled(On && (RadioButton1->isChecked() || CheckForTime(edTime->displayText())));
 }
 
 void TQKfo105Controlling::RadioButton1Click()
@@ -134,7 +137,7 @@ void TQKfo105Controlling::buSetClick()
         return;
     if (RadioButton1->isChecked())
         SetUnitTime(TQK105::Now());
-    else if (CheckForTime(edTime->text()))
+    else if (CheckForTime(edTime->displayText()))
         SetUnitTime(std::floor(dpDate->Date()) + OtherTime);
 }
 

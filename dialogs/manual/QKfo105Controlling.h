@@ -27,7 +27,8 @@ class TQKfo105Controlling : public TQKfoControlling
     void RadioButton1Click();
     void RadioButton2Click();
     void edTimeChange();
-    // Reads "hh : nn : ss" into OtherTime; true for a valid time of day.
+    // Reads "hh : nn : ss" as the edit shows it (blanks in place) into
+    // OtherTime; true for a complete, valid time of day.
     bool CheckForTime(const QString& Text);
     void buSetClick();
     void SetUnitTime(TDateTime Time);

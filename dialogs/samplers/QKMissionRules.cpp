@@ -2,7 +2,9 @@
 
 #include "comp/QKCommandCodes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace QKMissionRules {
 
@@ -130,6 +132,14 @@ std::optional<double> SettingMaximum(int Index, double PressureFullScale)
     return std::nullopt;
 }
 
+double BoundedProgramPressure(double V, double MaxPressure)
+{
+    if (MaxPressure > 0)
+        return V > MaxPressure ? MaxPressure : V;
+    constexpr double Largest = std::numeric_limits<float>::max();
+    return std::clamp(V, -Largest, Largest);
+}
+
 void ClampDepths(double& Start, double& End, double MaxDepth)
 {
     if (Start > MaxDepth)
@@ -142,7 +152,7 @@ void ClampDepths(double& Start, double& End, double MaxDepth)
 
 bool DepthProgramSendable(double Start, double End, double MaxDepth)
 {
-    return !(End > MaxDepth + 0.0001) && !(Start > End + 0.0001);
+    return MaxDepth > 0 && !(End > MaxDepth + 0.0001) && !(Start > End + 0.0001);
 }
 
 QByteArray TimeProgramPayload(quint16 Address, TDateTime StartTime, TDateTime Runtime)

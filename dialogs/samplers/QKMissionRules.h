@@ -58,10 +58,16 @@ const TSamplerSetting& SamplerSetting(int Index);
 // pressure sensor, so that its full scale of 0 never becomes the value sent.
 std::optional<double> SettingMaximum(int Index, double PressureFullScale);
 
+// The programme pressure of the injection sampler after leaving its edit: at
+// most the pressure sensor's full scale; without a sensor (MaxPressure 0)
+// there is no such limit, only what the Single of the frame can carry.
+double BoundedProgramPressure(double V, double MaxPressure);
+
 // The depth edits after leaving one: each at most MaxDepth, the end never
 // below the start.
 void ClampDepths(double& Start, double& End, double MaxDepth);
-// A depth programme can be sent: the end within MaxDepth, the start not past the end.
+// A depth programme can be sent: the end within MaxDepth, the start not past
+// the end; never without a pressure sensor (MaxDepth 0), whose depth is unknown.
 bool DepthProgramSendable(double Start, double End, double MaxDepth);
 
 // cmdSetParameter of the ZOV time programme: start time BCD hh nn, runtime plain hh nn.

@@ -39,13 +39,19 @@ TQKfoTovrPressureProgram::TQKfoTovrPressureProgram(TQKTovrProgram& AComp, const 
 
 void TQKfoTovrPressureProgram::edCal0Exit()
 {
-    if (edCal0->AsDouble() > MaxPressure)
-        SetKeepingColor(*edCal0, MaxPressure);
+    const double V = edCal0->AsDouble();
+    const double Bounded = QKMissionRules::BoundedProgramPressure(V, MaxPressure);
+    if (Bounded != V)
+        SetKeepingColor(*edCal0, Bounded);
 }
 
 void TQKfoTovrPressureProgram::buSendItClick()
 {
-    if (!Comp || !buSendIt->isEnabled() || edCal0->AsDouble() == double(FValue))
+    if (!Comp || !buSendIt->isEnabled())
+        return;
+    // Sent from the keyboard the edit may not have been left yet.
+    edCal0Exit();
+    if (edCal0->AsDouble() == double(FValue))
         return;
     bool Ok = false;
     {

@@ -1,5 +1,5 @@
 // The net/bottle counter and the bottom alarm: values from their raw bytes,
-// the averaging switched on and off, the Action box and the alarm.
+// which averaging leaves alone, the Action box and the alarm.
 #include "TypesFakes.h"
 
 #include "channels/QKStateChannels.h"
@@ -27,28 +27,27 @@ class StateChannels : public TypesTest
 
 } // namespace
 
-TEST_F(StateChannels, AveragingOnAndOffGivesBackTheMeasuredValues)
+TEST_F(StateChannels, AveragingSwitchedOnChangesNoValue)
 {
     auto Counter = MakeCounter();
     auto Alarm = MakeAlarm();
     const quint8 Positions[] = {1, 2, 3, 4, 8};
     const quint8 Bottom[] = {0, 1, 1, 0, 1};
-    for (int I = 0; I < 5; ++I)
-        Device.Feed(QByteArray(1, char(Positions[I])) + QByteArray(1, char(Bottom[I])) + QByteArray(2, 0));
+    const auto FeedAll = [&] {
+        for (int I = 0; I < 5; ++I)
+            Device.Feed(QByteArray(1, char(Positions[I])) + QByteArray(1, char(Bottom[I])) +
+                        QByteArray(2, 0));
+    };
+    // Samples recalculated when averaging is switched on, and new ones after.
+    FeedAll();
     Counter->SetFilterRange(2);
     Alarm->SetFilterRange(2);
     Counter->SetFilterNo(1);
     Alarm->SetFilterNo(1);
-    EXPECT_DOUBLE_EQ(Counter->Values[5].Value, 6.0) << "the mean of 4 and 8";
-    EXPECT_DOUBLE_EQ(Alarm->Values[2].Value, 0.5);
-    // Switching again and again works on the raw bytes, never on averages.
-    Counter->SetFilterNo(0);
-    Alarm->SetFilterNo(0);
-    Counter->SetFilterNo(1);
-    Counter->SetFilterNo(0);
-    for (int I = 0; I < 5; ++I) {
-        EXPECT_DOUBLE_EQ(Counter->Values[I + 1].Value, Positions[I]);
-        EXPECT_DOUBLE_EQ(Alarm->Values[I + 1].Value, Bottom[I]);
+    FeedAll();
+    for (int I = 0; I < 10; ++I) {
+        EXPECT_DOUBLE_EQ(Counter->Values[I + 1].Value, Positions[I % 5]);
+        EXPECT_DOUBLE_EQ(Alarm->Values[I + 1].Value, Bottom[I % 5]);
     }
 }
 

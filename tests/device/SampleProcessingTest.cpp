@@ -200,7 +200,7 @@ TEST_P(SampleBatteryAlarm, FiresOncePerFallBelowTheLimit)
 
 INSTANTIATE_TEST_SUITE_P(Voltages, SampleBatteryAlarm,
                          ::testing::Values(TBatteryCase{"FallsTwice", {112, 110, 109, 113, 108}, {2, 5}},
-                                           TBatteryCase{"LowFromTheStart", {105, 104, 112, 109}, {1, 4}},
+                                           TBatteryCase{"LowFromTheStartIsNoFall", {105, 104, 112, 109}, {4}},
                                            TBatteryCase{"NeverLow", {120, 111, 115}, {}}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 

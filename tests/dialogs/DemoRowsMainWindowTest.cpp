@@ -112,8 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DemoRows, ::testing::ValuesIn(ShippedDemos()),
                          });
 
 // The bottle CTD's battery tells its level: the row turns into the symbol
-// and a click on it opens the runtime estimates.
-TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbol)
+// and a click on it opens the runtime estimates, in the session and in the
+// replay of its log alike.
+TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbolAlsoInTheReplay)
 {
     ASSERT_NO_FATAL_FAILURE(StartInControllingMode("KLD 3003"));
     auto* Battery = dynamic_cast<TQK32767*>(Component(32767));
@@ -139,6 +140,31 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
     const double Full = Label("Label4").mid(2).toDouble();
     EXPECT_NEAR(Full, 7500.0 / Device().TotalCurrent / 24.0, 0.5);
     EXPECT_NEAR(Label("Label7").mid(2).toDouble(), 0.8 * Full, 1.0);
+
+    // File > Open of the session's log shows the battery as the session did.
+    const QStringList Names = {"Label3", "Label4", "Label7", "Label9", "Label10"};
+    QStringList Session;
+    for (const QString& N : Names)
+        Session << Label(N.toLatin1().constData());
+    const QString Log = Device().LogFolder + Device().LogFileName + ".qkl";
+    Main->acStopSession->trigger();
+    Main->acCloseFile->trigger();
+    Main->ChooseOpenFile = [&](const QString&) { return Log; };
+    Main->acOpenFile->trigger();
+    ASSERT_TRUE(Device().Replaying) << Messages.join('|').toStdString();
+    Battery = dynamic_cast<TQK32767*>(Component(32767));
+    ASSERT_NE(Battery, nullptr);
+    EXPECT_TRUE(Battery->AkkuVisible);
+    EXPECT_EQ(Battery->AkkuValue, 4);
+    Main->acControllingMode->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode && !Device().Busy; }, 5000));
+    ClickRow(*Battery);
+    D = ShownDialogOf(*Battery);
+    ASSERT_NE(D, nullptr);
+    QStringList Replay;
+    for (const QString& N : Names)
+        Replay << Label(N.toLatin1().constData());
+    EXPECT_EQ(Replay, Session);
 }
 
 // Outside controlling mode the views hold the diagram window's place: a

@@ -6,8 +6,10 @@
 
 #include "DialogsMainWindowFixture.h"
 
+#include "core/QKIniFile.h"
 #include "files/QKLogNames.h"
 #include "memories/QKfoDataMemory.h"
+#include "windows/QKfoAlarm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,6 +50,14 @@ class MemoryDialogMainWindow : public TDialogsMainWindowFixture
 
 TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAndOpensAnOfflineLog)
 {
+    // The low-battery alarm is on, with a limit below the instrument's battery.
+    Main.reset();
+    {
+        TQKIniFile Ini(Data + "/Velmora3.INI");
+        Ini.WriteBool("2002Battery", "DoAlarmLow", true);
+        Ini.WriteFloat("2002Battery", "AlarmLow", 8.0);
+    }
+    CreateMain();
     ASSERT_NO_FATAL_FAILURE(StartInControllingMode("WLM"));
     TQKMainDevice& Device = Main->Device();
     QTest::qWait(100);
@@ -110,6 +120,12 @@ TEST_F(MemoryDialogMainWindow, ReadsTheFilesWithAProgressBarCancelsAWholeReadAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device.LogFileName + ".qkl" == Logs[0]; }, 20000))
         << Messages.join('|').toStdString() << Device.LogFileName.toStdString();
     EXPECT_EQ(Device.SampleCount, int(FirstSize - quint32(HeaderBytes)) / RecordSize);
+    // Memory records carry no battery voltage: 0 V from the first sample on is no fall.
+    QStringList Alarms;
+    for (const QAction* A : Main->mmAlarms->actions())
+        Alarms << A->text();
+    EXPECT_TRUE(Alarms.isEmpty()) << Alarms.join('|').toStdString();
+    EXPECT_FALSE(Main->AlarmWindow->isVisible());
 }
 
 } // namespace

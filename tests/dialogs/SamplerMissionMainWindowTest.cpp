@@ -8,6 +8,7 @@
 
 #include "DialogsMainWindowFixture.h"
 
+#include "comp/QKDevCompControlling.h"
 #include "comp/QKDevCompControllingGroup.h"
 #include "edits/QKClockEdit.h"
 #include "edits/QKDoubleEdit.h"
@@ -16,6 +17,7 @@
 #include "samplers/QKTovrPrograms.h"
 #include "samplers/QKfo129Controlling.h"
 #include "samplers/QKfo160Controlling.h"
+#include "samplers/QKfoTovrPressureProgram.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -37,6 +40,51 @@ class SamplerMissionMainWindow : public TDialogsMainWindowFixture
   protected:
     SamplerMissionMainWindow() : TDialogsMainWindowFixture({DemoName}) {}
     TDialogMessageReader DialogMessages{Messages};
+
+    // A simulated water sampler: filling, the depth programme and its
+    // selector, with or without a pressure sensor; its depth dialog opened
+    // in controlling mode.
+    TQKfo129Controlling* OpenWaterSamplerDepthDialog(bool WithPressure)
+    {
+        const QByteArray Pressure = QByteArray::fromHex("0608") + SingleToBE(500.0f);
+        TSimFileBuilder B(10, 42);
+        if (WithPressure)
+            B.Comp(106, Pressure);
+        // The filling's data follow the pressure's, or come first.
+        const QByteArray FillingPos = QByteArray::fromHex(WithPressure ? "0a" : "06");
+        const QByteArray File = B.Comp(130, FillingPos + WordToBE(100) + QByteArray(1, 5))
+                                    .Listed(129)
+                                    .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
+                                    .Listed(152)
+                                    .Listed(153)
+                                    .Bytes();
+        QFile F(Data + "/Simulations/SIM_ZOV 42.qks");
+        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(File);
+        F.close();
+        CreateMain();
+        StartInControllingMode("ZOV 42");
+        EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
+        auto* Hub = dynamic_cast<TQK129*>(Component(129));
+        EXPECT_NE(Hub, nullptr) << Messages.join('|').toStdString();
+        if (!Hub)
+            return nullptr;
+        Hub->NameButtonClick();
+        QTest::qWait(200);
+        auto* D = dynamic_cast<TQKfo129Controlling*>(Hub->ControllingForm);
+        EXPECT_TRUE(D && D->isVisible());
+        return D;
+    }
+    void TypeDepths(TQKfo129Controlling& D, const char* Start, const char* End)
+    {
+        D.edCal0->setFocus();
+        D.edCal0->selectAll();
+        QTest::keyClicks(D.edCal0, Start);
+        D.edCal1->setFocus();
+        D.edCal1->selectAll();
+        QTest::keyClicks(D.edCal1, End);
+        D.buSendIt->setFocus();
+    }
 };
 
 TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerDemo)
@@ -87,44 +135,51 @@ TEST_F(SamplerMissionMainWindow, ATimeMissionIsProgrammedAndStartedOnTheSamplerD
     Main->acCloseFile->trigger();
 }
 
+// The injection sampler's demo has no pressure sensor: the programme
+// pressures have no full scale to be held to, and go out as typed.
+TEST_F(SamplerMissionMainWindow, PressureProgrammesGoOutAsTypedWithoutAPressureSensor)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TOVR 1503"));
+    ASSERT_EQ(Device().PressureComponent, nullptr) << "the demo has no pressure sensor";
+    struct TCase
+    {
+        quint16 Type;
+        std::function<float()> Programmed;
+    };
+    const TCase Cases[] = {
+        {159, [&] { return dynamic_cast<TQK159*>(Component(159))->InjectionPressure; }},
+        {161, [&] { return dynamic_cast<TQK161*>(Component(161))->PressureInterval; }},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Type);
+        auto* Program = dynamic_cast<TQKDevCompControlling*>(Component(C.Type));
+        ASSERT_NE(Program, nullptr);
+        Program->NameButtonClick();
+        QTest::qWait(100);
+        auto* D = dynamic_cast<TQKfoTovrPressureProgram*>(Program->ControllingForm);
+        ASSERT_NE(D, nullptr);
+        ASSERT_TRUE(D->buSendIt->isEnabled());
+        Messages.clear();
+        D->edCal0->setFocus();
+        D->edCal0->selectAll();
+        QTest::keyClicks(D->edCal0, "55.5");
+        D->buSendIt->setFocus();
+        EXPECT_EQ(D->edCal0->text(), "55.5") << "kept when the edit is left";
+        D->buSendIt->click();
+        EXPECT_TRUE(Messages.contains("Programming succeeded")) << Messages.join("|").toStdString();
+        EXPECT_EQ(C.Programmed(), 55.5f) << "as the simulated sampler echoed the frame";
+        EXPECT_EQ(D->edCal0->text(), "55.5");
+    }
+}
+
 TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulatedWaterSampler)
 {
-    // A water sampler: pressure, filling, the depth programme and its selector.
-    const QByteArray Pressure = QByteArray::fromHex("0608") + SingleToBE(500.0f);
-    const QByteArray File = TSimFileBuilder(10, 42)
-                                .Comp(106, Pressure)
-                                .Comp(130, QByteArray::fromHex("0a") + WordToBE(100) + QByteArray(1, 5))
-                                .Listed(129)
-                                .Comp(148, WordToBE(129) + WordToBE(152) + WordToBE(153))
-                                .Listed(152)
-                                .Listed(153)
-                                .Bytes();
-    QFile F(Data + "/Simulations/SIM_ZOV 42.qks");
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(File);
-    F.close();
-    CreateMain();
-    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 42"));
-
-    auto* Hub = dynamic_cast<TQK129*>(Component(129));
-    QStringList Types;
-    for (TQKDevComp* C : Device().Components)
-        Types << QString::number(C->CompType);
-    ASSERT_NE(Hub, nullptr) << Types.join(' ').toStdString() << Messages.join('|').toStdString();
-    Hub->NameButtonClick();
-    QTest::qWait(200);
-    auto* D = dynamic_cast<TQKfo129Controlling*>(Hub->ControllingForm);
+    TQKfo129Controlling* D = OpenWaterSamplerDepthDialog(true);
     ASSERT_NE(D, nullptr);
-    ASSERT_TRUE(D->isVisible());
+    auto* Hub = dynamic_cast<TQK129*>(Component(129));
     EXPECT_EQ(D->MaxDepth, 500.0);
     ASSERT_TRUE(D->buSendIt->isEnabled());
-    D->edCal0->setFocus();
-    D->edCal0->selectAll();
-    QTest::keyClicks(D->edCal0, "10");
-    D->edCal1->setFocus();
-    D->edCal1->selectAll();
-    QTest::keyClicks(D->edCal1, "110");
-    D->buSendIt->setFocus();
+    TypeDepths(*D, "10", "110");
     D->buSendIt->click();
     EXPECT_TRUE(Messages.contains("Programming succeeded")) << Messages.join("|").toStdString();
     EXPECT_EQ(Hub->StartPressure, 10.0f);
@@ -138,6 +193,26 @@ TEST_F(SamplerMissionMainWindow, ADepthMissionIsProgrammedAndStartedOnASimulated
     EXPECT_FALSE(Device().Busy);
     Main->acStopSession->trigger();
     Main->acCloseFile->trigger();
+}
+
+// Without a pressure sensor the sampler's depth is unknown: the depths are
+// held at 0 and no programme goes out.
+TEST_F(SamplerMissionMainWindow, NoDepthProgrammeGoesOutWithoutAPressureSensor)
+{
+    TQKfo129Controlling* D = OpenWaterSamplerDepthDialog(false);
+    ASSERT_NE(D, nullptr);
+    auto* Hub = dynamic_cast<TQK129*>(Component(129));
+    ASSERT_EQ(D->MaxDepth, 0.0);
+    // What the sampler holds, as the dialog read it.
+    const float Start = Hub->StartPressure, End = Hub->EndPressure;
+    TypeDepths(*D, "10", "110");
+    EXPECT_EQ(D->edCal0->AsDouble(), 0.0);
+    EXPECT_EQ(D->edCal1->AsDouble(), 0.0);
+    Messages.clear();
+    D->buSendIt->click();
+    EXPECT_FALSE(Messages.contains("Programming succeeded")) << Messages.join("|").toStdString();
+    EXPECT_EQ(Hub->StartPressure, Start) << "nothing sent";
+    EXPECT_EQ(Hub->EndPressure, End);
 }
 
 } // namespace

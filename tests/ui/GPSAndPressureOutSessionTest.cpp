@@ -14,6 +14,7 @@
 #include "gps/QKGPS.h"
 #include "gps/QKGPSDecoder.h"
 #include "gps/QKGPSTrackFiles.h"
+#include "gps/QKSerialComportConfig.h"
 #include "gps/QKfoQKGPSData.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKSerial.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
@@ -320,6 +322,25 @@ TEST(GPSAndPressureOutSession, TrackAndPressureLinesOfASimulatedSession)
     const QByteArray Lines = Reader.readAvailable(500);
     Main.acStopSession->trigger();
     FeedFor(200);
+
+    // The pressure-out settings show the stored port, a path the system does
+    // not list, and OK without a change keeps it.
+    QString Shown;
+    QTimer Watch;
+    QObject::connect(&Watch, &QTimer::timeout, [&] {
+        auto* D = qobject_cast<TfoQKSerialComportConfig*>(QApplication::activeModalWidget());
+        if (!D || !Shown.isNull())
+            return;
+        Shown = D->cbPort->currentText();
+        for (QPushButton* B : D->findChildren<QPushButton*>())
+            if (B->text() == "&OK")
+                B->click();
+    });
+    Watch.start(20);
+    Main.acDataOutComConfig->trigger();
+    Watch.stop();
+    EXPECT_EQ(Shown, Reader.slavePath());
+    EXPECT_EQ(Main.Device().GPSDataOut().SerialOut->Link().PortName(), Reader.slavePath());
 
     EXPECT_GT(Main.Device().SampleCount, 2);
     ASSERT_FALSE(Lines.isEmpty());

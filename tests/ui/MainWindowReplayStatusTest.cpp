@@ -1,9 +1,11 @@
 // A log opened with File > Open File hands every frame's status to the
 // components that follow it: a recording memory ends in the recording state
-// the file's last frame reports.
+// the file's last frame reports; the battery shows the level its frames
+// report, as the session did.
 
 #include "MainWindowSessionSupport.h"
 #include "SimulationMenuSupport.h"
+#include "channels/QKBatteryComponent.h"
 #include "comp/QKCommandCodes.h"
 #include "comp/QKDevComp.h"
 #include "memories/QKDataMemories.h"
@@ -42,20 +44,32 @@ std::vector<TQKRecordingMemory*> RecordingMemories(TQKMainDevice& Device)
 
 class MainWindowReplayStatus : public TMainSessionFixture
 {
+  protected:
+    // A short session of the shipped demo Name (as the menu names it); its log.
+    QString ShortSessionOf(const QString& Name)
+    {
+        const QString File = "/Simulations/SIM_" + Name + ".qks";
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File));
+        Main.reset();
+        CreateMain();
+        QAction* Simulation = SimulationAction(*Main, Name);
+        EXPECT_NE(Simulation, nullptr);
+        if (!Simulation)
+            return {};
+        Simulation->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
+        SessionCurrent = Device().TotalCurrent;
+        const QString Short = StopAndClose();
+        EXPECT_TRUE(QDir().mkpath(Data + "/Logfiles"));
+        return Short;
+    }
+    double SessionCurrent = 0;
 };
 
 TEST_F(MainWindowReplayStatus, RecordingMemoriesFollowTheLastFrameOfTheOpenedFile)
 {
-    const QString Demo = QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_KLD 3003.qks";
-    ASSERT_TRUE(QFile::copy(Demo, Data + "/Simulations/SIM_KLD 3003.qks"));
-    Main.reset();
-    CreateMain();
-    QAction* Simulation = SimulationAction(*Main, "KLD 3003");
-    ASSERT_NE(Simulation, nullptr);
-    Simulation->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
-    const QString Short = StopAndClose();
-    ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
+    const QString Short = ShortSessionOf("KLD 3003");
+    ASSERT_FALSE(Short.isEmpty());
 
     // Long enough for the channels to be calibrated while the file is read.
     const int Samples = 25000;
@@ -88,4 +102,37 @@ TEST_F(MainWindowReplayStatus, RecordingMemoriesFollowTheLastFrameOfTheOpenedFil
             EXPECT_EQ(M->RecordingActive(), C.Last) << M->CompType;
         Main->acCloseFile->trigger();
     }
+}
+
+TEST_F(MainWindowReplayStatus, ANetSamplersLogShowsTheBatteryLevelItsFramesReport)
+{
+    const QString Short = ShortSessionOf("TRV XL 2201");
+    ASSERT_FALSE(Short.isEmpty());
+    ASSERT_GT(SessionCurrent, 0.0) << "the instrument's own current draw";
+
+    // An idle instrument whose battery reports level 4 as the bottle CTD's
+    // does: in every 16 frames 9.0 V for 11 and 8.8 V for 5.
+    const auto [Head, Record] = SplitShortLog(Short);
+    ASSERT_FALSE(Record.isEmpty());
+    constexpr int StatusByte = 2, BatteryByte = 3;
+    QByteArray Log = Head;
+    for (int I = 0; I < 200; ++I) {
+        QByteArray R = Record;
+        R[StatusByte] = char(quint8(R[StatusByte]) & ~(msDeviceOn | msConfigChanged));
+        R[BatteryByte] = char((I + 11) % 16 < 11 ? 90 : 88);
+        Log += R;
+    }
+    const QString Path = Data + "/Logfiles/battery.qkl";
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_EQ(F.write(Log), Log.size());
+    F.close();
+    Main->ChooseOpenFile = [&](const QString&) { return Path; };
+    Main->acOpenFile->trigger();
+    ASSERT_EQ(Device().SampleCount, 200);
+    EXPECT_DOUBLE_EQ(Device().TotalCurrent, SessionCurrent);
+    auto* Battery = dynamic_cast<TQK32767*>(Device().FindComponent(32767));
+    ASSERT_NE(Battery, nullptr);
+    EXPECT_TRUE(Battery->AkkuVisible);
+    EXPECT_EQ(Battery->AkkuValue, 4);
 }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -45,6 +46,15 @@ inline TShortLogParts SplitShortLog(const QString& Short)
     if (Pos + 2 > Demo.size())
         return {};
     return {Demo.left(Pos), Demo.mid(Pos, 2 + quint8(Demo[Pos + 1]))};
+}
+
+// The entry of a popup menu with Caption, or null.
+inline QAction* PopupEntry(const QMenu& M, const QString& Caption)
+{
+    for (QAction* A : M.actions())
+        if (A->text() == Caption)
+            return A;
+    return nullptr;
 }
 
 class TMainSessionFixture : public ::testing::Test
@@ -94,6 +104,28 @@ class TMainSessionFixture : public ::testing::Test
         Main->acStopSession->trigger();
         Main->acCloseFile->trigger();
         return Log;
+    }
+
+    // Right click on the row (its middle unless At is given): its popup, or null.
+    QMenu* PopupOf(const TQKDevComp& Row, QPoint At = {})
+    {
+        // The right click as the window system reports it to the widget.
+        const QPoint P = At.isNull() ? Row.BoundsRect().center() : At;
+        QContextMenuEvent E(QContextMenuEvent::Mouse, P, Rows().mapToGlobal(P));
+        QApplication::sendEvent(&Rows(), &E);
+        QCoreApplication::processEvents();
+        return Rows().PopupMenu();
+    }
+    // The popup's entry with Caption chosen.
+    void Choose(const TQKDevComp& Row, const QString& Caption)
+    {
+        QMenu* M = PopupOf(Row);
+        ASSERT_NE(M, nullptr);
+        QAction* A = PopupEntry(*M, Caption);
+        ASSERT_NE(A, nullptr) << Caption.toStdString();
+        A->trigger();
+        M->close();
+        QCoreApplication::processEvents();
     }
 
     TQKfoComponents& Components() { return *Main->ComponentsWindow; }

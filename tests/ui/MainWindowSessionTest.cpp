@@ -34,44 +34,10 @@ QStringList Captions(const QMenu& M)
     return R;
 }
 
-QAction* Entry(const QMenu& M, const QString& Caption)
-{
-    for (QAction* A : M.actions())
-        if (A->text() == Caption)
-            return A;
-    return nullptr;
-}
-
-QPoint Middle(const TQKDevComp& Row)
-{
-    return Row.BoundsRect().center();
-}
-
 } // namespace
 
 class MainWindowSession : public TMainSessionFixture
 {
-  protected:
-    // Right click on the row: its popup, or null.
-    QMenu* PopupOf(const TQKDevComp& Row, QPoint At = {})
-    {
-        // The right click as the window system reports it to the widget.
-        const QPoint P = At.isNull() ? Middle(Row) : At;
-        QContextMenuEvent E(QContextMenuEvent::Mouse, P, Rows().mapToGlobal(P));
-        QApplication::sendEvent(&Rows(), &E);
-        QCoreApplication::processEvents();
-        return Rows().PopupMenu();
-    }
-    void Choose(const TQKDevComp& Row, const QString& Caption)
-    {
-        QMenu* M = PopupOf(Row);
-        ASSERT_NE(M, nullptr);
-        QAction* A = Entry(*M, Caption);
-        ASSERT_NE(A, nullptr) << Caption.toStdString();
-        A->trigger();
-        M->close();
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(MainWindowSession, RowPopupOffersTheChannelEntriesAndEachDoesItsJob)
@@ -92,7 +58,7 @@ TEST_F(MainWindowSession, RowPopupOffersTheChannelEntriesAndEachDoesItsJob)
 
     Choose(*C, "Invert Line");
     EXPECT_TRUE(C->LineInverted);
-    EXPECT_TRUE(Entry(*PopupOf(*C), "Invert Line")->isChecked()) << "the entry shows the state";
+    EXPECT_TRUE(PopupEntry(*PopupOf(*C), "Invert Line")->isChecked()) << "the entry shows the state";
     Rows().PopupMenu()->close();
 
     Choose(*C, "Hide Line");

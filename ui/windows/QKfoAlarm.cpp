@@ -57,6 +57,7 @@ TQKfoAlarm::TQKfoAlarm(const QString& SoundFile, QWidget* Owner)
 
     resize(InitialWidth, BaseClientHeight);
     CentreButton();
+    PlayFile = [this](const QString& File) { PlayEffect(File); };
 }
 
 int TQKfoAlarm::ClientHeightFor(int Lines)
@@ -66,11 +67,16 @@ int TQKfoAlarm::ClientHeightFor(int Lines)
 
 void TQKfoAlarm::PlaySound()
 {
-    if (FSoundFile.isEmpty() || !QFileInfo::exists(FSoundFile))
+    if (FSoundFile.isEmpty() || !QFileInfo::exists(FSoundFile) || !PlayFile)
         return;
+    PlayFile(FSoundFile);
+}
+
+void TQKfoAlarm::PlayEffect(const QString& File)
+{
     if (!FSound) {
         FSound = new QSoundEffect(this);
-        FSound->setSource(QUrl::fromLocalFile(FSoundFile));
+        FSound->setSource(QUrl::fromLocalFile(File));
     }
     // A sound that plays is left to finish.
     if (!FSound->isPlaying())

@@ -3,6 +3,7 @@
 // list up to eight lines and then scrolls, keeping its centre in place.
 
 #include <QWidget>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -35,12 +36,17 @@ class TQKfoAlarm : public QWidget
 
     QListWidget* List() const { return FList; }
 
+    // Starts the found sound file without waiting; by default through the
+    // audio output, replaceable where no one listens (tests).
+    std::function<void(const QString& File)> PlayFile;
+
   protected:
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
   private:
     void PlaySound();
+    void PlayEffect(const QString& File);
     void CentreButton();
     void CentreOnScreen();
     // Wide enough for Text, as far as the screen allows; the centre stays.
