@@ -1,9 +1,11 @@
 // What an operator reaches beyond the basic session, through the real main
 // window and the simulated demo instrument: the channel row's popup menu,
-// Exit in every situation, hiding rows, the comment key and the value boxes.
+// Exit in every situation, hiding rows, the comment key, the value boxes and
+// the box that reports a fault in sample processing.
 
 #include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
+#include "channels/QKPolynomialChannels.h"
 #include "comp/QKRowPaint.h"
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
@@ -42,6 +44,17 @@ QPoint Middle(const TQKDevComp& Row)
 {
     return Row.BoundsRect().center();
 }
+
+// A temperature channel whose status handling fails on every sample.
+class TFailingTemperature : public TQK110
+{
+  public:
+    using TQK110::TQK110;
+    void HandleStatus(const QByteArray&) override
+    {
+        throw std::runtime_error("temperature status unreadable");
+    }
+};
 
 } // namespace
 
@@ -292,4 +305,12 @@ TEST_F(MainWindowSession, DestroyingTheWindowDuringASessionPaintsNoRowsOfTheDevi
     Rows().update();
     Main.reset();
     EXPECT_EQ(Main, nullptr);
+}
+
+TEST_F(MainWindowSession, AFaultInSampleProcessingIsShownOnceThoughItComesWithEverySample)
+{
+    QKComponentRegistry::Register(110, NewComponent<TFailingTemperature>);
+    StartSimulation(4);
+    EXPECT_EQ(Messages.count("temperature status unreadable"), 1) << Messages.join('|').toStdString();
+    StopAndClose();
 }
