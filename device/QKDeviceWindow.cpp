@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <exception>
+#include <typeinfo>
 
 namespace {
 
@@ -21,8 +22,7 @@ bool IsDeviceMessage(int Type)
 
 } // namespace
 
-TQKDeviceWindow::TQKDeviceWindow(std::function<bool(int)> Handler,
-                                 std::function<void(const QString&)> OnException)
+TQKDeviceWindow::TQKDeviceWindow(std::function<bool(int)> Handler, TExceptionHandler OnException)
     : FHandler(std::move(Handler)), FOnException(std::move(OnException))
 {
     (void)TypesRegistered;
@@ -49,10 +49,10 @@ bool TQKDeviceWindow::event(QEvent* E)
             FHandler(Type);
     } catch (const std::exception& Ex) {
         if (FOnException)
-            FOnException(QString::fromLocal8Bit(Ex.what()));
+            FOnException(Type, QString::fromLatin1(typeid(Ex).name()), QString::fromLocal8Bit(Ex.what()));
     } catch (...) {
         if (FOnException)
-            FOnException(QStringLiteral("unknown exception"));
+            FOnException(Type, QString(), QStringLiteral("unknown exception"));
     }
     return true;
 }

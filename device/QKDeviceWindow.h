@@ -1,7 +1,7 @@
 #pragma once
 // The device object's hidden window: receives the messages 4712-4716 and hands
-// each to its handler. A handler's exception is logged and the message counts
-// as handled, so nothing escapes into the event loop.
+// each to its handler. A handler's exception goes to OnException and the
+// message counts as handled, so nothing escapes into the event loop.
 
 #include <QObject>
 #include <functional>
@@ -10,8 +10,9 @@ class TQKDeviceWindow : public QObject
 {
   public:
     // Handler(Message) returns false for a message it does not know.
-    explicit TQKDeviceWindow(std::function<bool(int)> Handler,
-                             std::function<void(const QString&)> OnException);
+    // OnException(Message, Kind, Text): Kind names the exception's type.
+    using TExceptionHandler = std::function<void(int Message, const QString& Kind, const QString& Text)>;
+    TQKDeviceWindow(std::function<bool(int)> Handler, TExceptionHandler OnException);
 
     // Posts a message (PostMessage): handled later in the GUI thread.
     void Post(int Message);
@@ -23,5 +24,5 @@ class TQKDeviceWindow : public QObject
 
   private:
     std::function<bool(int)> FHandler;
-    std::function<void(const QString&)> FOnException;
+    TExceptionHandler FOnException;
 };

@@ -9,6 +9,7 @@
 #include "link/QKMessRxCheckThread.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -170,10 +171,16 @@ class TQKTransactionEngine
         hkNoise             // no frame starts here
     };
     THeadKind ClassifyHead(const char* B, int N) const;
+    // A whole frame that the receive path takes or reports lies inside B[1..N-1].
+    bool FrameWithin(const char* B, int N) const;
+    // The reply to the request for a lost data frame: its payload to the ring.
+    void QueueRepeatedFrame();
     void ShowDeferredMessages();
     void ReportFrameError(int Code, const char* Frame, int Length);
     void EndWait(int Code);
     bool HandleWindowMessage(int Message);
+    // A handler of the hidden window threw: logged, and shown once per kind.
+    void HandlerFailed(int Message, const QString& Kind, const QString& Text);
     void ReapWatchdogs();
 
     std::unique_ptr<TQKDeviceWindow> FWindow;
@@ -183,8 +190,12 @@ class TQKTransactionEngine
     // meanwhile wait for its end.
     bool FInReceive = false;
     QStringList FDeferredMessages;
+    // The handler faults the operator was shown (message and exception type).
+    QSet<QString> FFaultsShown;
     // The length of the last intact data frame (0: none yet).
     int FDataFrameLength = 0;
+    // A lost data frame is asked for again: its reply goes to the ring.
+    bool FLostFrameRequested = false;
 
   private:
     TQKDebugSink* FDebugSink = nullptr;

@@ -19,6 +19,8 @@ namespace {
 constexpr int CodeIndex = 3;     // 0-based: LEN, address, address, code
 constexpr int PayloadIndex = 4;  // data-frame payload after the code
 constexpr int FrameOverhead = 5; // LEN, address (2), code, CHK
+// Data payload of the repeat reply (21): after its address and code.
+constexpr int RepeatReplyPayloadPos = 3;
 
 inline quint8 ByteAt(const char* P, int I)
 {
@@ -87,8 +89,14 @@ TQKTransactionEngine::THeadKind TQKTransactionEngine::ClassifyHead(const char* B
     const quint8 Code = ByteAt(B, CodeIndex);
     const bool DataCandidate = Code == cmdDataFrame && (FDataFrameLength == 0 || L == FDataFrameLength);
     const bool ReplyCandidate = WaitingForReply && IsExpectedReply(Code);
-    if (N < L)
-        return DataCandidate || ReplyCandidate ? hkIncomplete : hkNoise;
+    if (N < L) {
+        if (DataCandidate || ReplyCandidate)
+            return hkIncomplete;
+        // While a reply is awaited, a reply the request does not take may
+        // start here too: it is waited for, so that it ends the try at once,
+        // unless a whole frame behind its start shows that it was noise.
+        return WaitingForReply && !FrameWithin(B, N) ? hkIncomplete : hkNoise;
+    }
     if (FrameChecksumOK(B, L)) {
         if (Code == cmdDataFrame || IsExpectedReply(Code))
             return hkFrame;
@@ -97,6 +105,17 @@ TQKTransactionEngine::THeadKind TQKTransactionEngine::ClassifyHead(const char* B
     if (DataCandidate)
         return hkDamagedDataFrame;
     return ReplyCandidate ? hkDamagedReply : hkNoise;
+}
+
+bool TQKTransactionEngine::FrameWithin(const char* B, int N) const
+{
+    for (int I = 1; I + MinFrameLength <= N; ++I) {
+        const int L = ByteAt(B, I);
+        // Whole, so it is classified without looking further.
+        if (L >= MinFrameLength && I + L <= N && ClassifyHead(B + I, L) != hkNoise)
+            return true;
+    }
+    return false;
 }
 
 void TQKTransactionEngine::ProcessRxBuffer()
@@ -217,14 +236,27 @@ void TQKTransactionEngine::DispatchFrame(const char* Frame, int Length)
         if (DebugActive())
             DebugLog(QStringLiteral("<") + BytesToDump(QByteArray(Frame, Length)));
         LastReply = QByteArray(Frame + 1, Length - 2);
-        // The reply came: a damaged data frame seen during the wait does not
-        // make the request fail (it would be sent, and act, twice).
-        if (WaitingForReply)
+        if (WaitingForReply) {
+            // The reply came: a damaged data frame seen during the wait does
+            // not make the request fail (it would be sent, and act, twice).
             TransferResult = trSuccess;
+            if (FLostFrameRequested && PendingRequest == cmdRepeatData)
+                QueueRepeatedFrame();
+        }
         WaitingForReply = false;
         return;
     }
     ReportFrameError(trUnexpectedReply, Frame, Length);
+}
+
+void TQKTransactionEngine::QueueRepeatedFrame()
+{
+    // Queued as it is taken, in the lost frame's place: before a data frame
+    // that came in the same read behind it.
+    FLostFrameRequested = false;
+    if (Measuring && LastReply.size() > RepeatReplyPayloadPos)
+        QueueDataFrame(LastReply.constData() + RepeatReplyPayloadPos,
+                       static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos);
 }
 
 void TQKTransactionEngine::EndWait(int Code)

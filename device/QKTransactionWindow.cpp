@@ -17,21 +17,28 @@ QByteArray DeckCommand(quint8 Code)
     return QByteArray("\0\0", 2) + static_cast<char>(Code);
 }
 
-// Data payload of the repeat reply (21): after its address and code.
-constexpr int RepeatReplyPayloadPos = 3;
-
 } // namespace
 
 QObject* TQKTransactionEngine::GetWindowHandle()
 {
     if (!FWindow)
-        FWindow =
-            std::make_unique<TQKDeviceWindow>([this](int M) { return HandleWindowMessage(M); },
-                                              [this](const QString& Text) {
-                                                  DebugLog(QStringLiteral("Exception: ") + Text);
-                                                  qWarning("TQKDevice message handler: %s", qPrintable(Text));
-                                              });
+        FWindow = std::make_unique<TQKDeviceWindow>(
+            [this](int M) { return HandleWindowMessage(M); },
+            [this](int M, const QString& Kind, const QString& Text) { HandlerFailed(M, Kind, Text); });
     return FWindow.get();
+}
+
+void TQKTransactionEngine::HandlerFailed(int Message, const QString& Kind, const QString& Text)
+{
+    DebugLog(QStringLiteral("Exception: ") + Text);
+    qWarning("TQKDevice message handler: %s", qPrintable(Text));
+    // The operator sees each kind of fault once: a handler that fails on
+    // every sample does not open a box every second.
+    const QString Key = QString::number(Message) + QLatin1Char(' ') + Kind;
+    if (FFaultsShown.contains(Key))
+        return;
+    FFaultsShown.insert(Key);
+    ReportFileMessage(Text);
 }
 
 void TQKTransactionEngine::PostMessage(int Message)
@@ -101,9 +108,10 @@ void TQKTransactionEngine::WMRequestLostFrame()
     if (NoRepeat)
         return;
     LEDsOff();
-    if (SendCommand(DeckCommand(cmdRepeatData)) == trSuccess && LastReply.size() > RepeatReplyPayloadPos)
-        QueueDataFrame(LastReply.constData() + RepeatReplyPayloadPos,
-                       static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos);
+    // The receive path queues the repeated frame when its reply is taken.
+    FLostFrameRequested = true;
+    SendCommand(DeckCommand(cmdRepeatData));
+    FLostFrameRequested = false;
 }
 
 void TQKTransactionEngine::WMDataMissing()

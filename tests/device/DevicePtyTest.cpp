@@ -154,24 +154,26 @@ TEST_F(DevicePtyTest, DataFrameAndReplyInOneWriteAreDispatchedInOrder)
 
 TEST_F(DevicePtyTest, AWrongOrDamagedReplyEndsTheTryAtOnce)
 {
+    const QByteArray Long5 = ReplyFrame(5, Bytes({1, 2, 3, 4}));
     const struct
     {
         const char* What;
-        QByteArray Answer;
+        std::vector<TPtyInstrument::TWrite> Answer;
         int Code;
     } Cases[] = {
-        {"reply 5", ReplyFrame(5), trUnexpectedReply},
-        {"damaged reply", WithBadChecksum(ReplyFrame(15)), trChecksumError},
-        {"status reply 3", ReplyFrame(3, Bytes({1})), trUnexpectedReply},
+        {"reply 5", {{1, ReplyFrame(5)}}, trUnexpectedReply},
+        {"damaged reply", {{1, WithBadChecksum(ReplyFrame(15))}}, trChecksumError},
+        {"status reply 3", {{1, ReplyFrame(3, Bytes({1}))}}, trUnexpectedReply},
         // Inside it, bytes that look like the start of a long reply 15.
-        {"reply 3 with data", ReplyFrame(3, Bytes({0x20, 0, 0, 15})), trUnexpectedReply},
+        {"reply 3 with data", {{1, ReplyFrame(3, Bytes({0x20, 0, 0, 15}))}}, trUnexpectedReply},
+        {"reply 5 in two reads", {{1, Long5.left(5)}, {3, Long5.mid(5)}}, trUnexpectedReply},
     };
     for (const auto& [What, Answer, Code] : Cases) {
         SCOPED_TRACE(What);
         Instrument.Frames.clear();
         Instrument.FramesAt.clear();
         Device.TransmitErrors.clear();
-        AnswerStartData({{1, Answer}});
+        AnswerStartData(Answer);
 
         EXPECT_EQ(Device.SendCommand(StartData), Code);
         Run(3);
@@ -203,21 +205,39 @@ TEST_F(DevicePtyTest, NoReplyGivesThreeTriesAboutASecondApartThenTheRecovery)
 
 TEST_F(DevicePtyTest, DamagedDataFrameWhileMeasuringIsRepeatedOnceInItsPlace)
 {
-    Device.Measuring = true;
-    Instrument.Script = [](const QByteArray& Frame) {
-        return FrameCodeOf(Frame) == 18 ? std::vector<TPtyInstrument::TWrite>{{2, ReplyFrame(21, SampleB)}}
-                                        : std::vector<TPtyInstrument::TWrite>{};
+    const QByteArray SampleC = Bytes({1, 122, 0x9A, 0xBC});
+    const struct
+    {
+        const char* What;
+        QByteArray Answer;
+        std::vector<QByteArray> Ring;
+    } Cases[] = {
+        {"repeat alone", ReplyFrame(21, SampleB), {SampleA, SampleB}},
+        // Late: the next data frame comes in the same read behind it.
+        {"repeat and next frame", ReplyFrame(21, SampleB) + DataFrame(SampleC), {SampleA, SampleB, SampleC}},
     };
-    Pty.write(DataFrame(SampleA));
-    Run(3);
-    Pty.write(WithBadChecksum(DataFrame(SampleB)));
-    Run(10);
+    Device.Measuring = true;
+    for (const auto& [What, Answer, Ring] : Cases) {
+        SCOPED_TRACE(What);
+        Device.DataRing.Reset();
+        Instrument.Frames.clear();
+        Sink.Lines.clear();
+        Instrument.Script = [Answer](const QByteArray& Frame) {
+            return FrameCodeOf(Frame) == 18 ? std::vector<TPtyInstrument::TWrite>{{2, Answer}}
+                                            : std::vector<TPtyInstrument::TWrite>{};
+        };
+        Pty.write(DataFrame(SampleA));
+        Run(3);
+        Pty.write(WithBadChecksum(DataFrame(SampleB)));
+        Run(10);
 
-    EXPECT_EQ(Instrument.FramesWithCode(18), 1);
-    ASSERT_EQ(Device.DataRing.Pending(), 2);
-    EXPECT_EQ(Device.DataRing.Slot(0), SampleA);
-    EXPECT_EQ(Device.DataRing.Slot(1), SampleB);
-    EXPECT_EQ(Sink.Count(" Error2"), 1);
+        EXPECT_EQ(Instrument.FramesWithCode(18), 1);
+        std::vector<QByteArray> Queued;
+        for (int I = 0; I < Device.DataRing.Pending(); ++I)
+            Queued.push_back(Device.DataRing.Slot(I));
+        EXPECT_EQ(Queued, Ring);
+        EXPECT_EQ(Sink.Count(" Error2"), 1);
+    }
 }
 
 TEST_F(DevicePtyTest, DataFramesOutsideMeasuringAreCheckedAndDropped)

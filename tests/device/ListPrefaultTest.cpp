@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -25,6 +24,13 @@ void Fill(const std::vector<TQKMessDataList*>& Lists, int Records, TQKListPrefau
         if (Prefault)
             Prefault->Added(Lists[0]->Count());
     }
+}
+
+// Field by field: the padding bytes of a record hold whatever the allocator left.
+bool SameRecord(const TMessData& A, const TMessData& B)
+{
+    return A.Value == B.Value && A.Raw1 == B.Raw1 && A.Raw2 == B.Raw2 && A.Tag == B.Tag && A.Gap == B.Gap &&
+           A.PixelPos == B.PixelPos;
 }
 
 bool Inside(const std::vector<std::pair<char*, size_t>>& Pieces, const void* P)
@@ -59,7 +65,7 @@ TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
             ASSERT_EQ(A.Count(), B.Count());
             int Differing = 0;
             for (int I = 0; I < A.Count(); ++I)
-                Differing += std::memcmp(&A[I], &B[I], sizeof(TMessData)) != 0;
+                Differing += !SameRecord(A[I], B[I]);
             EXPECT_EQ(Differing, 0);
         }
     }

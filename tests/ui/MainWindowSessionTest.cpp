@@ -1,11 +1,12 @@
 // What an operator reaches beyond the basic session, through the real main
 // window and the simulated demo instrument: the channel row's popup menu,
 // Exit in every situation, hiding rows, the Components menu in controlling
-// mode, the status panels of a narrow window, the comment key and the value
-// boxes.
+// mode, the status panels of a narrow window, the comment key, the value boxes
+// and the box that reports a fault in sample processing.
 
 #include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
+#include "channels/QKPolynomialChannels.h"
 #include "comp/QKRowPaint.h"
 #include "controls/QKStatusPanel.h"
 #include "core/QKFunctions.h"
@@ -33,6 +34,17 @@ QStringList Captions(const QMenu& M)
         R << (A->isSeparator() ? QStringLiteral("-") : A->text());
     return R;
 }
+
+// A temperature channel whose status handling fails on every sample.
+class TFailingTemperature : public TQK110
+{
+  public:
+    using TQK110::TQK110;
+    void HandleStatus(const QByteArray&) override
+    {
+        throw std::runtime_error("temperature status unreadable");
+    }
+};
 
 } // namespace
 
@@ -209,7 +221,7 @@ TEST_F(MainWindowSession, ControllingModeHidesTheComponentsMenuAndLeavingItShows
                  {"Time-Depending Graph", true}};
     for (const auto& Step : Steps) {
         SCOPED_TRACE(Step.ViewItem);
-        QAction* View = Entry(*Main->mmView, Step.ViewItem);
+        QAction* View = PopupEntry(*Main->mmView, Step.ViewItem);
         ASSERT_NE(View, nullptr);
         View->trigger();
         ASSERT_EQ(Device().Views().ControllingMode, !Step.Shown);
@@ -358,4 +370,12 @@ TEST_F(MainWindowSession, DestroyingTheWindowDuringASessionPaintsNoRowsOfTheDevi
     Rows().update();
     Main.reset();
     EXPECT_EQ(Main, nullptr);
+}
+
+TEST_F(MainWindowSession, AFaultInSampleProcessingIsShownOnceThoughItComesWithEverySample)
+{
+    QKComponentRegistry::Register(110, NewComponent<TFailingTemperature>);
+    StartSimulation(4);
+    EXPECT_EQ(Messages.count("temperature status unreadable"), 1) << Messages.join('|').toStdString();
+    StopAndClose();
 }

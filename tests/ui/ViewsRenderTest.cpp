@@ -1,5 +1,6 @@
 // The time graph as it is drawn: curves in their channels' colours, a gap as
-// an empty stretch, comment boxes in their kind's colour along the plot bottom.
+// an empty stretch, comment boxes in their kind's colour along the plot bottom,
+// the frame under the curves.
 #include "ViewsTestSupport.h"
 
 #include <QImage>
@@ -27,7 +28,7 @@ int CountColour(const QImage& Img, const QRect& Area, TColor Colour)
 
 struct TRenderedGraph
 {
-    TRenderedGraph() : R(120, 50, 70)
+    explicit TRenderedGraph(int Samples = 120) : R(Samples, 50, 70)
     {
         AddComment(R.D, 20, 2);
         AddComment(R.D, 85, 1);
@@ -100,4 +101,20 @@ TEST(ViewsRender, OnlyTheCurrentChannelsAxisIsShown)
         Visible += A->Visible;
     EXPECT_EQ(Visible, 1);
     EXPECT_EQ(G.R.Factory.StripColor(csLeft), Magenta) << "the strip shows the current channel";
+}
+
+TEST(ViewsRender, TheFrameLiesUnderTheCurvesInThePlotsEdgeColumns)
+{
+    // Several samples to a pixel column, as in a long view: the first and the last column hold some.
+    TRenderedGraph G(4000);
+    const QRgb Grey = QColor(Qt::gray).rgb();
+    for (const int X : {G.Plot.left(), G.Plot.right()}) {
+        SCOPED_TRACE(X);
+        const QRect Column(X, G.Plot.top(), 1, G.Plot.height());
+        EXPECT_GT(CountColour(G.Img, Column, Green), 0) << "the curve shows in the edge column";
+        int Framed = 0;
+        for (int Y = Column.top(); Y <= Column.bottom(); ++Y)
+            Framed += G.Img.pixel(X, Y) == Grey;
+        EXPECT_GT(Framed, G.Plot.height() / 2) << "the frame stays where no curve passes";
+    }
 }

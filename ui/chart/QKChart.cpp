@@ -298,6 +298,10 @@ void TQKChart::render(QPainter& P, const QRect& Target)
     P.setFont(font());
     for (TQKChartAxis* A : AllAxes())
         DrawChartAxis(P, *A, ChartRect(), Target);
+    // The frame under the series: the samples in the plot's edge columns stay visible.
+    P.setPen(QPen(Qt::gray, 1));
+    P.setBrush(Qt::NoBrush);
+    P.drawRect(ChartRect().adjusted(0, 0, -1, -1));
     PixelCacheDirty = true;
     CollectCurves();
     P.setClipRect(ChartRect());
@@ -306,9 +310,6 @@ void TQKChart::render(QPainter& P, const QRect& Target)
     P.setClipping(false);
     for (auto& C : FComments)
         C->DrawMarkers(P, ChartRect().top() + ChartRect().height());
-    P.setPen(QPen(Qt::gray, 1));
-    P.setBrush(Qt::NoBrush);
-    P.drawRect(ChartRect().adjusted(0, 0, -1, -1));
     P.restore();
     if (!Screen) {
         // Back to the screen's layout; the shared pixel cache now belongs to the other picture.
