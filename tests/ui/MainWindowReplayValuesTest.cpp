@@ -1,8 +1,11 @@
 // A long log opened with File > Open File holds, in every channel (measured,
 // computed from measured ones, computed from computed ones, with and without
-// the moving average), the values that calibrating sample by sample gives.
+// the moving average), the values that calibrating sample by sample gives:
+// a log of each demo instrument whose channels stream.
 
+#include "FlowMetersSimulation.h"
 #include "MainWindowSessionSupport.h"
+#include "SimulationMenuSupport.h"
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
 
@@ -10,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -93,17 +97,44 @@ void ExpectExtremesOfTheRecords(TQKMessDataList& Values, const TQKMessDataList& 
     EXPECT_EQ(Asked, 40);
 }
 
+// A demo and the channels that get the moving average: a measured one that
+// others read and, where the demo has one, a computed one that others read.
+struct TDemoCase
+{
+    const char* Simulation;
+    std::vector<quint16> Filtered;
+    size_t Channels;
+};
+
+void PrintTo(const TDemoCase& C, std::ostream* Os)
+{
+    *Os << C.Simulation;
+}
+
 } // namespace
 
-class MainWindowReplayValues : public TMainSessionFixture
+class MainWindowReplayValues : public TMainSessionFixture, public ::testing::WithParamInterface<TDemoCase>
 {
 };
 
-TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySample)
+TEST_P(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySample)
 {
+    const TDemoCase& Demo = GetParam();
+    const QString File = QStringLiteral("/Simulations/SIM_%1.qks").arg(QLatin1String(Demo.Simulation));
+    if (!QFile::exists(Data + File)) {
+        if (Demo.Simulation == std::string_view(FlowMetersSimulation))
+            ASSERT_TRUE(WriteFlowMetersSimulation(Data));
+        else
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File));
+        Main.reset();
+        CreateMain();
+    }
     // More samples than a level's channels need before they are calibrated side by side.
     const int Samples = 30000;
-    StartSimulation();
+    QAction* Simulation = SimulationAction(*Main, QLatin1String(Demo.Simulation));
+    ASSERT_NE(Simulation, nullptr);
+    Simulation->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
     const QByteArray Log = LongLog(StopAndClose(), Samples);
     ASSERT_FALSE(Log.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
@@ -115,14 +146,13 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     }
     Main->ChooseOpenFile = [&](const QString&) { return Path; };
 
-    // The moving average on a measured channel that others read, and on a
-    // computed channel that others read: the operator's stored choice.
+    // The moving average: the operator's stored choice.
     Main->acOpenFile->trigger();
     QStringList Filtered;
     for (const TQKDevCompMonitoring* C : Device().Channels)
-        if (C->CompType == 110 || C->CompType == 32768)
+        if (std::count(Demo.Filtered.begin(), Demo.Filtered.end(), C->CompType))
             Filtered << C->SectionName();
-    ASSERT_EQ(Filtered.size(), 2);
+    ASSERT_EQ(Filtered.size(), Demo.Filtered.size());
     Main->acCloseFile->trigger();
     for (const QString& Section : Filtered) {
         Device().IniFile->WriteInteger(Section, "FilterNo", 1);
@@ -135,11 +165,11 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].contains("ends inside a record")) << Messages[0].toStdString();
     const std::vector<TQKDevCompMonitoring*>& Channels = Device().Channels;
-    ASSERT_GE(Channels.size(), 7u);
+    ASSERT_EQ(Channels.size(), Demo.Channels);
     int WithFilter = 0;
     for (const TQKDevCompMonitoring* C : Channels)
         WithFilter += C->FilterNo == 1;
-    EXPECT_EQ(WithFilter, 2);
+    EXPECT_EQ(WithFilter, int(Demo.Filtered.size()));
     const int Gaps = (Samples + 2999) / 4000;
     EXPECT_GT(Device().SampleCount, Samples + Gaps);
     const std::vector<TChannelCopy> Opened = Copy(Channels);
@@ -175,3 +205,19 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     }
     Main->acCloseFile->trigger();
 }
+
+INSTANTIATE_TEST_SUITE_P(Demos, MainWindowReplayValues,
+                         ::testing::Values(TDemoCase{"TRV 1001", {110, 32768}, 7},
+                                           // oxygen and fluorometers, their computed channels read by others
+                                           TDemoCase{"TRV 1101", {110, 164, 32775}, 14},
+                                           // the bottle counter
+                                           TDemoCase{"KLD 3003", {104, 32768}, 8},
+                                           // the net counter beside the pressure
+                                           TDemoCase{"TRV XL 2201", {106, 104}, 2},
+                                           // volume and flow channels, the flows computed from them
+                                           TDemoCase{FlowMetersSimulation, {134, 32771}, 0}),
+                         [](const ::testing::TestParamInfo<TDemoCase>& I) {
+                             std::string Name = I.param.Simulation;
+                             std::replace(Name.begin(), Name.end(), ' ', '_');
+                             return Name;
+                         });
