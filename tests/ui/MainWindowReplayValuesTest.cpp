@@ -18,14 +18,38 @@
 namespace {
 
 constexpr char GapKind = 3;
+constexpr char ConfigKind = 1;
 
-// A short log's configuration, then Samples data records with random words
-// after the status and battery bytes, a gap record now and then, and a data
-// record cut off by the end of the file.
-QByteArray LongLog(const QString& Short, int Samples)
+// A coefficient of a component in its configuration record (the component's
+// address, the reply code, the index, the Single), or nothing.
+struct TCoefficient
 {
-    const auto [Head, Record] = SplitShortLog(Short);
-    if (Record.isEmpty())
+    quint16 Type = 0;
+    char Index = 0;
+    float Value = 0;
+};
+
+// The record of the coefficient set to its value in the configuration; false
+// when there is none.
+bool SetCoefficient(QByteArray& Config, const TCoefficient& C)
+{
+    const QByteArray Address = WordToBE(C.Type);
+    for (int Pos = 0; Pos + 2 <= Config.size(); Pos += 2 + quint8(Config[Pos + 1]))
+        if (Config[Pos] == ConfigKind && Config[Pos + 1] == 8 && Config.mid(Pos + 2, 2) == Address &&
+            Config[Pos + 5] == C.Index) {
+            Config.replace(Pos + 6, 4, SingleToBE(C.Value));
+            return true;
+        }
+    return false;
+}
+
+// A short log's configuration (with a coefficient changed), then Samples data
+// records with random words after the status and battery bytes, a gap record
+// now and then, and a data record cut off by the end of the file.
+QByteArray LongLog(const QString& Short, int Samples, const TCoefficient& Changed)
+{
+    auto [Head, Record] = SplitShortLog(Short);
+    if (Record.isEmpty() || (Changed.Type && !SetCoefficient(Head, Changed)))
         return {};
     QByteArray Log = Head;
     std::mt19937 Random(7);
@@ -43,6 +67,7 @@ QByteArray LongLog(const QString& Short, int Samples)
 struct TChannelCopy
 {
     quint16 Type;
+    int Ranges;
     std::vector<TMessData> Points;
 };
 
@@ -50,7 +75,7 @@ std::vector<TChannelCopy> Copy(const std::vector<TQKDevCompMonitoring*>& Channel
 {
     std::vector<TChannelCopy> R;
     for (const TQKDevCompMonitoring* C : Channels) {
-        R.push_back({C->CompType, {}});
+        R.push_back({C->CompType, C->RangeCount, {}});
         for (int I = 0; I < C->Values.Count(); ++I)
             R.back().Points.push_back(C->Values[I]);
     }
@@ -104,6 +129,7 @@ struct TDemoCase
     const char* Simulation;
     std::vector<quint16> Filtered;
     size_t Channels;
+    TCoefficient Changed = {};
 };
 
 void PrintTo(const TDemoCase& C, std::ostream* Os)
@@ -135,7 +161,7 @@ TEST_P(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     ASSERT_NE(Simulation, nullptr);
     Simulation->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
-    const QByteArray Log = LongLog(StopAndClose(), Samples);
+    const QByteArray Log = LongLog(StopAndClose(), Samples, Demo.Changed);
     ASSERT_FALSE(Log.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
     const QString Path = Data + "/Logfiles/long.qkl";
@@ -200,22 +226,24 @@ TEST_P(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
             Nonzero += A[S].Value != 0.0;
         }
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
-        // Random words give values, not only zeros.
-        EXPECT_GT(Nonzero, Samples / 4);
+        // Random words give values, not only zeros; a random measuring range
+        // byte names one of the channel's ranges only now and then.
+        EXPECT_GT(Nonzero, Opened[I].Ranges > 1 ? Samples / 200 : Samples / 4);
     }
     Main->acCloseFile->trigger();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, MainWindowReplayValues,
                          ::testing::Values(TDemoCase{"TRV 1001", {110, 32768}, 7},
-                                           // oxygen and fluorometers, their computed channels read by others
-                                           TDemoCase{"TRV 1101", {110, 164, 32775}, 14},
+                                           // oxygen and fluorometers, their computed channels read by
+                                           // others; the oxygen sensor's temperature follows its word
+                                           TDemoCase{"TRV 1101", {110, 164, 32775}, 14, {164, 5, 1e-4f}},
                                            // the bottle counter
                                            TDemoCase{"KLD 3003", {104, 32768}, 8},
                                            // the net counter beside the pressure
                                            TDemoCase{"TRV XL 2201", {106, 104}, 2},
                                            // volume and flow channels, the flows computed from them
-                                           TDemoCase{FlowMetersSimulation, {134, 32771}, 0}),
+                                           TDemoCase{FlowMetersSimulation, {134, 32771}, 11}),
                          [](const ::testing::TestParamInfo<TDemoCase>& I) {
                              std::string Name = I.param.Simulation;
                              std::replace(Name.begin(), Name.end(), ' ', '_');
