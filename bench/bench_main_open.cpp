@@ -3,9 +3,9 @@
 // with the bare replay of the same file into point lists. The log is made from
 // a short session of a demo simulation, its data records repeated to the
 // length: the profiling CTD (seven channels, four of them computed), and for
-// 7 days each other demo whose channels stream: the CTD with oxygen and
-// fluorescence sensors, the CTD with a bottle counter and the net sampler,
-// and a net sampler with flow meters.
+// 7 days each other demo whose channels stream into a log: the CTD with
+// oxygen and fluorescence sensors, the CTD with a bottle counter, the net
+// sampler and both recording CTDs, and a net sampler with flow meters.
 // Reports the peak memory per sample of each run.
 //
 // Each run is one open: the first in its process is the cold one an operator
@@ -251,6 +251,8 @@ void RegisterOpens()
     RegisterOpen("trv_1101_7days", "TRV 1101", 7);
     RegisterOpen("kld_3003_7days", "KLD 3003", 7);
     RegisterOpen("trv_xl_2201_7days", "TRV XL 2201", 7);
+    RegisterOpen("wlm_2002_7days", "WLM 2002", 7);
+    RegisterOpen("wlm_2045_7days", "WLM 2045", 7);
     RegisterOpen("flow_meters_7days", FlowMetersSimulation, 7);
 }
 } // namespace

@@ -1,7 +1,8 @@
 // A long log opened with File > Open File holds, in every channel (measured,
 // computed from measured ones, computed from computed ones, with and without
 // the moving average), the values that calibrating sample by sample gives:
-// a log of each demo instrument whose channels stream.
+// a log of each demo instrument whose channels stream into a log, and of a
+// net sampler with flow meters.
 
 #include "FlowMetersSimulation.h"
 #include "MainWindowSessionSupport.h"
@@ -242,6 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Demos, MainWindowReplayValues,
                                            TDemoCase{"KLD 3003", {104, 32768}, 8},
                                            // the net counter beside the pressure
                                            TDemoCase{"TRV XL 2201", {106, 104}, 2},
+                                           // the recording CTDs with their clock and memories
+                                           TDemoCase{"WLM 2002", {110, 32768}, 7},
+                                           TDemoCase{"WLM 2045", {110, 32768}, 7},
                                            // volume and flow channels, the flows computed from them
                                            TDemoCase{FlowMetersSimulation, {134, 32771}, 11}),
                          [](const ::testing::TestParamInfo<TDemoCase>& I) {
