@@ -124,7 +124,7 @@ chart_pair() {
 # open_pair INDEX CASE FIGURE [PREFIX...]: File > Open and the bare replay of the bench's CASE,
 # each the first in a fresh process, both run under PREFIX (such as taskset)
 open_pair() {
-    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=$2 Figure=$3 Peak="" Phases=""
+    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Index=$1 Case=$2 Figure=$3 Peak="" Phases=""
     shift 3
     open_ours() {
         Ours=""
@@ -150,7 +150,7 @@ open_pair() {
         done
         RefNote="plain $(ms "$Plain"), pages ahead $(ms "$Ahead")"
     }
-    if [ $(($1 % 2)) = 0 ]; then open_ours "$@"; open_ref "$@"; else open_ref "$@"; open_ours "$@"; fi
+    if [ $((Index % 2)) = 0 ]; then open_ours "$@"; open_ref "$@"; else open_ref "$@"; open_ours "$@"; fi
     sample "$Figure" "$Ours" "$Ref" "(${Phases:+$Phases; }${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
 }
 
