@@ -2,8 +2,11 @@
 // window's own File -> Open File path, until the window shows it, side by side
 // with the bare replay of the same file into point lists. The log is made from
 // a short session of a demo simulation, its data records repeated to the
-// length: the profiling CTD (seven channels, four of them computed) and the
-// net sampler (two channels). Reports the peak memory per sample of each run.
+// length: the profiling CTD (seven channels, four of them computed), and for
+// 7 days each other demo whose channels stream into a log: the CTD with
+// oxygen and fluorescence sensors, the CTD with a bottle counter, the net
+// sampler and both recording CTDs, and a net sampler with flow meters.
+// Reports the peak memory per sample of each run.
 //
 // Each run is one open: the first in its process is the cold one an operator
 // waits for, so run one benchmark per process (bench/ratios.sh does). With
@@ -20,6 +23,7 @@
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
 
+#include "../tests/ui/FlowMetersSimulation.h"
 #include "BenchPeakMemory.h"
 
 #include <QAction>
@@ -80,7 +84,9 @@ class TMainFixture
         QFile Known(ChannelsFile);
         const bool Made = QFile::exists(Path) && Known.open(QIODevice::ReadOnly);
         const QString File = "/Simulations/SIM_" + Simulation + ".qks";
-        if (!Made)
+        if (!Made && Simulation == QLatin1String(FlowMetersSimulation))
+            WriteFlowMetersSimulation(Data);
+        else if (!Made)
             QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File);
         RegisterAllComponentTypes();
         Main = std::make_unique<TfoMain>(Home, Data);
@@ -222,50 +228,41 @@ void BM_BareReplayPagesAhead(benchmark::State& State, const char* Simulation, in
 {
     BareReplay(State, Simulation, Days, true);
 }
-} // namespace
 
-BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_7days, "TRV 1001", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplay, ctd_7days, "TRV 1001", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, ctd_7days, "TRV 1001", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_MainWindowOpenFile, ctd_30days, "TRV 1001", 30)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplay, ctd_30days, "TRV 1001", 30)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, ctd_30days, "TRV 1001", 30)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_MainWindowOpenFile, net_sampler_7days, "TRV XL 2201", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplay, net_sampler_7days, "TRV XL 2201", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(BM_BareReplayPagesAhead, net_sampler_7days, "TRV XL 2201", 7)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->Iterations(1);
+// Each open side by side with its bare replay: the case, the demo, the days.
+void RegisterOpen(const char* Case, const char* Simulation, int Days)
+{
+    const auto Register = [&](const char* Name, auto Run) {
+        benchmark::RegisterBenchmark((std::string(Name) + "/" + Case).c_str(), Run, Simulation, Days)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->Iterations(1);
+    };
+    Register("BM_MainWindowOpenFile", BM_MainWindowOpenFile);
+    Register("BM_BareReplay", BM_BareReplay);
+    Register("BM_BareReplayPagesAhead", BM_BareReplayPagesAhead);
+}
+
+// The profiling CTD, then each demo whose channels stream, by its short name.
+void RegisterOpens()
+{
+    RegisterOpen("ctd_7days", "TRV 1001", 7);
+    RegisterOpen("ctd_30days", "TRV 1001", 30);
+    RegisterOpen("trv_1101_7days", "TRV 1101", 7);
+    RegisterOpen("kld_3003_7days", "KLD 3003", 7);
+    RegisterOpen("trv_xl_2201_7days", "TRV XL 2201", 7);
+    RegisterOpen("wlm_2002_7days", "WLM 2002", 7);
+    RegisterOpen("wlm_2045_7days", "WLM 2045", 7);
+    RegisterOpen("flow_meters_7days", FlowMetersSimulation, 7);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication App(argc, argv);
+    RegisterOpens();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // The main window goes while the application still exists.

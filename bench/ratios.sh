@@ -15,9 +15,21 @@ BUILD=$(cd "${1:?usage: bench/ratios.sh BUILD_DIR}" && pwd) || exit 2
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 PAIRS=${PAIRS:-7}
 export QT_QPA_PLATFORM=offscreen
-# The last CPU this script may use carries the one-core figures.
+# The last CPU this script may use carries the one-core figures; the first
+# two carry the two-processor figure.
 CPU=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //; s/.*[,-]//')
 CPU=${CPU:-0}
+TWO_CPUS=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //' | tr ',' '\n' |
+    awk -F- '{ for (C = $1; C <= ($2 == "" ? $1 : $2) && N < 2; ++C) L = L (N++ ? "," : "") C } END { print L }')
+TWO_CPUS=${TWO_CPUS:-0,1}
+# The 7-day opens of the demos other than the profiling CTD whose channels stream
+# into a log, and of the bench's net sampler with flow meters: bench case, figure.
+DEMO_OPENS="trv_1101_7days:open_7day_trv_1101_cold_vs_bare_replay
+kld_3003_7days:open_7day_kld_3003_cold_vs_bare_replay
+trv_xl_2201_7days:open_7day_trv_xl_2201_cold_vs_bare_replay
+wlm_2002_7days:open_7day_wlm_2002_cold_vs_bare_replay
+wlm_2045_7days:open_7day_wlm_2045_cold_vs_bare_replay
+flow_meters_7days:open_7day_flow_meters_cold_vs_bare_replay"
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/velmora-ratios.XXXXXX") || exit 2
 trap 'rm -rf "$SCRATCH"' EXIT
 SAMPLES=$SCRATCH/samples # lines: figure ours reference ratio
@@ -109,13 +121,15 @@ chart_pair() {
     fi
 }
 
-# open_pair INDEX DAYS: File > Open and the bare replay, each the first in a fresh process
+# open_pair INDEX CASE FIGURE [PREFIX...]: File > Open and the bare replay of the bench's CASE,
+# each the first in a fresh process, both run under PREFIX (such as taskset)
 open_pair() {
-    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Case=ctd_${2}days Peak="" Phases=""
+    local Ours Ref OursCpu="" RefCpu="" RefNote="" J=$SCRATCH/open.json Index=$1 Case=$2 Figure=$3 Peak="" Phases=""
+    shift 3
     open_ours() {
         Ours=""
         warm_memory
-        bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" &&
+        bench bench_main_open "^BM_MainWindowOpenFile/$Case/" "$J" "$@" &&
             Ours=$(field "$J" "BM_MainWindowOpenFile/$Case" real_time) &&
             OursCpu=$(field "$J" "BM_MainWindowOpenFile/$Case" cpu_time) &&
             Peak=$(jq -r '.benchmarks[0].bytes_per_sample // empty | floor' "$J" 2>/dev/null) &&
@@ -128,7 +142,7 @@ open_pair() {
         for Name in BM_BareReplay BM_BareReplayPagesAhead; do
             Wall="" Cpu=""
             warm_memory
-            bench bench_main_open "^$Name/$Case/" "$J" &&
+            bench bench_main_open "^$Name/$Case/" "$J" "$@" &&
                 Wall=$(field "$J" "$Name/$Case" real_time) && Cpu=$(field "$J" "$Name/$Case" cpu_time)
             if [ "$Name" = BM_BareReplay ]; then Plain=$Wall; else Ahead=$Wall; fi
             [ -n "$Wall" ] || continue
@@ -136,8 +150,8 @@ open_pair() {
         done
         RefNote="plain $(ms "$Plain"), pages ahead $(ms "$Ahead")"
     }
-    if [ $(($1 % 2)) = 0 ]; then open_ours; open_ref; else open_ref; open_ours; fi
-    sample "open_${2}day_cold_vs_bare_replay" "$Ours" "$Ref" "(${Phases:+$Phases; }${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
+    if [ $((Index % 2)) = 0 ]; then open_ours "$@"; open_ref "$@"; else open_ref "$@"; open_ours "$@"; fi
+    sample "$Figure" "$Ours" "$Ref" "(${Phases:+$Phases; }${Peak:-?} B/sample peak; bare replay $RefNote; process CPU ours $(ms "$OursCpu"), reference $(ms "$RefCpu"))"
 }
 
 # first_paint BINARY: start-up to first paint in ms, by the preloaded probe
@@ -178,8 +192,8 @@ export HOME=$SCRATCH/home
 export VELMORA_BENCH_LOGS=$SCRATCH/logs
 
 log "preparing: the long logs, and one start of each program"
-for Days in 7 30; do
-    bench bench_main_open "^BM_BareReplay/ctd_${Days}days/" "$SCRATCH/prepare.json" || true
+for Case in ctd_7days ctd_30days $(echo "$DEMO_OPENS" | cut -d: -f1); do
+    bench bench_main_open "^BM_BareReplay/$Case/" "$SCRATCH/prepare.json" || true
 done
 first_paint "$SCRATCH/app/Velmora3" >/dev/null || log "Velmora3 did not paint"
 first_paint "$BUILD/bench/bench_hello_world" >/dev/null || log "the hello world did not paint"
@@ -188,8 +202,12 @@ Started=$(now_ms)
 for ((I = 1; I <= PAIRS; ++I)); do
     echo "pair $I of $PAIRS (CPU $CPU for one core):"
     chart_pair
-    open_pair "$I" 7
-    open_pair "$I" 30
+    open_pair "$I" ctd_7days open_7day_cold_vs_bare_replay
+    open_pair "$I" ctd_30days open_30day_cold_vs_bare_replay
+    for Open in $DEMO_OPENS; do
+        open_pair "$I" "${Open%%:*}" "${Open#*:}"
+    done
+    open_pair "$I" ctd_7days open_7day_two_cpus_vs_bare_replay taskset -c "$TWO_CPUS"
     startup_pair "$I"
     export_pair
 done
@@ -199,6 +217,7 @@ echo
 echo "medians (ms) over the pairs: ours, reference"
 for Name in chart_full_pen1_one_core chart_full_pen2_one_core chart_zoom_pen1_one_core \
     chart_pool_cpu_vs_one_thread open_7day_cold_vs_bare_replay open_30day_cold_vs_bare_replay \
+    $(echo "$DEMO_OPENS" | cut -d: -f2) open_7day_two_cpus_vs_bare_replay \
     startup_first_paint_vs_hello_world export_vs_plain_write; do
     awk -v n="$Name" '
         function median(a, k,   i, j, t) {

@@ -394,12 +394,10 @@ std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() c
     std::vector<int> LevelOf(size_t(Channels.size()), 0);
     for (size_t I = 0; I < Channels.size(); ++I) {
         TQKDevCompMonitoring* C = Channels[I];
-        if (!C->CalibratesAfterDecoding())
-            return {};
         int Level = 0;
         if (const TQKLinkedComponent* Links = LinkedComponent(C)) {
             for (int K = 0; K < CompLinkKinds; ++K) {
-                TQKDevComp* Input = Links->GetLink(TCompLink(K));
+                TQKDevComp* Input = ReadsLink(TCompLink(K)) ? Links->GetLink(TCompLink(K)) : nullptr;
                 if (!Input || !dynamic_cast<TQKDevCompMonitoring*>(Input))
                     continue;
                 // Sample by sample an input after the channel is read before it is

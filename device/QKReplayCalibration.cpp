@@ -1,6 +1,7 @@
 #include "QKReplayCalibration.h"
 
 #include "comp/QKDevCompMonitoring.h"
+#include "core/QKProcessors.h"
 
 #include <algorithm>
 #include <functional>
@@ -148,25 +149,44 @@ void TQKReplayCalibration::Follow(int Expected)
     FFollowing = true;
     const size_t Levels = FLevelStart.size() - 1;
     FLevelEpochs = std::vector<TLevelEpoch>(Levels);
-    // The first level's channels read only their own records and are cheap:
-    // one thread for them all. A computed channel costs more: a thread each,
-    // unless that makes more threads than the processor runs at once (with
-    // the replay's own): then a thread a level.
-    FGroups.clear();
-    FGroups.emplace_back(FLevelStart[0], FLevelStart[1]);
-    for (size_t I = FLevelStart[1]; I < FStages.size(); ++I)
-        FGroups.emplace_back(I, I + 1);
-    if (FGroups.size() + 2 > std::thread::hardware_concurrency()) {
-        FGroups.clear();
-        for (size_t L = 0; L < Levels; ++L)
-            FGroups.emplace_back(FLevelStart[L], FLevelStart[L + 1]);
-    }
+    MakeGroups(size_t(AvailableProcessors()));
     FThreads.reserve(FGroups.size());
     try {
         while (FThreads.size() < FGroups.size())
             FThreads.emplace_back(&TQKReplayCalibration::RunGroup, this, FGroups[FThreads.size()]);
     } catch (const std::system_error&) {
         // No thread to be had: the other groups run once the records are in.
+    }
+}
+
+void TQKReplayCalibration::MakeGroups(size_t Processors)
+{
+    // The first level's channels are cheap: one thread for them all. A later
+    // level's channel costs more: a thread each, unless that makes more
+    // threads than the processors run at once (with the replay's and the
+    // pages' own): then a thread a level. With fewer processors still,
+    // neighbouring levels share a thread: threads beyond the processors only
+    // take turns, at the price of their switches and wakes.
+    const size_t Levels = FLevelStart.size() - 1;
+    FGroups.clear();
+    FGroups.emplace_back(FLevelStart[0], FLevelStart[1]);
+    for (size_t I = FLevelStart[1]; I < FStages.size(); ++I)
+        FGroups.emplace_back(I, I + 1);
+    if (FGroups.size() + 2 <= Processors)
+        return;
+    const size_t Threads = std::clamp<size_t>(Processors > 1 ? Processors - 1 : 1, 1, Levels);
+    FGroups.clear();
+    // Levels in turn, a group closed once it holds its share of the channels
+    // or the levels left are only enough for the groups left.
+    size_t First = 0;
+    for (size_t L = 0; L < Levels; ++L) {
+        const size_t Left = Threads - FGroups.size();
+        const size_t Held = FLevelStart[L + 1] - FLevelStart[First];
+        const size_t Share = (FStages.size() - FLevelStart[First] + Left - 1) / Left;
+        if (L + 1 == Levels || (Left > 1 && (Held >= Share || Levels - L - 1 < Left))) {
+            FGroups.emplace_back(FLevelStart[First], FLevelStart[L + 1]);
+            First = L + 1;
+        }
     }
 }
 
@@ -182,9 +202,11 @@ void TQKReplayCalibration::WakeLevel(size_t Level)
 void TQKReplayCalibration::RunGroup(std::pair<size_t, size_t> Group)
 {
     // One wake a step is all the next level needs (a wake costs more than a
-    // step's samples of a cheap channel).
+    // step's samples of a cheap channel). A group of several levels takes
+    // them in their order, each up to the step's end.
     const auto [First, Last] = Group;
     const size_t Level = FStages[First].Level;
+    const size_t LastLevel = FStages[Last - 1].Level;
     std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
     for (;;) {
         const unsigned Epoch = E.load(std::memory_order_acquire);
@@ -208,7 +230,7 @@ void TQKReplayCalibration::RunGroup(std::pair<size_t, size_t> Group)
                 CalibrateUpTo(S, End);
             S.Reached.store(std::max(S.Next, End), std::memory_order_release);
         }
-        WakeLevel(Level + 1);
+        WakeLevel(LastLevel + 1);
         // The chart's extremes of the step while its records are at hand,
         // instead of every record again at the first paint.
         for (size_t I = First; I < Last; ++I) {
@@ -221,7 +243,7 @@ void TQKReplayCalibration::RunGroup(std::pair<size_t, size_t> Group)
     }
     for (size_t I = First; I < Last; ++I)
         FStages[I].Reached.store(std::numeric_limits<int>::max(), std::memory_order_release);
-    WakeLevel(Level + 1);
+    WakeLevel(LastLevel + 1);
 }
 
 int TQKReplayCalibration::HeldByAll() const

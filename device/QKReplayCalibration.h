@@ -5,8 +5,8 @@
 // then run side by side, one thread each, as a pipeline, a channel going only
 // up to the sample every channel of the level before it has reached. Or while
 // the frames go in (Follow, Added, Finish): a thread for the first level's
-// channels and one for each computed channel (on a processor with fewer
-// cores, one for each level) then takes them up to the records the replay
+// channels and one for each computed channel (on fewer processors, one for
+// each level or for neighbouring levels) then takes them up to the records the replay
 // published and the level before it reached, a step at a time, and reads no
 // list's own count while it grows; a computed channel makes its own records,
 // and every channel the chart's extremes of its list.
@@ -77,8 +77,11 @@ class TQKReplayCalibration
         int ExtremesEnd = 0;         // following: the list's extremes hold the records below this
     };
     void Run(TStage& S);
-    // A following thread's work: a group of one level's stages (First, Last)
-    // up to what is published and the level before reached, until done.
+    // Following: each thread's stages, for the processors the process may use.
+    void MakeGroups(size_t Processors);
+    // A following thread's work: a group of stages (First, Last), of one
+    // level or of whole levels, up to what is published and the level before
+    // reached, until done.
     void RunGroup(std::pair<size_t, size_t> Group);
     void WakeLevel(size_t Level);
     // Every stage of the level is calibrated below the result.

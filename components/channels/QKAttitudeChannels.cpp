@@ -96,7 +96,7 @@ void TQK32792::Calibrate(int Sample)
         const TQKDevCompMonitoring* Pitch = LinkedChannel(TCompLink::Source);
         const TCoefficients C =
             Pitch ? TCoefficients(Pitch->Coefficients.data(), Pitch->Coefficients.size()) : TCoefficients();
-        StoreValue(Sample, RollValue(quint16(Values[Sample].Raw1), C));
+        StoreValue(Sample, RollValue(quint16(Record(Sample).Raw1), C));
     }
     TQKDevCompMonitoring::Calibrate(Sample);
 }

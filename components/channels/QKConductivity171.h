@@ -17,7 +17,6 @@ class TQK32799 : public TQKLinkedChannel
     explicit TQK32799(TQKDeviceContext& Device) : TQKLinkedChannel(Device, 32799) {}
     void DecodeData(const QByteArray& Data) override;
     void Calibrate(int Sample) override;
-    bool CalibratesAfterDecoding() const override { return true; }
     bool BlankWhileDeferred() const override { return true; }
     // Range and default decimals of the conductivity channel.
     void InitFromInputs() override;

@@ -63,6 +63,9 @@ void TQKMultiRangeFluorometer::DecodeData(const QByteArray& Data)
     Values[N].Raw1 = GetWordBE(Data, RawPos1);
     CurrentRange = GetByte(Data, RawPos2);
     Values[N].Tag = CurrentRange;
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     ShowNewSample();
     if (Device.ControllingMode() && Selected) {
@@ -88,7 +91,7 @@ void TQKMultiRangeFluorometer::Calibrate(int Sample)
     // with the newest frame's range.
     if (IsMeasurement(Sample))
         StoreValue(Sample,
-                   MultiRangeFluorometerValue(Raw1Of(Sample), Values[Sample].Tag, RangeCount, Coefs()));
+                   MultiRangeFluorometerValue(Raw1Of(Sample), Record(Sample).Tag, RangeCount, Coefs()));
     TQKDevCompMonitoring::Calibrate(Sample);
 }
 

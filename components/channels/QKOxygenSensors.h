@@ -68,6 +68,11 @@ class TQK164 : public TQKOxygenSensor
 
     explicit TQK164(TQKDeviceContext& Device) : TQKOxygenSensor(Device, 164) {}
     void GetCalibrationPoint(TOxygenCalPoint& Point) const;
+    // T of a sample's calculation (0 outside the list).
+    double SensorTemperatureOf(int Sample) const
+    {
+        return ZeroUnlessFinite(Oxygen164Temperature(Raw2Of(Sample), Coefs()));
+    }
     double AirPressureHpa() const { return Coefficients[AirPressureCoef]; }
 
   protected:

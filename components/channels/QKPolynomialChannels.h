@@ -22,7 +22,6 @@ class TQKPolynomialChannel : public TQKChannelType
 
   public:
     void Calibrate(int Sample) override;
-    bool CalibratesAfterDecoding() const override { return true; }
 };
 
 class TQK110 : public TQKPolynomialChannel

@@ -22,7 +22,6 @@ class TQKPressureChannel : public TQKChannelType
     void DecodeData(const QByteArray& Data) override;
     void RefreshControllingForm() override;
     void Calibrate(int Sample) override;
-    bool CalibratesAfterDecoding() const override { return true; }
     void SelectChannel() override;
     void SetGraphColor(TColor Color) override;
     bool InGraphView() const override;

@@ -61,8 +61,11 @@ void TQK104::DecodeData(const QByteArray& Data)
     const quint8 Position = GetByte(Data, RawPos1);
     SetTripPosition(Position);
     Values[N].Raw1 = Position;
-    Calibrate(N);
-    ShowNewSample();
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (!Device.CalibrationDeferred()) {
+        Calibrate(N);
+        ShowNewSample();
+    }
     if (TripPosition() != LastPosition) {
         if (Device.ControllingMode()) {
             if (Selected)
@@ -85,7 +88,7 @@ void TQK104::Calibrate(int Sample)
 {
     // The position as reported: a bottle number is never averaged.
     if (MeasuredSample(Sample))
-        StoreValue(Sample, TripCounterValue(quint8(Values[Sample].Raw1)));
+        StoreValue(Sample, TripCounterValue(quint8(Record(Sample).Raw1)));
     TQKChannelType::Calibrate(Sample);
 }
 
@@ -206,6 +209,8 @@ void TQK128::DecodeData(const QByteArray& Data)
 {
     const int N = AppendSample();
     Values[N].Raw1 = GetByte(Data, RawPos1);
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample(); // the high alarm is checked here
 }
@@ -213,7 +218,7 @@ void TQK128::DecodeData(const QByteArray& Data)
 void TQK128::Calibrate(int Sample)
 {
     if (MeasuredSample(Sample))
-        StoreValue(Sample, BottomAlarmValue(quint8(Values[Sample].Raw1)));
+        StoreValue(Sample, BottomAlarmValue(quint8(Record(Sample).Raw1)));
     TQKChannelType::Calibrate(Sample);
 }
 

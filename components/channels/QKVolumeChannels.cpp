@@ -60,6 +60,8 @@ void TQKVolumeChannel::DecodeData(const QByteArray& Data)
     const int N = AppendSample();
     Values[N].Raw1 = GetByte(Data, RawPos1);
     Values[N].Raw2 = GetWordBE(Data, RawPos2);
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
 }
@@ -67,7 +69,7 @@ void TQKVolumeChannel::DecodeData(const QByteArray& Data)
 void TQKVolumeChannel::Calibrate(int Sample)
 {
     if (MeasuredSample(Sample))
-        StoreValue(Sample, VolumeValue(quint16(Values[Sample].Raw2), VolumeFactor));
+        StoreValue(Sample, VolumeValue(quint16(Record(Sample).Raw2), VolumeFactor));
     TQKChannelType::Calibrate(Sample);
 }
 
@@ -123,6 +125,8 @@ void TQK109::DecodeData(const QByteArray& Data)
 {
     const int N = AppendSample();
     Values[N].Raw1 = GetByte(Data, RawPos1);
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
 }
@@ -130,7 +134,7 @@ void TQK109::DecodeData(const QByteArray& Data)
 void TQK109::Calibrate(int Sample)
 {
     if (MeasuredSample(Sample))
-        StoreValue(Sample, FlowOutValue(quint8(Values[Sample].Raw1)));
+        StoreValue(Sample, FlowOutValue(quint8(Record(Sample).Raw1)));
     TQKChannelType::Calibrate(Sample);
 }
 

@@ -21,6 +21,7 @@ class TQKComputedChannel : public TQKChannelType, public TQKLinkedComponent
     // Computes the sample's value from the inputs (0 without them), then the
     // base's averaging.
     void Calibrate(int Sample) override;
+    bool BlankWhileDeferred() const override { return true; }
 
     bool SetLink(TCompLink Link, TQKDevComp* Target) override;
     TQKDevComp* GetLink(TCompLink Link) const override;

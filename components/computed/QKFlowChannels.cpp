@@ -19,15 +19,23 @@ void TQKFlowSpeedChannel::RefreshControllingForm()
 
 void TQK32771::DecodeData(const QByteArray& Data)
 {
-    const int N = AppendSample();
-    Values[N].Raw1 = InputRaw1(SourceComp(), N).value_or(0);
+    int N;
+    TMessData& D = AppendSample(N);
+    // The source's own list, which this thread fills: while a replay's
+    // calibration follows the records, the published ones end before it.
+    const TQKDevCompMonitoring* Source = SourceComp();
+    if (Source && N < Source->Values.Count() && !Source->Values[N].Gap)
+        D.Raw1 = Source->Values[N].Raw1;
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (Device.CalibrationDeferred())
+        return;
     Calibrate(N);
     FinishSample();
 }
 
 double TQK32771::ComputeValue(int Sample) const
 {
-    return FlowSpeedValue(Values[Sample].Raw1);
+    return FlowSpeedValue(Record(Sample).Raw1);
 }
 
 double TQK32780::ComputeValue(int Sample) const

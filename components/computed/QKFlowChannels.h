@@ -24,6 +24,7 @@ class TQK32771 : public TQKFlowSpeedChannel
   public:
     explicit TQK32771(TQKDeviceContext& Device) : TQKFlowSpeedChannel(Device, 32771) {}
     void DecodeData(const QByteArray& Data) override;
+    bool BlankWhileDeferred() const override { return false; }
 
   protected:
     double ComputeValue(int Sample) const override;

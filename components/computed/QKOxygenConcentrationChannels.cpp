@@ -69,8 +69,8 @@ double TQK32775::Compute(int Sample)
     const TQKDevCompMonitoring* Source = LinkedChannel(TCompLink::Source);
     std::optional<std::uint16_t> Raw;
     TCoefficients C;
-    if (Source && Sample >= 1 && Sample < Source->Values.Count()) {
-        Raw = std::uint16_t(Source->Values[Sample].Raw1);
+    if (const TMessData* D = Source ? Source->RecordBelowEnd(Sample) : nullptr) {
+        Raw = std::uint16_t(D->Raw1);
         C = TCoefficients(Source->Coefficients.data(), Source->Coefficients.size());
     }
     return OxyAmtMgPerLValue(Raw, C, LinkedValue(TCompLink::Temperature, Sample),
@@ -90,8 +90,8 @@ double TQKSensorTemperatureOxygenChannel::Compute(int Sample)
 {
     const TQKDevCompMonitoring* Sensor = LinkedChannel(TCompLink::Source);
     TChannelInput T;
-    if (Sensor && Sample >= 1 && Sample < Sensor->Values.Count()) {
-        T = SensorTemperature(quint16(Sensor->Values[Sample].Raw2),
+    if (const TMessData* D = Sensor ? Sensor->RecordBelowEnd(Sample) : nullptr) {
+        T = SensorTemperature(quint16(D->Raw2),
                               TCoefficients(Sensor->Coefficients.data(), Sensor->Coefficients.size()));
         LastTemperature = ZeroUnlessFinite(*T);
     }
@@ -125,9 +125,12 @@ double TQK32796::Compute(int Sample)
     const auto* Sensor = dynamic_cast<const TQK164*>(GetLink(TCompLink::Source));
     if (!Sensor)
         return 0.0;
-    LastKelvin = Sensor->T + kKelvinOffset;
-    return BensonKrauseMgPerLValue(LinkedValue(TCompLink::Source, Sample), Sensor->T,
-                                   Sensor->AirPressureHpa(), LinkedValue(TCompLink::Salinity, Sample));
+    // The sensor's temperature of this sample, as its own calculation of it
+    // gives it (not its newest one, which may be of a later sample).
+    const double T = Sensor->SensorTemperatureOf(Sample);
+    LastKelvin = T + kKelvinOffset;
+    return BensonKrauseMgPerLValue(LinkedValue(TCompLink::Source, Sample), T, Sensor->AirPressureHpa(),
+                                   LinkedValue(TCompLink::Salinity, Sample));
 }
 
 double TQK32796::RangeEnd(bool Full)

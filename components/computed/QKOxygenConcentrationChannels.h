@@ -13,6 +13,7 @@ class TQKOxygenComputedChannel : public TQKLinkedChannel
     TQKOxygenComputedChannel(TQKDeviceContext& Device, quint16 Type);
     void DecodeData(const QByteArray& Data) override;
     void Calibrate(int Sample) override;
+    bool BlankWhileDeferred() const override { return true; }
     void InitFromInputs() override;
 
   protected:

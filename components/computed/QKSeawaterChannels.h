@@ -9,8 +9,6 @@ class TQKSeawaterChannel : public TQKComputedChannel
 {
   public:
     void RefreshControllingForm() override;
-    bool CalibratesAfterDecoding() const override { return true; }
-    bool BlankWhileDeferred() const override { return true; }
 
     TQKDevCompMonitoring* PressureComp() const { return LinkedChannel(TCompLink::Pressure); }
     TQKDevCompMonitoring* TemperatureComp() const { return LinkedChannel(TCompLink::Temperature); }

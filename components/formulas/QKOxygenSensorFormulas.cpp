@@ -82,6 +82,11 @@ double Oxygen154Temperature(std::uint16_t TempRaw, TCoefficients C)
     return Cubic(Coef(C, 12), Coef(C, 13), Coef(C, 14), Coef(C, 15), LinearTemperatureTerm(TempRaw, C));
 }
 
+double Oxygen164Temperature(std::uint16_t TempRaw, TCoefficients C)
+{
+    return Coef(C, 5) * LinearTemperatureTerm(TempRaw, C) + Coef(C, 4);
+}
+
 TOxygenSensorResult Oxygen144Value(std::uint16_t OxygenRaw, std::uint16_t TempRaw, TCoefficients C,
                                    TChannelInput P)
 {
@@ -120,7 +125,7 @@ TOxygenSensorResult Oxygen164Value(std::uint16_t OxygenRaw, std::uint16_t TempRa
     TOxygenSensorResult r;
     r.S = LinearSignal(OxygenRaw, C);
     r.X = LinearTemperatureTerm(TempRaw, C);
-    r.T = Coef(C, 5) * r.X + Coef(C, 4);
+    r.T = Oxygen164Temperature(TempRaw, C);
     const double y = (r.S - Coef(C, 6)) * Coef(C, 7) * Coef(C, 8);
     const double z = (1.0 + P.value_or(0.0) * Coef(C, 9)) * y;
     const double magnusDenominator = kMagnusB + r.T;

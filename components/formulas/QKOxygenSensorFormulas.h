@@ -58,6 +58,8 @@ struct TOxygenSensorResult
 // 32793): 144 c13 + c14 X + c15 X² + c16 X³, 154 c12 .. c15, X = c3 R2 + c2.
 double Oxygen144Temperature(std::uint16_t TempRaw, TCoefficients C);
 double Oxygen154Temperature(std::uint16_t TempRaw, TCoefficients C);
+// 164: c5 X + c4.
+double Oxygen164Temperature(std::uint16_t TempRaw, TCoefficients C);
 
 // 144, 154, 164: the pressure P in dbar of the same sample; a missing pressure
 // channel counts as 0 dbar. Value 0 for K1 = 0 or K2 = 0 (144, 154), q = 0

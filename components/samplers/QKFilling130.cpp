@@ -105,8 +105,11 @@ void TQK130::DecodeData(const QByteArray& Data)
     Level = GetWordBE(Data, RawPos1);
     const int N = Values.Add();
     Values[N].Raw1 = Level;
-    Calibrate(N);
-    ShowNewSample();
+    // A replayed file shows nothing per sample; the device calibrates later.
+    if (!Device.CalibrationDeferred()) {
+        Calibrate(N);
+        ShowNewSample();
+    }
     FollowLevel();
     if (TQK129* D = DepthProgram()) {
         D->SetFillingBusy(FillState != 0);
@@ -127,12 +130,12 @@ void TQK130::DecodeData(const QByteArray& Data)
 
 void TQK130::Calibrate(int Sample)
 {
-    if (Sample < 1 || Sample >= Values.Count())
+    if (Sample < 1 || Sample >= RecordEnd())
         return;
-    if (!Values[Sample].Gap) {
+    if (TMessData& D = Record(Sample); !D.Gap) {
         // Filling in %; no plausibility window. A non-finite factor stores 0.
-        const double V = double(Coefficients[LevelCoefficient]) * double(Values[Sample].Raw1);
-        Values[Sample].Value = std::isfinite(V) ? V : 0.0;
+        const double V = double(Coefficients[LevelCoefficient]) * double(D.Raw1);
+        D.Value = std::isfinite(V) ? V : 0.0;
     }
     TQKDevCompMonitoring::Calibrate(Sample);
 }

@@ -21,6 +21,11 @@ enum class TCompLink : quint8 {
     ProtocolMemory1, ProtocolMemory2
 };
 constexpr int CompLinkKinds = int(TCompLink::ProtocolMemory2) + 1;
+// A component reads what its links name, but for the channel made from it.
+constexpr bool ReadsLink(TCompLink Link)
+{
+    return Link != TCompLink::Derived;
+}
 
 // What the assembly needs of the device object and the component types.
 class TQKAssemblySite

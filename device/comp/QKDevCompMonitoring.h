@@ -51,6 +51,9 @@ class TQKDevCompMonitoring : public TQKDevComp
     // The value of a sample in the channel's format, empty outside the list or for a gap.
     virtual QString FormatValue(int Sample) const;
     // Applies the averaging; types compute Value from the raw words first.
+    // Reads nothing but the sample's own record, the same sample of the
+    // channels its links name and the channel's own averaging: a replayed
+    // file's channels are calibrated on threads, in the order of those links.
     virtual void Calibrate(int Sample);
     // The averaging of Calibrate for D, the record of a measurement (a sample
     // below RecordEnd, not a gap), whose value a type has just computed.
@@ -64,13 +67,9 @@ class TQKDevCompMonitoring : public TQKDevComp
     virtual bool TakesAveraging() const { return true; }
     // The new samples are averaged.
     bool Averaging() const { return FilterNo == 1 && TakesAveraging(); }
-    // True for a type whose DecodeData stores the raw words only while the
-    // device defers calibration, and whose Calibrate reads nothing but the
-    // sample's own record and the same sample of its linked channels.
-    virtual bool CalibratesAfterDecoding() const { return false; }
-    // True for such a type whose DecodeData then only appends a blank record
-    // (a computed channel): a deferred calibration may make its records itself,
-    // a gap wherever the time stamps have one.
+    // True for a type whose DecodeData only appends a blank record while the
+    // device defers calibration (a computed channel): a deferred calibration
+    // may make its records itself, a gap wherever the time stamps have one.
     virtual bool BlankWhileDeferred() const { return false; }
     virtual void DrawName(QPainter& P, const QRect& Rect);
     virtual void DrawValue(QPainter& P, const QRect& Rect);

@@ -1,8 +1,12 @@
 // A long log opened with File > Open File holds, in every channel (measured,
 // computed from measured ones, computed from computed ones, with and without
-// the moving average), the values that calibrating sample by sample gives.
+// the moving average), the values that calibrating sample by sample gives:
+// a log of each demo instrument whose channels stream into a log, and of a
+// net sampler with flow meters.
 
+#include "FlowMetersSimulation.h"
 #include "MainWindowSessionSupport.h"
+#include "SimulationMenuSupport.h"
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
 
@@ -10,18 +14,43 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string_view>
 
 namespace {
 
 constexpr char GapKind = 3;
+constexpr char ConfigKind = 1;
 
-// A short log's configuration, then Samples data records with random words
-// after the status and battery bytes, a gap record now and then, and a data
-// record cut off by the end of the file.
-QByteArray LongLog(const QString& Short, int Samples)
+// A coefficient of a component in its configuration record (the component's
+// address, the reply code, the index, the Single), or nothing.
+struct TCoefficient
 {
-    const auto [Head, Record] = SplitShortLog(Short);
-    if (Record.isEmpty())
+    quint16 Type = 0;
+    char Index = 0;
+    float Value = 0;
+};
+
+// The record of the coefficient set to its value in the configuration; false
+// when there is none.
+bool SetCoefficient(QByteArray& Config, const TCoefficient& C)
+{
+    const QByteArray Address = WordToBE(C.Type);
+    for (int Pos = 0; Pos + 2 <= Config.size(); Pos += 2 + quint8(Config[Pos + 1]))
+        if (Config[Pos] == ConfigKind && Config[Pos + 1] == 8 && Config.mid(Pos + 2, 2) == Address &&
+            Config[Pos + 5] == C.Index) {
+            Config.replace(Pos + 6, 4, SingleToBE(C.Value));
+            return true;
+        }
+    return false;
+}
+
+// A short log's configuration (with a coefficient changed), then Samples data
+// records with random words after the status and battery bytes, a gap record
+// now and then, and a data record cut off by the end of the file.
+QByteArray LongLog(const QString& Short, int Samples, const TCoefficient& Changed)
+{
+    auto [Head, Record] = SplitShortLog(Short);
+    if (Record.isEmpty() || (Changed.Type && !SetCoefficient(Head, Changed)))
         return {};
     QByteArray Log = Head;
     std::mt19937 Random(7);
@@ -39,6 +68,7 @@ QByteArray LongLog(const QString& Short, int Samples)
 struct TChannelCopy
 {
     quint16 Type;
+    int Ranges;
     std::vector<TMessData> Points;
 };
 
@@ -46,7 +76,7 @@ std::vector<TChannelCopy> Copy(const std::vector<TQKDevCompMonitoring*>& Channel
 {
     std::vector<TChannelCopy> R;
     for (const TQKDevCompMonitoring* C : Channels) {
-        R.push_back({C->CompType, {}});
+        R.push_back({C->CompType, C->RangeCount, {}});
         for (int I = 0; I < C->Values.Count(); ++I)
             R.back().Points.push_back(C->Values[I]);
     }
@@ -93,18 +123,46 @@ void ExpectExtremesOfTheRecords(TQKMessDataList& Values, const TQKMessDataList& 
     EXPECT_EQ(Asked, 40);
 }
 
+// A demo and the channels that get the moving average: a measured one that
+// others read and, where the demo has one, a computed one that others read.
+struct TDemoCase
+{
+    const char* Simulation;
+    std::vector<quint16> Filtered;
+    size_t Channels;
+    TCoefficient Changed = {};
+};
+
+void PrintTo(const TDemoCase& C, std::ostream* Os)
+{
+    *Os << C.Simulation;
+}
+
 } // namespace
 
-class MainWindowReplayValues : public TMainSessionFixture
+class MainWindowReplayValues : public TMainSessionFixture, public ::testing::WithParamInterface<TDemoCase>
 {
 };
 
-TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySample)
+TEST_P(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySample)
 {
+    const TDemoCase& Demo = GetParam();
+    const QString File = QStringLiteral("/Simulations/SIM_%1.qks").arg(QLatin1String(Demo.Simulation));
+    if (!QFile::exists(Data + File)) {
+        if (Demo.Simulation == std::string_view(FlowMetersSimulation))
+            ASSERT_TRUE(WriteFlowMetersSimulation(Data));
+        else
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File));
+        Main.reset();
+        CreateMain();
+    }
     // More samples than a level's channels need before they are calibrated side by side.
     const int Samples = 30000;
-    StartSimulation();
-    const QByteArray Log = LongLog(StopAndClose(), Samples);
+    QAction* Simulation = SimulationAction(*Main, QLatin1String(Demo.Simulation));
+    ASSERT_NE(Simulation, nullptr);
+    Simulation->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
+    const QByteArray Log = LongLog(StopAndClose(), Samples, Demo.Changed);
     ASSERT_FALSE(Log.isEmpty());
     ASSERT_TRUE(QDir().mkpath(Data + "/Logfiles"));
     const QString Path = Data + "/Logfiles/long.qkl";
@@ -115,14 +173,13 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     }
     Main->ChooseOpenFile = [&](const QString&) { return Path; };
 
-    // The moving average on a measured channel that others read, and on a
-    // computed channel that others read: the operator's stored choice.
+    // The moving average: the operator's stored choice.
     Main->acOpenFile->trigger();
     QStringList Filtered;
     for (const TQKDevCompMonitoring* C : Device().Channels)
-        if (C->CompType == 110 || C->CompType == 32768)
+        if (std::count(Demo.Filtered.begin(), Demo.Filtered.end(), C->CompType))
             Filtered << C->SectionName();
-    ASSERT_EQ(Filtered.size(), 2);
+    ASSERT_EQ(Filtered.size(), Demo.Filtered.size());
     Main->acCloseFile->trigger();
     for (const QString& Section : Filtered) {
         Device().IniFile->WriteInteger(Section, "FilterNo", 1);
@@ -135,11 +192,11 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].contains("ends inside a record")) << Messages[0].toStdString();
     const std::vector<TQKDevCompMonitoring*>& Channels = Device().Channels;
-    ASSERT_GE(Channels.size(), 7u);
+    ASSERT_EQ(Channels.size(), Demo.Channels);
     int WithFilter = 0;
     for (const TQKDevCompMonitoring* C : Channels)
         WithFilter += C->FilterNo == 1;
-    EXPECT_EQ(WithFilter, 2);
+    EXPECT_EQ(WithFilter, int(Demo.Filtered.size()));
     const int Gaps = (Samples + 2999) / 4000;
     EXPECT_GT(Device().SampleCount, Samples + Gaps);
     const std::vector<TChannelCopy> Opened = Copy(Channels);
@@ -170,8 +227,29 @@ TEST_F(MainWindowReplayValues, EveryChannelHoldsTheValuesOfCalibratingSampleBySa
             Nonzero += A[S].Value != 0.0;
         }
         EXPECT_EQ(Differing, 0) << "first at sample " << FirstDiffering;
-        // Random words give values, not only zeros.
-        EXPECT_GT(Nonzero, Samples / 4);
+        // Random words give values, not only zeros; a random measuring range
+        // byte names one of the channel's ranges only now and then.
+        EXPECT_GT(Nonzero, Opened[I].Ranges > 1 ? Samples / 200 : Samples / 4);
     }
     Main->acCloseFile->trigger();
 }
+
+INSTANTIATE_TEST_SUITE_P(Demos, MainWindowReplayValues,
+                         ::testing::Values(TDemoCase{"TRV 1001", {110, 32768}, 7},
+                                           // oxygen and fluorometers, their computed channels read by
+                                           // others; the oxygen sensor's temperature follows its word
+                                           TDemoCase{"TRV 1101", {110, 164, 32775}, 14, {164, 5, 1e-4f}},
+                                           // the bottle counter
+                                           TDemoCase{"KLD 3003", {104, 32768}, 8},
+                                           // the net counter beside the pressure
+                                           TDemoCase{"TRV XL 2201", {106, 104}, 2},
+                                           // the recording CTDs with their clock and memories
+                                           TDemoCase{"WLM 2002", {110, 32768}, 7},
+                                           TDemoCase{"WLM 2045", {110, 32768}, 7},
+                                           // volume and flow channels, the flows computed from them
+                                           TDemoCase{FlowMetersSimulation, {134, 32771}, 11}),
+                         [](const ::testing::TestParamInfo<TDemoCase>& I) {
+                             std::string Name = I.param.Simulation;
+                             std::replace(Name.begin(), Name.end(), ' ', '_');
+                             return Name;
+                         });

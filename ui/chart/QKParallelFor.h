@@ -4,6 +4,8 @@
 // return. The pool outlives the call: no thread is started per call, and
 // helpers the pool has not started yet are taken back instead of waited for.
 
+#include "core/QKProcessors.h"
+
 #include <QRunnable>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -11,9 +13,6 @@
 #include <atomic>
 #include <memory>
 #include <vector>
-
-// Processors this process may run on (fewer under taskset or a container's limit).
-int AvailableProcessors();
 
 namespace QKParallel {
 // One helper's share. Owned by the caller, which deletes it once it has signalled or was taken back;

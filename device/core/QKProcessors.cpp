@@ -1,6 +1,7 @@
-#include "chart/QKParallelFor.h"
+#include "core/QKProcessors.h"
 
 #include <QThread>
+#include <algorithm>
 #include <sched.h>
 
 int AvailableProcessors()
