@@ -94,14 +94,17 @@ class TMainFixture
         Main->ShowMessage = [](const QString&) {};
         QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
         Main->show();
+        // The operator's window is up and painted before File > Open.
+        Ok = QTest::qWaitForWindowExposed(Main.get());
+        QCoreApplication::processEvents();
         Main->ChooseOpenFile = [this](const QString&) { return Path; };
         if (Made) {
             Channels = Known.readAll().toInt();
-            Ok = Channels > 0;
+            Ok = Ok && Channels > 0;
             return;
         }
         Main->mmSimulations->actions().first()->trigger();
-        Ok = QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
+        Ok = Ok && QTest::qWaitFor([this] { return Main->Device().SampleCount >= 3; }, 15000);
         const QString Short = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
         Channels = int(Main->Device().Channels.size());
         Main->acStopSession->trigger();

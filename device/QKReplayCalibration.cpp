@@ -147,103 +147,73 @@ void TQKReplayCalibration::Follow(int Expected)
     for (TStage& S : FStages)
         S.Channel->RecordsPublished = &FPublished;
     FFollowing = true;
-    const size_t Levels = FLevelStart.size() - 1;
-    FLevelEpochs = std::vector<TLevelEpoch>(Levels);
-    MakeGroups(size_t(AvailableProcessors()));
-    FThreads.reserve(FGroups.size());
+    const size_t Wanted = std::min(Workers(size_t(AvailableProcessors())), FStages.size());
+    FThreads.reserve(Wanted);
     try {
-        while (FThreads.size() < FGroups.size())
-            FThreads.emplace_back(&TQKReplayCalibration::RunGroup, this, FGroups[FThreads.size()]);
+        while (FThreads.size() < Wanted)
+            FThreads.emplace_back(&TQKReplayCalibration::Work, this);
     } catch (const std::system_error&) {
-        // No thread to be had: the other groups run once the records are in.
+        // No thread to be had: the caller's thread does the rest once the records are in.
     }
 }
 
-void TQKReplayCalibration::MakeGroups(size_t Processors)
+size_t TQKReplayCalibration::Workers(size_t Processors)
 {
-    // The first level's channels are cheap: one thread for them all. A later
-    // level's channel costs more: a thread each, unless that makes more
-    // threads than the processors run at once (with the replay's and the
-    // pages' own): then a thread a level. With fewer processors still,
-    // neighbouring levels share a thread: threads beyond the processors only
-    // take turns, at the price of their switches and wakes.
-    const size_t Levels = FLevelStart.size() - 1;
-    FGroups.clear();
-    FGroups.emplace_back(FLevelStart[0], FLevelStart[1]);
-    for (size_t I = FLevelStart[1]; I < FStages.size(); ++I)
-        FGroups.emplace_back(I, I + 1);
-    if (FGroups.size() + 2 <= Processors)
-        return;
-    const size_t Threads = std::clamp<size_t>(Processors > 1 ? Processors - 1 : 1, 1, Levels);
-    FGroups.clear();
-    // Levels in turn, a group closed once it holds its share of the channels
-    // or the levels left are only enough for the groups left.
-    size_t First = 0;
-    for (size_t L = 0; L < Levels; ++L) {
-        const size_t Left = Threads - FGroups.size();
-        const size_t Held = FLevelStart[L + 1] - FLevelStart[First];
-        const size_t Share = (FStages.size() - FLevelStart[First] + Left - 1) / Left;
-        if (L + 1 == Levels || (Left > 1 && (Held >= Share || Levels - L - 1 < Left))) {
-            FGroups.emplace_back(FLevelStart[First], FLevelStart[L + 1]);
-            First = L + 1;
+    // The replay's thread and the one making the lists' pages keep a processor each; the
+    // caller's thread joins the workers once the records are in.
+    return Processors > 3 ? Processors - 2 : 1;
+}
+
+bool TQKReplayCalibration::TakeStep(TStage& S, bool Done, int Count)
+{
+    const int Inputs = S.Level == 0 ? Count : std::min(Count, LevelReached(S.Level - 1));
+    if (Inputs <= S.Next) {
+        if (Done && S.Next >= Count) {
+            // A shorter list than its inputs' still lets the next level finish, and a
+            // worker waiting for this stage to be free sees that it is done.
+            S.Reached.store(std::numeric_limits<int>::max(), std::memory_order_release);
+            Wake();
         }
+        return false;
     }
+    const int End = std::min(Inputs, S.Next + Step);
+    CalibrateUpTo(S, End);
+    S.Reached.store(S.Next, std::memory_order_release);
+    // The chart's extremes of the step while its records are at hand,
+    // instead of every record again at the first paint.
+    S.Channel->Values.ExtendExtremes(S.ExtremesEnd, S.Next, FExpected);
+    S.ExtremesEnd = S.Next;
+    return true;
 }
 
-void TQKReplayCalibration::WakeLevel(size_t Level)
+void TQKReplayCalibration::Work()
 {
-    if (Level >= FLevelEpochs.size())
-        return;
-    std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
-    E.fetch_add(1, std::memory_order_release);
-    E.notify_all();
-}
-
-void TQKReplayCalibration::RunGroup(std::pair<size_t, size_t> Group)
-{
-    // One wake a step is all the next level needs (a wake costs more than a
-    // step's samples of a cheap channel). A group of several levels takes
-    // them in their order, each up to the step's end.
-    const auto [First, Last] = Group;
-    const size_t Level = FStages[First].Level;
-    const size_t LastLevel = FStages[Last - 1].Level;
-    std::atomic<unsigned>& E = FLevelEpochs[Level].Epoch;
+    // Any worker takes any stage that is free: no channel waits for a thread
+    // busy with another, and the caller's thread helps at the end. A stage
+    // goes on a step at a time, so the levels after it can follow.
     for (;;) {
-        const unsigned Epoch = E.load(std::memory_order_acquire);
+        const unsigned Epoch = FEpoch.load(std::memory_order_acquire);
         // Done before the count: once done, the count read after it is the last.
         const bool Done = FDone.load(std::memory_order_acquire);
         const int Count = FPublished.load(std::memory_order_acquire);
-        const int Inputs = Level == 0 ? Count : std::min(Count, LevelReached(Level - 1));
-        int Next = std::numeric_limits<int>::max();
-        for (size_t I = First; I < Last; ++I)
-            Next = std::min(Next, FStages[I].Next);
-        if (Inputs <= Next) {
-            if (Done && Next >= Count)
-                break;
-            E.wait(Epoch, std::memory_order_acquire);
-            continue;
+        bool Moved = false, Left = false;
+        for (TStage& S : FStages) {
+            if (S.Reached.load(std::memory_order_acquire) == std::numeric_limits<int>::max())
+                continue;
+            Left = true;
+            if (S.Busy.exchange(true, std::memory_order_acquire))
+                continue;
+            const bool Stepped = TakeStep(S, Done, Count);
+            S.Busy.store(false, std::memory_order_release);
+            Moved = Moved || Stepped;
+            if (Stepped)
+                Wake();
         }
-        const int End = std::min(Inputs, Next + Step);
-        for (size_t I = First; I < Last; ++I) {
-            TStage& S = FStages[I];
-            if (S.Next < End)
-                CalibrateUpTo(S, End);
-            S.Reached.store(std::max(S.Next, End), std::memory_order_release);
-        }
-        WakeLevel(LastLevel + 1);
-        // The chart's extremes of the step while its records are at hand,
-        // instead of every record again at the first paint.
-        for (size_t I = First; I < Last; ++I) {
-            TStage& S = FStages[I];
-            if (S.Next > S.ExtremesEnd) {
-                S.Channel->Values.ExtendExtremes(S.ExtremesEnd, S.Next, FExpected);
-                S.ExtremesEnd = S.Next;
-            }
-        }
+        if (!Left)
+            return;
+        if (!Moved)
+            FEpoch.wait(Epoch, std::memory_order_acquire);
     }
-    for (size_t I = First; I < Last; ++I)
-        FStages[I].Reached.store(std::numeric_limits<int>::max(), std::memory_order_release);
-    WakeLevel(LastLevel + 1);
 }
 
 int TQKReplayCalibration::HeldByAll() const
@@ -267,7 +237,7 @@ bool TQKReplayCalibration::MakesOwnRecords(const TQKDevCompMonitoring* C) const
 void TQKReplayCalibration::Publish()
 {
     FPublished.store(HeldByAll(), std::memory_order_release);
-    WakeLevel(0);
+    Wake();
 }
 
 void TQKReplayCalibration::StopFollowing()
@@ -275,11 +245,8 @@ void TQKReplayCalibration::StopFollowing()
     if (!FFollowing)
         return;
     FDone.store(true, std::memory_order_release);
-    for (size_t L = 0; L < FLevelEpochs.size(); ++L)
-        WakeLevel(L);
-    // Stages without a thread of their own, in their order after the others.
-    for (size_t I = FThreads.size(); I < FGroups.size(); ++I)
-        RunGroup(FGroups[I]);
+    Wake();
+    Work();
     for (std::thread& T : FThreads)
         T.join();
     FThreads.clear();

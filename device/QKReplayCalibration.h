@@ -4,16 +4,15 @@
 // read. Either once the frames are decoded (Calibrate): a long file's channels
 // then run side by side, one thread each, as a pipeline, a channel going only
 // up to the sample every channel of the level before it has reached. Or while
-// the frames go in (Follow, Added, Finish): a thread for the first level's
-// channels and one for each computed channel (on fewer processors, one for
-// each level or for neighbouring levels) then takes them up to the records the replay
-// published and the level before it reached, a step at a time, and reads no
-// list's own count while it grows; a computed channel makes its own records,
-// and every channel the chart's extremes of its list.
+// the frames go in (Follow, Added, Finish): workers, as many as the
+// processors leave beside the replay, then take any channel that is free a
+// step at a time, up to the records the replay published and the level
+// before it reached, and read no list's own count while it grows; a computed
+// channel makes its own records, and every channel the chart's extremes of
+// its list. Once the records are in, the caller's thread works beside them.
 
 #include <atomic>
 #include <thread>
-#include <utility>
 #include <vector>
 
 class TQKDevCompMonitoring;
@@ -70,20 +69,21 @@ class TQKReplayCalibration
     {
         TQKDevCompMonitoring* Channel = nullptr;
         size_t Level = 0;
-        int Next = 1;                // the next sample to calibrate
-        int From = 1;                // the first sample to calibrate
-        std::atomic<int> Reached{0}; // calibrated below this sample
-        bool MakesRecords = false;   // following: its thread appends its records
-        int ExtremesEnd = 0;         // following: the list's extremes hold the records below this
+        int Next = 1;                  // the next sample to calibrate
+        int From = 1;                  // the first sample to calibrate
+        std::atomic<int> Reached{0};   // calibrated below this sample
+        bool MakesRecords = false;     // following: its thread appends its records
+        int ExtremesEnd = 0;           // following: the list's extremes hold the records below this
+        std::atomic<bool> Busy{false}; // following: a worker has it
     };
     void Run(TStage& S);
-    // Following: each thread's stages, for the processors the process may use.
-    void MakeGroups(size_t Processors);
-    // A following thread's work: a group of stages (First, Last), of one
-    // level or of whole levels, up to what is published and the level before
-    // reached, until done.
-    void RunGroup(std::pair<size_t, size_t> Group);
-    void WakeLevel(size_t Level);
+    // Following: the workers beside the replay, for the processors the process may use.
+    static size_t Workers(size_t Processors);
+    // A following worker's work: a step of each free stage whose inputs are
+    // there, in level order, until every stage is done.
+    void Work();
+    // A step of S if its inputs are there; S is done once the records are in and it holds them all.
+    bool TakeStep(TStage& S, bool Done, int Count);
     // Every stage of the level is calibrated below the result.
     int LevelReached(size_t Level) const;
     void CalibrateUpTo(TStage& S, int End) const;
@@ -101,13 +101,6 @@ class TQKReplayCalibration
     std::vector<TStage> FStages;     // level by level
     std::vector<size_t> FLevelStart; // index of each level's first stage, and the end
     std::atomic<unsigned> FEpoch{0}; // changes whenever a waiting stage may go on
-    // Following: an epoch per level, on which the level's threads wait.
-    struct alignas(64) TLevelEpoch
-    {
-        std::atomic<unsigned> Epoch{0};
-    };
-    std::vector<TLevelEpoch> FLevelEpochs;
-    std::vector<std::pair<size_t, size_t>> FGroups; // following: each thread's stages
     std::vector<std::thread> FThreads;
     bool FFollowing = false;
     int FExpected = 0;
