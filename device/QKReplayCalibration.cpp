@@ -203,10 +203,13 @@ void TQKReplayCalibration::Work()
             Left = true;
             if (S.Busy.exchange(true, std::memory_order_acquire))
                 continue;
+            const int Before = S.Next;
             const bool Stepped = TakeStep(S, Done, Count);
             S.Busy.store(false, std::memory_order_release);
             Moved = Moved || Stepped;
-            if (Stepped)
+            // Only a level that went on gives a waiting worker more to do: this worker
+            // itself comes back to the rest, and a wake costs more than a step of a cheap channel.
+            if (Stepped && S.Level + 2 < FLevelStart.size() && LevelReached(S.Level) > Before)
                 Wake();
         }
         if (!Left)
@@ -236,8 +239,11 @@ bool TQKReplayCalibration::MakesOwnRecords(const TQKDevCompMonitoring* C) const
 
 void TQKReplayCalibration::Publish()
 {
+    // One worker is enough: it takes every first-level channel in turn, and wakes
+    // the others once a level went on. Waking each costs the replay's own thread.
     FPublished.store(HeldByAll(), std::memory_order_release);
-    Wake();
+    FEpoch.fetch_add(1, std::memory_order_release);
+    FEpoch.notify_one();
 }
 
 void TQKReplayCalibration::StopFollowing()

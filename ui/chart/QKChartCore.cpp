@@ -14,6 +14,22 @@ namespace {
 constexpr int VisibleMargin = 2; // points drawn beyond each edge so lines leave the plot cleanly
 constexpr int ParallelCacheSamples = 200000;
 constexpr int MaxDrawThreads = 4; // the machine is shared with the rest of the program and others
+
+// The charts draw one after another on the GUI thread: one pool serves them all, its helpers made
+// once (a thread costs about a millisecond to make) and kept for every later draw. It lives as long
+// as the process, so no chart's draw can outlive it.
+QThreadPool* SharedDrawPool(int Helpers)
+{
+    static QThreadPool* const Pool = [] {
+        auto* P = new QThreadPool;
+        P->setExpiryTimeout(-1);
+        P->setMaxThreadCount(1);
+        return P;
+    }();
+    if (Pool->maxThreadCount() < Helpers)
+        Pool->setMaxThreadCount(Helpers);
+    return Pool;
+}
 } // namespace
 
 TQKChartCore::TQKChartCore()
@@ -27,12 +43,8 @@ TQKChartCore::~TQKChartCore() = default;
 void TQKChartCore::SetDrawThreads(int Threads)
 {
     FDrawThreads = std::max(1, Threads);
-    FDrawPool.reset();
-    if (FDrawThreads > 1) {
-        FDrawPool = std::make_unique<QThreadPool>();
-        FDrawPool->setMaxThreadCount(FDrawThreads - 1);
-        FDrawPool->setExpiryTimeout(-1); // the helpers stay for the next redraw
-    }
+    if (FDrawThreads > 1)
+        FDrawPool = SharedDrawPool(FDrawThreads - 1);
 }
 
 TQKChartAxis* TQKChartCore::AddCustomAxis(bool Horizontal)
@@ -170,7 +182,7 @@ void TQKChartCore::UpdateXPixelCache()
     // and notes where its pixel columns begin, in the same pass, so no copy of the pixels is read again.
     const int Slices = Count >= ParallelCacheSamples ? FDrawThreads : 1;
     std::vector<std::vector<int>> Starts(size_t(Slices - 1)), Pixels(size_t(Slices - 1));
-    ParallelFor(FDrawPool.get(), Slices, Slices, [&](int S) {
+    ParallelFor(DrawPool(), Slices, Slices, [&](int S) {
         const int Begin = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * S / Slices);
         const int End = FirstVisibleIndex + static_cast<int>(static_cast<qint64>(Count) * (S + 1) / Slices);
         std::vector<int>& St = S == 0 ? FXColumns : Starts[size_t(S - 1)];

@@ -108,10 +108,10 @@ class TQKChartCore
     virtual void UpdateXPixelCache();
     virtual void UpdateYPixelCache();
 
-    // Threads a redraw may use (the caller's included); their pool lives as long as the chart.
+    // Threads a redraw may use (the caller's included), from a pool every chart shares.
     int DrawThreads() const { return FDrawThreads; }
     void SetDrawThreads(int Threads);
-    QThreadPool* DrawPool() const { return FDrawPool.get(); }
+    QThreadPool* DrawPool() const { return FDrawThreads > 1 ? FDrawPool : nullptr; }
 
   private:
     void LayOutAxis(TQKChartAxis& Axis);
@@ -125,7 +125,7 @@ class TQKChartCore
     std::vector<int> FXColumnPixels;
     QRect FChartRect;
     int FDrawThreads = 1;
-    std::unique_ptr<QThreadPool> FDrawPool;
+    QThreadPool* FDrawPool = nullptr;
 };
 
 // Every custom axis shows the values that lie between the two pixels at its current scale.
