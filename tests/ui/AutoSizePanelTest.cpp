@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace {
+
+// The text's exact width, rounded up to whole pixels.
+int TextWidth(const QFont& F, const QString& Text)
+{
+    return int(std::ceil(QFontMetricsF(F).horizontalAdvance(Text)));
+}
 
 TEST(TQKAutoSizePanel, IsTenPixelsWiderThanItsText)
 {
     TQKAutoSizePanel Panel;
     for (const QString& Text : {QStringLiteral("QKD  SN 1234"), QStringLiteral("W"), QString()}) {
         Panel.SetText(Text);
-        EXPECT_EQ(Panel.width(), Panel.fontMetrics().horizontalAdvance(Text) + 10) << Text.toStdString();
+        EXPECT_EQ(Panel.width(), TextWidth(Panel.font(), Text) + 10) << Text.toStdString();
     }
 }
 
@@ -22,7 +29,7 @@ TEST(TQKAutoSizePanel, FollowsAFontChange)
     QFont Big = Panel.font();
     Big.setPixelSize(40);
     Panel.setFont(Big);
-    EXPECT_EQ(Panel.width(), QFontMetrics(Big).horizontalAdvance(Panel.Text()) + 10);
+    EXPECT_EQ(Panel.width(), TextWidth(Big, Panel.Text()) + 10);
 }
 
 TEST(TQKAutoSizePanel, ShowsItsColourByWhetherItHasText)

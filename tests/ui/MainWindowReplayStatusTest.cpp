@@ -4,7 +4,6 @@
 // report, as the session did.
 
 #include "MainWindowSessionSupport.h"
-#include "SimulationMenuSupport.h"
 #include "channels/QKBatteryComponent.h"
 #include "comp/QKCommandCodes.h"
 #include "comp/QKDevComp.h"
@@ -48,16 +47,9 @@ class MainWindowReplayStatus : public TMainSessionFixture
     // A short session of the shipped demo Name (as the menu names it); its log.
     QString ShortSessionOf(const QString& Name)
     {
-        const QString File = "/Simulations/SIM_" + Name + ".qks";
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File));
-        Main.reset();
-        CreateMain();
-        QAction* Simulation = SimulationAction(*Main, Name);
-        EXPECT_NE(Simulation, nullptr);
-        if (!Simulation)
+        StartDemo(Name);
+        if (HasFatalFailure())
             return {};
-        Simulation->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 3; }, 15000));
         SessionCurrent = Device().TotalCurrent;
         const QString Short = StopAndClose();
         EXPECT_TRUE(QDir().mkpath(Data + "/Logfiles"));

@@ -4,6 +4,7 @@
 // the questions scripted. What an operator reaches is driven through it.
 
 #include "QKComponentTypes.h"
+#include "SimulationMenuSupport.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "link/QKDeviceMessages.h"
@@ -93,9 +94,28 @@ class TMainSessionFixture : public ::testing::Test
     void StartSimulation(int Samples = 3)
     {
         ASSERT_FALSE(Main->mmSimulations->actions().isEmpty());
-        Main->mmSimulations->actions().first()->trigger();
+        RunSimulation(*Main->mmSimulations->actions().first(), Samples);
+    }
+    // The simulation of a Simulations menu entry, until it has Samples samples.
+    void RunSimulation(QAction& Simulation, int Samples)
+    {
+        Simulation.trigger();
         ASSERT_TRUE(Device().DeviceConnected);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= Samples; }, 15000));
+    }
+    // The shipped demo Name (as the Simulations menu names it) in a new main
+    // window, through the menu, until it has Samples samples.
+    void StartDemo(const QString& Name, int Samples = 3)
+    {
+        const QString File = "/Simulations/SIM_" + Name + ".qks";
+        if (!QFile::exists(Data + File)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_SOURCE_DATA) + File, Data + File));
+        }
+        Main.reset();
+        CreateMain();
+        QAction* Simulation = SimulationAction(*Main, Name);
+        ASSERT_NE(Simulation, nullptr) << Name.toStdString();
+        RunSimulation(*Simulation, Samples);
     }
     // Stop Session and Close File; the log's name.
     QString StopAndClose()

@@ -1,8 +1,8 @@
 // What an operator reaches beyond the basic session, through the real main
 // window and the simulated demo instrument: the channel row's popup menu,
 // Exit in every situation, hiding rows, the Components menu in controlling
-// mode, the status panels of a narrow window, the comment key, the value boxes
-// and the box that reports a fault in sample processing.
+// mode, the status panels of a narrow and a wide window, the comment key, the
+// value boxes and the box that reports a fault in sample processing.
 
 #include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
@@ -21,7 +21,9 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -231,9 +233,10 @@ TEST_F(MainWindowSession, ControllingModeHidesTheComponentsMenuAndLeavingItShows
     }
 }
 
-TEST_F(MainWindowSession, AtItsMinimumWidthTheStatusPanelsKeepToTheirOwnPlaceAndShortenTheirText)
+TEST_F(MainWindowSession, TheStatusPanelsKeepToTheirOwnPlaceAndShortenTheirTextOnlyInANarrowWindow)
 {
-    StartSimulation();
+    // A demo whose logs have long names.
+    StartDemo("TRV XL 2201");
     ASSERT_FALSE(Main->paFilename->Text().isEmpty());
     ASSERT_FALSE(Main->paInfoPanel->Text().isEmpty());
     // Where a widget lies in the window.
@@ -245,9 +248,28 @@ TEST_F(MainWindowSession, AtItsMinimumWidthTheStatusPanelsKeepToTheirOwnPlaceAnd
         W->render(&I);
         return I;
     };
-    // The narrowest window, then one wide enough for all.
-    constexpr int Wide = 1500;
-    for (const int Width : {TfoMain::MinimumWidth, Wide}) {
+    // Where the text's pixels lie in a picture of a panel.
+    const auto Ink = [](const QImage& I, const QColor& Face) {
+        QRect R;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X)
+                if (I.pixelColor(X, Y) != Face)
+                    R |= QRect(X, Y, 1, 1);
+        return R;
+    };
+    // The panel's whole text painted in its font and colours, with room to spare.
+    const auto WholeText = [](const TQKStatusPanel* P) {
+        const QFontMetrics M(P->font());
+        QImage I(M.horizontalAdvance(P->Text()) + 40, M.height() + 4, QImage::Format_RGB32);
+        I.fill(P->CurrentBackground());
+        QPainter Painter(&I);
+        Painter.setFont(P->font());
+        Painter.setPen(P->palette().color(QPalette::WindowText));
+        Painter.drawText(20, 2 + M.ascent(), P->Text());
+        Painter.end();
+        return I;
+    };
+    const auto ExpectInPlace = [&](int Width, bool Whole) {
         SCOPED_TRACE(Width);
         // The operator drags the window's edge.
         Main->resize(Width, Main->height());
@@ -263,26 +285,63 @@ TEST_F(MainWindowSession, AtItsMinimumWidthTheStatusPanelsKeepToTheirOwnPlaceAnd
             {Main->paInfoPanel, {Main->findChild<QMenuBar*>("tbMenu")}},
         };
         for (const auto& Case : Cases) {
+            if (Case.Panel->Text().isEmpty())
+                continue;
             SCOPED_TRACE(Case.Panel->objectName().toStdString());
             const QRect P = Place(Case.Panel);
             EXPECT_TRUE(Window.contains(P)) << "cut by the window's edge";
             for (QWidget* N : Case.Neighbours)
                 EXPECT_FALSE(P.intersects(Place(N))) << "over " << N->objectName().toStdString();
             // The text stays inside the field, shortened where the field is narrower than it.
-            const QImage I = Painted(Case.Panel);
             const QColor Face = Case.Panel->CurrentBackground();
-            int Text = 0, AtEdges = 0;
-            for (int Y = 0; Y < I.height(); ++Y)
-                for (int X = 0; X < I.width(); ++X)
-                    if (I.pixelColor(X, Y) != Face) {
-                        ++Text;
-                        AtEdges += X < 3 || X >= I.width() - 3;
-                    }
-            EXPECT_GT(Text, 0) << "it shows no text";
-            EXPECT_EQ(AtEdges, 0) << "the text runs into the field's edges";
-            if (Width == Wide)
-                EXPECT_EQ(Case.Panel->width(), Case.Panel->sizeHint().width()) << "the whole text has room";
+            const QImage Shown = Painted(Case.Panel);
+            const QRect Text = Ink(Shown, Face);
+            ASSERT_FALSE(Text.isNull()) << "it shows no text";
+            EXPECT_GE(Text.left(), 3) << "the text runs into the field's left edge";
+            EXPECT_LT(Text.right(), Case.Panel->width() - 3) << "the text runs into the field's right edge";
+            // Where the window has room the text is shown whole; the long file name is shortened where not.
+            const QImage All = WholeText(Case.Panel);
+            const bool ShownWhole = Shown.copy(Text) == All.copy(Ink(All, Face));
+            if (Whole) {
+                EXPECT_EQ(Case.Panel->width(), Case.Panel->sizeHint().width())
+                    << "the panel has less than it asks";
+                EXPECT_TRUE(ShownWhole) << "shortened although the window has room";
+            } else if (Case.Panel == Main->paFilename) {
+                EXPECT_FALSE(ShownWhole) << "the long file name is not shortened";
+            }
         }
+    };
+    // A usual window, the narrowest one, one wide enough for all, and back.
+    constexpr int Usual = 1280;
+    const auto ExpectInPlaceAtEveryWidth = [&] {
+        const struct
+        {
+            int Width;
+            bool Whole;
+        } Steps[] = {{Usual, true}, {TfoMain::MinimumWidth, false}, {1500, true}, {Usual, true}};
+        for (const auto& Step : Steps)
+            ExpectInPlace(Step.Width, Step.Whole);
+    };
+    ExpectInPlaceAtEveryWidth();
+
+    // The session's log opened with File > Open File in a usual window, then
+    // the same log under a longer name.
+    const QString Log = StopAndClose();
+    const QString Longer = QFileInfo(Log).path() + "/" + QFileInfo(Log).completeBaseName() +
+                           " second leg, station 14 of the transect.qkl";
+    ASSERT_TRUE(QFile::copy(Log, Longer));
+    for (const QString& Path : {Log, Longer}) {
+        SCOPED_TRACE(Path.toStdString());
+        Main->resize(Usual, Main->height());
+        QCoreApplication::processEvents();
+        Main->ChooseOpenFile = [Path](const QString&) { return Path; };
+        ASSERT_TRUE(Main->acOpenFile->isEnabled());
+        Main->acOpenFile->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Device().Replaying);
+        ASSERT_EQ(Main->paFilename->Text().toStdString(), QFileInfo(Path).fileName().toStdString());
+        ExpectInPlaceAtEveryWidth();
+        Main->acCloseFile->trigger();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "controls/QKAutoSizePanel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 TQKAutoSizePanel::TQKAutoSizePanel(QWidget* Parent)
     : QWidget(Parent), FActiveColor(Qt::gray), FInactiveColor(palette().color(QPalette::Button))
@@ -19,9 +21,11 @@ void TQKAutoSizePanel::FitToText()
     updateGeometry();
 }
 
+// The text's exact width rounded up: the rounded width of QFontMetrics can be
+// a fraction of a pixel short, and the text would be shortened in its own field.
 int TQKAutoSizePanel::TextWidth() const
 {
-    return fontMetrics().horizontalAdvance(FText);
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(FText)));
 }
 
 void TQKAutoSizePanel::SetText(const QString& AText)
@@ -55,7 +59,10 @@ QSize TQKAutoSizePanel::minimumSizeHint() const
 
 QString TQKAutoSizePanel::ShownText() const
 {
-    return fontMetrics().elidedText(FText, Qt::ElideMiddle, std::max(0, width() - kTextMargin));
+    const int Room = width() - kTextMargin;
+    if (TextWidth() <= Room)
+        return FText;
+    return fontMetrics().elidedText(FText, Qt::ElideMiddle, std::max(0, Room));
 }
 
 void TQKAutoSizePanel::paintEvent(QPaintEvent* Event)
