@@ -78,6 +78,11 @@ int TQKReplayCalibration::LevelReached(size_t Level) const
     return Reached;
 }
 
+int TQKReplayCalibration::InputsReached(const TStage& S, int Count) const
+{
+    return S.Level == 0 ? Count : std::min(Count, LevelReached(S.Level - 1));
+}
+
 void TQKReplayCalibration::Wake()
 {
     FEpoch.fetch_add(1, std::memory_order_release);
@@ -89,7 +94,7 @@ void TQKReplayCalibration::Run(TStage& S)
     const int Count = S.Channel->Values.Count();
     while (S.Next < Count) {
         const unsigned Epoch = FEpoch.load(std::memory_order_acquire);
-        const int Inputs = S.Level == 0 ? Count : std::min(Count, LevelReached(S.Level - 1));
+        const int Inputs = InputsReached(S, Count);
         if (Inputs <= S.Next) {
             FEpoch.wait(Epoch, std::memory_order_acquire);
             continue;
@@ -166,7 +171,7 @@ size_t TQKReplayCalibration::Workers(size_t Processors)
 
 bool TQKReplayCalibration::TakeStep(TStage& S, bool Done, int Count)
 {
-    const int Inputs = S.Level == 0 ? Count : std::min(Count, LevelReached(S.Level - 1));
+    const int Inputs = InputsReached(S, Count);
     if (Inputs <= S.Next) {
         if (Done && S.Next >= Count) {
             // A shorter list than its inputs' still lets the next level finish, and a

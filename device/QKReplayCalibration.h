@@ -86,6 +86,8 @@ class TQKReplayCalibration
     bool TakeStep(TStage& S, bool Done, int Count);
     // Every stage of the level is calibrated below the result.
     int LevelReached(size_t Level) const;
+    // The samples below the result may be calibrated in S: its level's inputs reached them.
+    int InputsReached(const TStage& S, int Count) const;
     void CalibrateUpTo(TStage& S, int End) const;
     // A stage that makes its records: the blank ones up to End.
     void MakeRecordsUpTo(TStage& S, int End) const;

@@ -46,17 +46,6 @@ class DialogStatesMainWindow : public TDialogsMainWindowFixture
                                      .Bytes());
     }
 
-    // The simulation file Name in the Simulations menu, in controlling mode.
-    void StartSimulated(const QString& Name, const QByteArray& File)
-    {
-        QFile F(Data + "/Simulations/SIM_" + Name + ".qks");
-        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(File);
-        F.close();
-        CreateMain();
-        ASSERT_NO_FATAL_FAILURE(StartInControllingMode(Name));
-    }
-
     // A left click on the row's name button, as the operator opens a dialog;
     // the dialog once it is shown.
     QWidget* OpenByRow(quint16 Type)

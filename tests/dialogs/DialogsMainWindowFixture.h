@@ -122,6 +122,17 @@ class TDialogsMainWindowFixture : public ::testing::Test
         ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
     }
 
+    // The simulation file Name in the Simulations menu, in controlling mode.
+    void StartSimulated(const QString& Name, const QByteArray& File)
+    {
+        QFile F(Data + "/Simulations/SIM_" + Name + ".qks");
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(File);
+        F.close();
+        CreateMain();
+        ASSERT_NO_FATAL_FAILURE(StartInControllingMode(Name));
+    }
+
     // A left click on the row's name button, as the operator opens a dialog.
     void ClickRow(TQKDevComp& C)
     {

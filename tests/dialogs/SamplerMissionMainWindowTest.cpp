@@ -58,12 +58,7 @@ class SamplerMissionMainWindow : public TDialogsMainWindowFixture
                                     .Listed(152)
                                     .Listed(153)
                                     .Bytes();
-        QFile F(Data + "/Simulations/SIM_ZOV 42.qks");
-        EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(File);
-        F.close();
-        CreateMain();
-        StartInControllingMode("ZOV 42");
+        StartSimulated("ZOV 42", File);
         EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
         auto* Hub = dynamic_cast<TQK129*>(Component(129));
         EXPECT_NE(Hub, nullptr) << Messages.join('|').toStdString();

@@ -130,12 +130,7 @@ TEST_F(StoredFilesMainWindow, OfflineLogsOfAMemoryAfterAFluorometerOpenWithTheir
                                 .Comp(110, QByteArray::fromHex("0ac0000000420c0000"))
                                 .Comp(145, QByteArray::fromHex("010000000080"))
                                 .Bytes();
-    QFile F(Data + "/Simulations/SIM_WLM 2046.qks");
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write(File);
-    F.close();
-    CreateMain();
-    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("WLM 2046"));
+    ASSERT_NO_FATAL_FAILURE(StartSimulated("WLM 2046", File));
     QTest::qWait(100);
 
     auto* D = OpenFromRow<TQKfoDataMemory>(145, [](TQKfoDataMemory& M) {

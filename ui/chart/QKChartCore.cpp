@@ -18,7 +18,7 @@ constexpr int MaxDrawThreads = 4; // the machine is shared with the rest of the 
 // The charts draw one after another on the GUI thread: one pool serves them all, its helpers made
 // once (a thread costs about a millisecond to make) and kept for every later draw. It lives as long
 // as the process, so no chart's draw can outlive it.
-QThreadPool* SharedDrawPool(int Helpers)
+QThreadPool& SharedDrawPool()
 {
     static QThreadPool* const Pool = [] {
         auto* P = new QThreadPool;
@@ -26,9 +26,7 @@ QThreadPool* SharedDrawPool(int Helpers)
         P->setMaxThreadCount(1);
         return P;
     }();
-    if (Pool->maxThreadCount() < Helpers)
-        Pool->setMaxThreadCount(Helpers);
-    return Pool;
+    return *Pool;
 }
 } // namespace
 
@@ -43,8 +41,14 @@ TQKChartCore::~TQKChartCore() = default;
 void TQKChartCore::SetDrawThreads(int Threads)
 {
     FDrawThreads = std::max(1, Threads);
-    if (FDrawThreads > 1)
-        FDrawPool = SharedDrawPool(FDrawThreads - 1);
+    QThreadPool& Pool = SharedDrawPool();
+    if (Pool.maxThreadCount() < FDrawThreads - 1)
+        Pool.setMaxThreadCount(FDrawThreads - 1);
+}
+
+QThreadPool* TQKChartCore::DrawPool() const
+{
+    return FDrawThreads > 1 ? &SharedDrawPool() : nullptr;
 }
 
 TQKChartAxis* TQKChartCore::AddCustomAxis(bool Horizontal)

@@ -111,7 +111,7 @@ class TQKChartCore
     // Threads a redraw may use (the caller's included), from a pool every chart shares.
     int DrawThreads() const { return FDrawThreads; }
     void SetDrawThreads(int Threads);
-    QThreadPool* DrawPool() const { return FDrawThreads > 1 ? FDrawPool : nullptr; }
+    QThreadPool* DrawPool() const;
 
   private:
     void LayOutAxis(TQKChartAxis& Axis);
@@ -125,7 +125,6 @@ class TQKChartCore
     std::vector<int> FXColumnPixels;
     QRect FChartRect;
     int FDrawThreads = 1;
-    QThreadPool* FDrawPool = nullptr;
 };
 
 // Every custom axis shows the values that lie between the two pixels at its current scale.
