@@ -1,7 +1,8 @@
 #include "core/QKListPrefault.h"
 
+#include "core/QKPopulatedMemory.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <system_error>
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -57,7 +58,7 @@ void TQKListPrefault::Run()
         }
         // A page the adding thread reached first is left as it is; an older
         // system without the advice makes none.
-        if (madvise(P.First, P.Bytes, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+        if (!PopulatePages(P.First, P.Bytes))
             return;
     }
 #endif

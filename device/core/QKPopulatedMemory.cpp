@@ -1,9 +1,11 @@
 #include "core/QKPopulatedMemory.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -39,6 +41,22 @@ void FreePopulated(void* P, size_t Bytes) noexcept
     }
 #endif
     std::free(P);
+}
+
+bool PopulatePages(void* First, size_t Bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t Page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t Begin = (reinterpret_cast<uintptr_t>(First) + Page - 1) & ~(Page - 1);
+    const uintptr_t End = (reinterpret_cast<uintptr_t>(First) + Bytes) & ~(Page - 1);
+    if (End <= Begin)
+        return true;
+    return madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+    (void)First;
+    (void)Bytes;
+    return false;
+#endif
 }
 
 void* MapHugePages(size_t Bytes, size_t& Mapped)

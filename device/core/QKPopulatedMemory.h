@@ -19,6 +19,11 @@ void* MapHugePages(size_t Bytes, size_t& Mapped);
 // to give back to FreePopulated (Bytes, or Bytes rounded up to whole huge pages).
 void* AllocateHugePopulated(size_t Bytes, size_t& Mapped);
 
+// Makes the pages that lie whole within Bytes from First, their contents as they are: false where
+// the system cannot (then they are made as they are written). Memory another thread may have given
+// back meanwhile is no fault: nothing is written.
+bool PopulatePages(void* First, size_t Bytes);
+
 // A vector's allocator on that memory. A vector that grows leaves its new elements uninitialised
 // (for plain records that are all written right after).
 template <class T> struct TQKPopulatedAllocator

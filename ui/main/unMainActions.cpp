@@ -4,6 +4,9 @@
 #include "main/QKMainDeviceOps.h"
 #include "main/unAbout.h"
 #include "main/unMain.h"
+#include "windows/QKFirstPaintAhead.h"
+#include "windows/QKfoComponents.h"
+#include "windows/QKfoDiagram.h"
 #include "windows/QKWindowFrame.h"
 
 #include <QAction>
@@ -183,10 +186,14 @@ void TfoMain::OpenFile(const QString& FileName)
 {
     MakeFormSmall();
     StopBlinking();
-    // A file that could not be read leaves the device closed.
-    if (!FOps->OpenLogFile(FileName)) {
-        ResizeForm();
-        return;
+    {
+        // The windows the file is shown in ready their first paint while it is read.
+        const TQKFirstPaintAhead Ahead{ComponentsWindow, DiagramWindow};
+        // A file that could not be read leaves the device closed.
+        if (!FOps->OpenLogFile(FileName)) {
+            ResizeForm();
+            return;
+        }
     }
     ApplySituation(TQKMainSituation::FileOpened);
     ShowDeviceWindows();
