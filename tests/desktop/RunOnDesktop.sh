@@ -8,8 +8,17 @@ for Tool in xvfb-run openbox; do
   fi
 done
 exec xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" sh -c '
-  openbox --sm-disable >/dev/null 2>&1 &
+  Ready=$(mktemp -u)
+  openbox --sm-disable --startup "touch $Ready" >/dev/null 2>&1 &
   Wm=$!
+  # The manager takes the screen before the first window is shown: on a
+  # loaded machine it may start later than the test.
+  Tries=0
+  while [ ! -e "$Ready" ] && [ "$Tries" -lt 600 ]; do
+    sleep 0.1
+    Tries=$((Tries + 1))
+  done
+  rm -f "$Ready"
   "$@"
   Rc=$?
   kill "$Wm" 2>/dev/null
