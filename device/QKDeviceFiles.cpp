@@ -12,6 +12,7 @@
 #include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
 #include "core/QKListPrefault.h"
+#include "core/QKProcessors.h"
 #include "files/QKLogNames.h"
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr double SecondsPerDay = 86400.0;
 // Debug dumps of the replayed records stop after the first ones.
 constexpr qint64 ReplayDumpBytes = 1500;
+// The replay, a calibration worker and the thread making the lists' pages.
+constexpr int ProcessorsForPrefault = 3;
 
 QString HeaderTemplate(const QString& DataFolder)
 {
@@ -381,6 +384,10 @@ int TQKDevice::ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const
 
 void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, int End)
 {
+    // The thread needs a processor of its own: on fewer, it only takes time
+    // from the replay and the calibration, which then make the pages as they write.
+    if (AvailableProcessors() < ProcessorsForPrefault)
+        return;
     // The pages are made only a little ahead of the samples.
     std::vector<TQKMessDataList*> Lists{&TimeStamps};
     for (TQKDevCompMonitoring* C : FReplayDecoders)
