@@ -17,7 +17,8 @@ class TQKFirstPaintAhead
     // Gives each hidden window its backing store at its present size, and starts making its pages;
     // visible ones and nulls are left out.
     explicit TQKFirstPaintAhead(std::initializer_list<QWidget*> Windows);
-    // Waits for the thread: before any of the windows is shown or resized.
+    // Waits for the thread. A window may be shown or resized meanwhile: its pages are only made,
+    // never written, so a store given back on the way is no fault.
     ~TQKFirstPaintAhead();
     TQKFirstPaintAhead(const TQKFirstPaintAhead&) = delete;
     TQKFirstPaintAhead& operator=(const TQKFirstPaintAhead&) = delete;
