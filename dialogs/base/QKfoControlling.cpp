@@ -1,6 +1,7 @@
 #include "base/QKfoControlling.h"
 
 #include "comp/QKDevComp.h"
+#include "help/QKHelpTexts.h"
 #include "link/QKDeviceMessages.h"
 
 #include <QCloseEvent>
@@ -195,10 +196,10 @@ void TQKfoControlling::closeEvent(QCloseEvent* Event)
     Event->ignore();
 }
 
-void TQKfoControlling::SetHelpText(const QString& Title, const QString& Body)
+void TQKfoControlling::SetHelpText(const QString& Title)
 {
-    laInfo->setText(QStringLiteral("<b>") + Title.toHtmlEscaped() + QStringLiteral("</b>") +
-                    (Body.isEmpty() ? QString() : QStringLiteral("<br><br>") + Body));
+    const QString Body = OwnerComp ? HelpTextOf(OwnerComp->CompType) : QString();
+    laInfo->setText(QStringLiteral("<b>") + Title.toHtmlEscaped() + QStringLiteral("</b>") + Body);
 }
 
 QLabel* TQKfoControlling::AddValueLabel(const QString& Name, const QString& Caption)

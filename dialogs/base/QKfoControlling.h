@@ -97,8 +97,8 @@ class TQKfoControlling : public QWidget,
     virtual void Start() {}
     void PostDeferredStart();
 
-    // The help text: title in bold capitals, then the description (HTML).
-    void SetHelpText(const QString& Title, const QString& Body = QString());
+    // The help text: title in bold capitals, then the type's description.
+    void SetHelpText(const QString& Title);
     // The layout of paLeft, top to bottom.
     QVBoxLayout* LeftLayout() const { return FLeftLayout; }
     // A value label laRawN (right-aligned, "0") with its caption beside it.

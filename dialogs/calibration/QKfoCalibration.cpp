@@ -23,15 +23,7 @@ TQKfoCalibration::TQKfoCalibration(TQKDevCompMonitoring& AChannel, TQKDevCompMon
                                    const TQKCalibrationRow& ARow)
     : TQKfoControlling(AChannel), Row(ARow), Channel(&AChannel), Owner(&AOwner)
 {
-    SetHelpText(Row.Title,
-                Row.Type == 151
-                    ? QStringLiteral("Please note: The measuring range of both channels is limited to "
-                                     "± 60° related to the horizontal. When exceeding this range the "
-                                     "displayed value will be replaced by \" - - - \".")
-                : (Row.Extra == TCalibrationExtra::ResetVolume || Row.Type == 107)
-                    ? QStringLiteral("Please note that the calibration coefficient cal 0 can not be "
-                                     "modified after the operation!")
-                    : QString());
+    SetHelpText(Row.Title);
     if (Row.Extra == TCalibrationExtra::RangeSelector)
         BuildRangeSelector();
     BuildRawLabels();

@@ -35,9 +35,7 @@ QString FileNo(int N)
 TQKfo139Controlling::TQKfo139Controlling(TQK139& AComp)
     : TQKfoControlling(AComp), QK139(&AComp), FHost(*this, FCancel)
 {
-    SetHelpText(QStringLiteral("MEMORY FOR PALQ"),
-                QStringLiteral("The velocity meter stores its measurements in files of equal size. Select a "
-                               "file to read and show it; files can be saved as text or deleted."));
+    SetHelpText(QStringLiteral("MEMORY FOR PALQ"));
     AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("files in Memory"));
     AddValueLabel(QStringLiteral("laRaw2"), QStringLiteral("data sets per file"));
 

@@ -57,14 +57,7 @@ void SetTextColor(QLabel* L, const QColor& C)
 TQKfoDataMemory::TQKfoDataMemory(TQKDataMemory& AComp, const TQKMemoryVariant& Variant)
     : TQKfoControlling(AComp), QKMemory(&AComp), Variant(Variant), FHost(*this, Cancelled)
 {
-    SetHelpText(
-        QStringLiteral("MEMORY"),
-        Variant.HasDirectory
-            ? QStringLiteral("The instrument records its data frames in this memory. The list shows the "
-                             "memory's files; checked files are read into offline logs by "
-                             "\"Read Selected Files\", which then open like any other log.")
-            : QStringLiteral("The instrument records its data frames in this memory; the dialog shows "
-                             "how much of it is used."));
+    SetHelpText(QStringLiteral("MEMORY"));
     AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("bytes Memory size"));
     AddValueLabel(QStringLiteral("laRaw2"), QStringLiteral("bytes Memory used"));
     AddValueLabel(QStringLiteral("laRaw3"), QStringLiteral("bytes Memory free"));

@@ -41,13 +41,7 @@ TQKfoProtocolControlling::TQKfoProtocolControlling(TQKDevComp& AComp, const QStr
                                                    const QString& HelpTitle)
     : TQKfoControlling(AComp), ClassName(ClassName)
 {
-    SetHelpText(HelpTitle,
-                QStringLiteral("Every protocol record the sampler wrote is kept in the protocol file of the "
-                               "instrument beside the logs. The records of the instrument that the file does "
-                               "not hold yet are added when the dialog opens.<br><br>Select a record to see "
-                               "it; <i>Open Selected File</i> adds the name of the operator and a text, and "
-                               "prints the record. <i>Clear Memory</i> empties the instrument's protocol "
-                               "memory; the file keeps its records."));
+    SetHelpText(HelpTitle);
     AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("files in memory"));
 
     lvFile = new QTreeWidget(paLeft);

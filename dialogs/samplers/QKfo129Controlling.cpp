@@ -26,11 +26,6 @@ const QString TQKfo129Controlling::Title = QStringLiteral("DEPTH PROGRAMMING FOR
 TQKfo129Controlling::TQKfo129Controlling(TQK129& AComp)
     : TQKfoWaterMission(AComp, &AComp, Title), QK129(&AComp)
 {
-    SetHelpText(Title,
-                QStringLiteral("The sampler fills its cylinder continuously while it is lowered from the "
-                               "start to the end depth; v_max is the fastest lowering speed that fills it "
-                               "over that interval. The programme can be activated only while the sampler "
-                               "is empty and its filling motor stands."));
     const QString Format = PressureFormatOf(Device().PressureComponent());
     edCal0 = new TQKDoubleEdit;
     edCal0->setObjectName(QStringLiteral("edCal0"));

@@ -11,8 +11,6 @@ TQKfo152Controlling::TQKfo152Controlling(TQK152& AComp)
     : TQKfoWaterMission(AComp, dynamic_cast<TQK129*>(AComp.DepthProgram()), QStringLiteral("SPOT SAMPLE")),
       QK152(&AComp)
 {
-    SetHelpText(QStringLiteral("SPOT SAMPLE"),
-                QStringLiteral("Activates the sampler's programme for one sample at the present position."));
     AddActiveRow();
     AddErrorPanel();
     ShowErrorText(QStringLiteral("operation ok"), true, 1);

@@ -23,9 +23,6 @@ const QString TQKfo153Controlling::Title = QStringLiteral("TIME PROGRAMMING FOR 
 TQKfo153Controlling::TQKfo153Controlling(TQK153& AComp)
     : TQKfoWaterMission(AComp, dynamic_cast<TQK129*>(AComp.DepthProgram()), Title), QK153(&AComp)
 {
-    SetHelpText(Title,
-                QStringLiteral("The sampler starts filling at the time of day of the instrument's clock "
-                               "(\"Unit Time\") and fills for the runtime."));
     edStartTime = new TQKTimeEdit;
     edStartTime->setObjectName(QStringLiteral("edStartTime"));
     AddEditRow(QStringLiteral("Start Time (time of day):"), edStartTime, QString());

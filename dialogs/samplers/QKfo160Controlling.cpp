@@ -22,9 +22,6 @@ const QString TQKfo160Controlling::Title = QStringLiteral("TIME PROGRAMMING FOR 
 
 TQKfo160Controlling::TQKfo160Controlling(TQK160& AComp) : TQKfoTovrProgram(AComp, Title), QK160(&AComp)
 {
-    SetHelpText(Title,
-                QStringLiteral("The sampler injects its fluid at the time of day of the instrument's clock; "
-                               "with an early flushing cycle it flushes at its own start time before."));
     paStartDepth =
         TimePanel(QStringLiteral("paStartDepth"), QStringLiteral("Start Time Flushing:"), edStartTime1);
     edStartTime1->setObjectName(QStringLiteral("edStartTime1"));

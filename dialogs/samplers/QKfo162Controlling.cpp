@@ -44,11 +44,7 @@ QWidget* Panel(const QString& Name, QWidget* Parent, QWidget* Child)
 
 TQKfo162Controlling::TQKfo162Controlling(TQK162& AComp) : TQKfoControlling(AComp, false), QK162(&AComp)
 {
-    SetHelpText(
-        QStringLiteral("SAMPLER SETTINGS (TOVR)"),
-        QStringLiteral("The flushing cycle and the anoxic environment are sent when they are chosen; the "
-                       "sampling parameters and the hardware settings with their \"Send to Instrument\" "
-                       "buttons. The injection fluid needed follows the injection ratio."));
+    SetHelpText(QStringLiteral("SAMPLER SETTINGS (TOVR)"));
     rbNoFlushingCycle = new QRadioButton(QStringLiteral("No Flushing Cycle"), paLeft);
     rbFlushingCyclewithSingleVolume =
         new QRadioButton(QStringLiteral("Flushing Cycle with Single Volume"), paLeft);

@@ -13,17 +13,14 @@ const QString DbarCaption = QStringLiteral("[dbar]");
 } // namespace
 
 const TTovrPressureVariant TQKfoTovrPressureProgram::Depth159 = {
-    "DEPTH PROGRAMMING FOR TOVR", "Pressure  Injection:", "Pressure  Injection",
-    "The sampler injects its fluid when it reaches the injection pressure."};
-const TTovrPressureVariant TQKfoTovrPressureProgram::Motion161 = {
-    "MOTION DEPENDENT PROGRAMMING FOR TOVR", "Pressure Interval:", "Pressure Interval",
-    "The sampler injects its fluid each time the pressure has changed by the interval while it moves."};
+    "DEPTH PROGRAMMING FOR TOVR", "Pressure  Injection:", "Pressure  Injection"};
+const TTovrPressureVariant TQKfoTovrPressureProgram::Motion161 = {"MOTION DEPENDENT PROGRAMMING FOR TOVR",
+                                                                  "Pressure Interval:", "Pressure Interval"};
 
 TQKfoTovrPressureProgram::TQKfoTovrPressureProgram(TQKTovrProgram& AComp, const TTovrPressureVariant& Variant,
                                                    float& Value)
     : TQKfoTovrProgram(AComp, QString::fromLatin1(Variant.Title)), FVariant(Variant), FValue(Value)
 {
-    SetHelpText(HelpTitle(), QString::fromLatin1(Variant.Help));
     MaxPressure = PressureFullScaleOf(Device().PressureComponent());
     edCal0 = new TQKDoubleEdit;
     edCal0->setObjectName(QStringLiteral("edCal0"));

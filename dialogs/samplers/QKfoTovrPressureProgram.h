@@ -15,7 +15,6 @@ struct TTovrPressureVariant
     const char* EditCaption;
     // The report's row and the export's line.
     const char* RowCaption;
-    const char* Help;
 };
 
 class TQKfoTovrPressureProgram : public TQKfoTovrProgram

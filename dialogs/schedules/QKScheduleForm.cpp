@@ -37,10 +37,7 @@ TQKScheduleForm::TQKScheduleForm(TQKDevComp& Comp, const QString& HelpTitle)
     // The schedule's rows need the panel's whole width.
     const QMargins M = LeftLayout()->contentsMargins();
     LeftLayout()->setContentsMargins(PanelSideMargin, M.top(), PanelSideMargin, M.bottom());
-    SetHelpText(HelpTitle, QStringLiteral("The schedule is read from the instrument when the dialog opens. "
-                                          "Changes stay in the dialog until \"Send to Instrument\"; a row "
-                                          "the instrument did not answer for keeps the schedule from being "
-                                          "sent."));
+    SetHelpText(HelpTitle);
     buSendIt = new QPushButton(QStringLiteral("Send to Instrument"), this);
     buSendIt->setObjectName(QStringLiteral("buSendIt"));
     buSendIt->setEnabled(false);

@@ -1,10 +1,11 @@
 // Every shipped demo as an operator tries it: the real main window starts
 // the simulation from the Simulations menu, controlling mode is switched on,
 // and a mouse click on each row of the components window opens that
-// component's dialog. The command buttons among the rows act on the
-// instrument instead and are left alone.
+// component's dialog, whose help panel describes it. The command buttons
+// among the rows act on the instrument instead and are left alone.
 
 #include "DialogsMainWindowFixture.h"
+#include "HelpPanelCheck.h"
 
 #include "base/QKfoControlling.h"
 #include "channels/QKBatteryComponent.h"
@@ -99,6 +100,7 @@ TEST_P(DemoRows, EveryRowInControllingModeOpensItsComponentsDialog)
         EXPECT_EQ(D->objectName(), QStringLiteral("foControlling%1").arg(C->CompType));
         EXPECT_EQ(Device().CurrentForm, D) << "the dialog takes the place of the diagram";
         EXPECT_EQ(Device().SelectedComponent, C);
+        ExpectHelpDescribesDialog(*D, *D->laInfo);
     }
     EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
 }
@@ -128,6 +130,7 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
     TQKfoControlling* D = ShownDialogOf(*Battery);
     ASSERT_NE(D, nullptr);
     EXPECT_EQ(D->objectName(), "foControlling32767");
+    ExpectHelpDescribesDialog(*D, *D->laInfo);
     // Level 4 of 5 leaves four fifths of the full runtime, both in whole days.
     const auto Label = [&](const char* Name) {
         const QLabel* L = D->findChild<QLabel*>(Name);
