@@ -6,6 +6,7 @@
 // schedules apart; a velocity file saved over an existing one is asked about
 // once.
 
+#include "../device/LogTestLayout.h"
 #include "../device/SimTestFiles.h"
 
 #include "DialogsMainWindowFixture.h"
@@ -17,6 +18,7 @@
 #include "protocols/QKProtocolFile.h"
 #include "protocols/QKProtocolRows.h"
 #include "protocols/QKfoProtocolControlling.h"
+#include "protocols/QKfoZusatzdaten.h"
 #include "schedules/QKfoPressureControlling.h"
 #include "schedules/QKfoSchedules.h"
 
@@ -53,6 +55,17 @@ class StoredFilesMainWindow : public TDialogsMainWindowFixture
         Main->acCloseFile->trigger();
         QTest::qWait(100);
     }
+    // The second memory's file with three records of an earlier session
+    // (the simulator fills only the first memory).
+    QString WriteEarlier155File(const QString& File)
+    {
+        QList<QByteArray> Earlier;
+        for (int K = 1; K <= 3; ++K)
+            Earlier << EncodeRow(StringToP155Row(QByteArray::fromHex("000812") + Bytes({K, 4, 0x26, 0x20})));
+        return QKProtocolFile::Save(
+            File, QKProtocolFile::Compose(QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords,
+                                          Earlier));
+    }
     static void ClickButton(QWidget& W, const QString& Text)
     {
         for (QPushButton* B : W.findChildren<QPushButton*>())
@@ -76,16 +89,7 @@ TEST_F(StoredFilesMainWindow, TheTwoProtocolMemoriesKeepAFileEachThatOpensAgain)
     };
     // The first keeps the instrument's file name, so files of earlier sessions open.
     std::vector<TMemory> Memories = {{140, 464, Base + ".qkp"}, {155, 505, Base + "_155.qkp"}};
-    // The simulator fills only the first memory: the second's file holds
-    // three records of an earlier session.
-    QList<QByteArray> Earlier;
-    for (int K = 1; K <= 3; ++K)
-        Earlier << EncodeRow(StringToP155Row(QByteArray::fromHex("000812") + Bytes({K, 4, 0x26, 0x20})));
-    ASSERT_TRUE(
-        QKProtocolFile::Save(Memories[1].File,
-                             QKProtocolFile::Compose(
-                                 QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords, Earlier))
-            .isEmpty());
+    ASSERT_TRUE(WriteEarlier155File(Memories[1].File).isEmpty());
 
     const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
     // One after the other, and the first once more after the second.
@@ -115,6 +119,90 @@ TEST_F(StoredFilesMainWindow, TheTwoProtocolMemoriesKeepAFileEachThatOpensAgain)
         auto* D = OpenFromRow<TQKfoProtocolControlling>(M.Type, Listed);
         ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
         EXPECT_EQ(D->lvFile->topLevelItemCount(), M.Rows);
+        CloseFile();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+// A protocol file opened by File > Open is the one its memory's dialog
+// lists and writes, whatever its name, length and folder: a copy renamed,
+// cut short and elsewhere lists its own records, takes the Addon Data, and
+// leaves the instrument's files beside the logs as they were. The other
+// memory's row lists nothing of the file it does not hold.
+TEST_F(StoredFilesMainWindow, AProtocolFileOpenedByNameIsTheOneShownAndWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 1207"));
+    QTest::qWait(200);
+    const QString Base = Device().LogFolder + Device().DeviceName + "_1207";
+    const qint64 Head = 14 + Device().ConfigRecords.size();
+    const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
+    ASSERT_NE(OpenFromRow<TQKfoProtocolControlling>(140, Listed), nullptr) << Messages.join('|').toStdString();
+    ASSERT_TRUE(WriteEarlier155File(Base + "_155.qkp").isEmpty());
+    CloseFile();
+    const QByteArray Stored140 = LogLayout::ReadAll(Base + ".qkp");
+    const QByteArray Stored155 = LogLayout::ReadAll(Base + "_155.qkp");
+    ASSERT_EQ(Stored140.size(), Head + 28 * 464);
+
+    struct TCase
+    {
+        const char* Name;
+        quint16 Type, Other;
+        const QByteArray& Source;
+        int RowSize, Rows;
+        QString Copy;
+    };
+    const QString Elsewhere = Dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(Elsewhere));
+    const TCase Cases[] = {
+        {"the first memory's file, renamed and cut to five", 140, 155, Stored140, 464, 5, Elsewhere + "/backup.qkp"},
+        {"the second memory's file, renamed and cut to two", 155, 140, Stored155, 505, 2,
+         Elsewhere + "/sampler copy.qkp"},
+        {"the second memory's file by its own name", 155, 140, Stored155, 505, 3, Base + "_155.qkp"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Copy.startsWith(Elsewhere))
+            ASSERT_TRUE(QKProtocolFile::Save(C.Copy, C.Source.left(Head + C.Rows * C.RowSize)).isEmpty());
+        const QByteArray Before140 = LogLayout::ReadAll(Base + ".qkp");
+        ASSERT_NO_FATAL_FAILURE(OpenFile(C.Copy));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
+
+        // The memory whose rows the file holds is the one shown, with the file's records.
+        TQKDevComp* Memory = Component(C.Type);
+        ASSERT_NE(Memory, nullptr);
+        auto* D = dynamic_cast<TQKfoProtocolControlling*>(Memory->ControllingForm);
+        ASSERT_NE(D, nullptr) << "the file's memory is not the one shown";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return D->isVisible() && Listed(*D) && !Device().Busy; }, 10000));
+        EXPECT_EQ(D->lvFile->topLevelItemCount(), C.Rows);
+        EXPECT_EQ(D->ProtocolFileName.toStdString(), C.Copy.toStdString());
+
+        // Addon Data of the newest record goes into the opened file.
+        D->lvFile->setCurrentItem(D->lvFile->topLevelItem(0));
+        const bool Asked = AnswerModal<TQKfoZusatzdaten>([&] { QTest::mouseClick(D->buOpenFile, Qt::LeftButton); },
+                                                         [](TQKfoZusatzdaten& F) {
+                                                             // Over the name the form may be prefilled with.
+                                                             F.edName->selectAll();
+                                                             QTest::keyClicks(F.edName, "Ilse Brandt");
+                                                             QTest::mouseClick(F.Button3, Qt::LeftButton);
+                                                         });
+        ASSERT_TRUE(Asked);
+        const TProtocolFileContents Saved =
+            QKProtocolFile::Load(C.Copy, C.RowSize, Device().ConfigRecords);
+        ASSERT_TRUE(Saved.Sound) << Saved.Message.toStdString();
+        ASSERT_EQ(Saved.Rows.size(), C.Rows);
+        const QString Person = C.Type == 140 ? DecodeP140Row(Saved.Rows.last()).Person
+                                             : DecodeP155Row(Saved.Rows.last()).Person;
+        EXPECT_EQ(Person.toStdString(), "Ilse Brandt");
+
+        // The other memory holds nothing of this file and writes nothing.
+        auto* O = OpenFromRow<TQKfoProtocolControlling>(C.Other, [&](TQKfoProtocolControlling&) {
+            return !Device().Busy;
+        });
+        ASSERT_NE(O, nullptr);
+        EXPECT_EQ(O->lvFile->topLevelItemCount(), 0);
+        if (C.Copy != Base + "_155.qkp")
+            EXPECT_EQ(LogLayout::ReadAll(Base + "_155.qkp"), Stored155) << "another file was touched";
+        EXPECT_EQ(LogLayout::ReadAll(Base + ".qkp"), Before140) << "another file was touched";
         CloseFile();
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
