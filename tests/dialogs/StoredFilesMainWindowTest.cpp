@@ -12,6 +12,7 @@
 #include "DialogsMainWindowFixture.h"
 
 #include "comp/QKDevCompMonitoring.h"
+#include "edits/QKDoubleEdit.h"
 #include "files/QKLogNames.h"
 #include "memories/QKfo139Controlling.h"
 #include "memories/QKfoDataMemory.h"
@@ -29,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <map>
 
 namespace {
 
@@ -65,6 +67,11 @@ class StoredFilesMainWindow : public TDialogsMainWindowFixture
         return QKProtocolFile::Save(
             File, QKProtocolFile::Compose(QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords,
                                           Earlier));
+    }
+    static std::string ScheduleText(const QString& File)
+    {
+        QFile F(File);
+        return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
     }
     static void ClickButton(QWidget& W, const QString& Text)
     {
@@ -273,7 +280,8 @@ TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSch
     const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
     const QStringList Files = {Base + "_Schedules.qka", Base + "_StepSchedules.qka"};
     TMessageBoxReader Errors;
-    const auto Ready = [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); };
+    // The schedule read from the instrument is the one saved.
+    const auto Ready = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
     // Pressure programming (125) and the one with secondary unlocking (163).
     const std::vector<std::vector<quint16>> Orders = {{125, 163}, {163, 125}};
     for (const auto& Order : Orders) {
@@ -303,6 +311,55 @@ TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSch
     }
     EXPECT_TRUE(Errors.Texts.isEmpty()) << Errors.Texts.join('|').toStdString();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+// The pressure programming of a replayed log holds no schedule, only the
+// fields' first zeros: "Save Schedule" says so and stores nothing in either
+// family's file. A schedule loaded there is one, and is saved.
+TEST_F(StoredFilesMainWindow, AReplayedPressureProgrammingSavesNoZeroSchedule)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TRV XL"));
+    QTest::qWait(200);
+    const QString Log = Device().LogFolder + Device().LogFileName + ".qkl";
+    const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
+    const std::map<quint16, QString> Files = {{125, Base + "_Schedules.qka"}, {163, Base + "_StepSchedules.qka"}};
+    const auto Idle = [&](TQKfoPressureControlling&) { return !Device().Busy; };
+    const auto Read = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
+    const auto Run = [&](QPushButton* B) {
+        return AnswerModal<TfoSchedules>([&] { QTest::mouseClick(B, Qt::LeftButton); },
+                                         [&](TfoSchedules& W) { ClickButton(W, "&OK"); });
+    };
+    // The session saves each family's schedule as read from the instrument.
+    for (const auto& [Type, File] : Files) {
+        auto* D = OpenFromRow<TQKfoPressureControlling>(Type, Read);
+        ASSERT_NE(D, nullptr) << Type;
+        ASSERT_TRUE(Run(D->buSaveSchedule)) << Type;
+    }
+    CloseFile();
+    ASSERT_NO_FATAL_FAILURE(OpenFile(Log));
+    Main->acControllingMode->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode && !Device().Busy; }, 5000));
+
+    for (const auto& [Type, File] : Files) {
+        SCOPED_TRACE(Type);
+        const std::string Stored = ScheduleText(File);
+        ASSERT_FALSE(Stored.empty());
+        auto* D = OpenFromRow<TQKfoPressureControlling>(Type, Idle);
+        ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
+        EXPECT_EQ(D->edCal0->text(), "0");
+        TMessageBoxReader Errors;
+        EXPECT_FALSE(Run(D->buSaveSchedule)) << "a schedule window for nothing to save";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.Texts.isEmpty(); }, 2000));
+        EXPECT_EQ(Errors.Texts, QStringList{NoScheduleText});
+        EXPECT_EQ(ScheduleText(File), Stored) << "a zero schedule was stored";
+
+        // Loaded, the session's schedule is one: saved again, the file holds it twice.
+        ASSERT_TRUE(Run(D->buLoadSchedule));
+        EXPECT_NE(D->edCal0->text(), "0");
+        ASSERT_TRUE(Run(D->buSaveSchedule));
+        EXPECT_EQ(ScheduleText(File), Stored + Stored);
+        EXPECT_EQ(Errors.Texts.size(), 1);
+    }
 }
 
 TEST_F(StoredFilesMainWindow, SavingASelectedVelocityFileOverAnExistingOneAsksOnce)
