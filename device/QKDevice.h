@@ -14,6 +14,7 @@
 #include "files/QKBatteryEstimator.h"
 #include "files/QKLogReader.h"
 #include "files/QKLogWriter.h"
+#include "interfaces/QKProtocolHostIntf.h"
 #include "sim/QKSimulator.h"
 
 #include <QByteArray>
@@ -148,6 +149,8 @@ class TQKDevice : public TQKTransactionEngine
     QString DataFolder;
     QString LogFolder;
     QString LogFileName;
+    // The protocol file File > Open opened; empty otherwise.
+    TOpenedProtocolFile OpenedProtocol;
     int HeaderKind = 0;
     bool FileModified = false;
     QStringList SimNames;
@@ -356,6 +359,8 @@ class TQKDevice : public TQKTransactionEngine
     // log and simulator files
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
+    // The protocol memory whose rows the protocol file holds.
+    quint16 ProtocolMemoryOfFile(const QString& FileName) const;
     // For a long file, from its first data record: the samples it will hold
     // (the time stamps' count then), else 0.
     int ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const;

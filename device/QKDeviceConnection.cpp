@@ -445,6 +445,7 @@ void TQKDevice::ResetDevice()
     Views().FreeAlarmWindow();
     GPSTimeOffset = 0;
     LogFileName.clear();
+    OpenedProtocol = {};
     GPSTimePending.store(0);
     CurrentChannel = nullptr;
     SelectedComponent = nullptr;

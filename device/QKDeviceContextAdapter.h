@@ -121,6 +121,7 @@ class TQKDeviceContextAdapter : public TQKDeviceContext,
     // LogFolder and DeviceName are the schedule host's.
     QByteArray ConfigRecords() const override;
     bool SimulatorActive() const override;
+    TOpenedProtocolFile OpenedProtocolFile() const override;
     void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup) override;
 
   private:

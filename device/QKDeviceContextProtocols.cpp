@@ -13,6 +13,11 @@ bool TQKDeviceContextAdapter::SimulatorActive() const
     return D.SimulatorActive();
 }
 
+TOpenedProtocolFile TQKDeviceContextAdapter::OpenedProtocolFile() const
+{
+    return D.OpenedProtocol;
+}
+
 void TQKDeviceContextAdapter::PrintProtocol(const QString& TemplateName,
                                             const std::function<void(TdmPrint&)>& Setup)
 {

@@ -8,6 +8,7 @@
 #include "QKDeviceViews.h"
 #include "QKReplayCalibration.h"
 
+#include "comp/QKCompTypeFacts.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "comp/QKLinkedComponent.h"
 #include "core/QKDeviceTypes.h"
@@ -17,6 +18,7 @@
 #include "files/QKManipulatedFileSaver.h"
 #include "interfaces/QKDeviceFileUi.h"
 #include "interfaces/QKDeviceUi.h"
+#include "protocols/QKProtocolFile.h"
 #include "sim/QKSimulator.h"
 
 #include <QDir>
@@ -261,12 +263,16 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     if (ReplayFile->IsLog())
         ReplayOpenedFile();
     BuildConfigRecords();
+    if (QKProtocolFile::IsProtocolFileExt(Ext))
+        OpenedProtocol = {LogFolder + LogFileName + Ext, ProtocolMemoryOfFile(LogFolder + LogFileName + Ext)};
     MonitoringAllowed = !IsControllingDeviceType(DeviceType);
     Comments().EnableSetComment(MonitoringAllowed);
     if (MonitoringAllowed) {
         SwitchView(0);
     } else {
-        CurrentComponent = DeviceType == 11   ? FindComponent(139)
+        // An opened protocol file is shown by the memory whose rows it holds.
+        CurrentComponent = OpenedProtocol.MemoryType ? FindComponent(OpenedProtocol.MemoryType)
+                           : DeviceType == 11        ? FindComponent(139)
                            : DeviceType == 12 ? (FindComponent(140) ? FindComponent(140) : FindComponent(155))
                                               : FindComponent(156);
         EnterControllingMode();
@@ -278,6 +284,15 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     GPSDataOut().ShowGPSPanelWithFixes();
     BringValueWindowsToFront();
     return true;
+}
+
+quint16 TQKDevice::ProtocolMemoryOfFile(const QString& FileName) const
+{
+    QList<quint16> Memories;
+    for (const TQKDevComp* C : Components)
+        if (InfoLayoutOf(C->CompType) == TInfoLayout::ProtocolMemory)
+            Memories.append(C->CompType);
+    return QKProtocolFile::MemoryOfFile(FileName, Memories, ConfigRecords);
 }
 
 void TQKDevice::ReplayOpenedFile()

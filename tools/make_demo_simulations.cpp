@@ -105,6 +105,15 @@ std::vector<TQKSimInstrument> DemoInstruments()
           {111, true, Conductivity111(P + 6)},
           {145, true, {}},
           {146, true, {}}}},
+        // a CTD lowered to the sea floor: its inclinometer (pitch, with the
+        // computed roll) and its bottom alarm
+        {1,
+         1301,
+         {{106, true, Pressure106(P)},
+          {110, true, Temperature110(P + 4)},
+          {111, true, Conductivity111(P + 6)},
+          {151, true, Byte(P + 8) + Byte(P + 10)},
+          {128, true, Byte(P + 12)}}},
     };
 }
 

@@ -60,6 +60,30 @@ QString QKProtocolFile::MemoryFileName(const QString& LogFolder, const QString& 
     return Name.chopped(int(qstrlen(Ext))) + '_' + QString::number(CompType) + Ext;
 }
 
+bool QKProtocolFile::IsProtocolFileExt(const QString& Ext)
+{
+    return Ext.compare(QLatin1String(QKProtocolFile::Ext), Qt::CaseInsensitive) == 0;
+}
+
+quint16 QKProtocolFile::MemoryOfFile(const QString& FileName, const QList<quint16>& Memories,
+                                     const QByteArray& CurrentConfig)
+{
+    const QString Base = QFileInfo(FileName).completeBaseName();
+    quint16 Fitting = 0;
+    for (quint16 T : Memories) {
+        const int RowSize = StoredRowSize(T);
+        if (RowSize == 0 || !Load(FileName, RowSize, CurrentConfig).Sound)
+            continue;
+        if (Base.endsWith('_' + QString::number(T)))
+            return T;
+        if (Fitting == 0)
+            Fitting = T;
+    }
+    if (Fitting != 0)
+        return Fitting;
+    return Memories.isEmpty() ? 0 : Memories.first();
+}
+
 QByteArray QKProtocolFile::Header(const TProtocolFileIdentity& Id)
 {
     QByteArray H;

@@ -310,3 +310,17 @@ bool IsEmptyRecord(const QByteArray& Record)
             return false;
     return true;
 }
+
+int StoredRowSize(quint16 MemoryType)
+{
+    switch (MemoryType) {
+    case 140:
+        return TProtocolRowSize<P140Row>::Row;
+    case 155:
+        return TProtocolRowSize<P155Row>::Row;
+    case 156:
+        return TProtocolRowSize<P156Row>::Row;
+    default:
+        return 0;
+    }
+}

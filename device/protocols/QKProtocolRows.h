@@ -56,6 +56,9 @@ template <> struct TProtocolRowSize<P156Row>
     static constexpr int MinRecordBytes = 53;
 };
 
+// The stored row size of the protocol memory MemoryType (140, 155, 156); 0 for another type.
+int StoredRowSize(quint16 MemoryType);
+
 // Decoders of the instrument's records (a short record reads its missing
 // positions as 0).
 P140Row StringToP140Row(const QByteArray& Record);

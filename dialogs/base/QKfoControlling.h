@@ -42,8 +42,10 @@ class TQKfoControlling : public QWidget,
     explicit TQKfoControlling(TQKDevComp& AComp, bool SetsBusy = true);
     ~TQKfoControlling() override;
 
-    // The component that owns the dialog; null once the dialog is released.
+    // The component the dialog works on; null once the dialog is released.
     TQKDevComp* Comp = nullptr;
+    // The component whose row opened the dialog and that holds it: Comp,
+    // except where a computed channel opens its source's dialog.
     TQKDevComp* OwnerComp = nullptr;
     // Set by a handler when a configuration write succeeded (or was stored
     // offline); the handler notifies the component once at its end.

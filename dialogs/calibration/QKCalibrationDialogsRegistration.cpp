@@ -6,6 +6,9 @@
 
 namespace {
 
+constexpr quint16 InclinometerType = 151;
+constexpr quint16 RollType = 32792;
+
 // Whose coefficients the dialog edits: the channel, or the sensor the
 // computed channel is made from (null without it).
 TQKDevCompMonitoring* CoefficientOwner(TQKDevCompMonitoring& Channel, const TQKCalibrationRow& Row)
@@ -15,6 +18,21 @@ TQKDevCompMonitoring* CoefficientOwner(TQKDevCompMonitoring& Channel, const TQKC
     auto* Linked = dynamic_cast<TQKLinkedChannel*>(&Channel);
     TQKDevCompMonitoring* Source = Linked ? Linked->LinkedChannel(TCompLink::Source) : nullptr;
     return Source && Source->CompType == Row.CoefficientOwner ? Source : nullptr;
+}
+
+// The roll row opens the inclinometer's dialog: it works on the pitch
+// channel, which holds the roll's coefficients and answers the zeroing, and
+// belongs to the roll row that opened it.
+TQKForm* NewRollDialog(TQKDevComp& C)
+{
+    auto* Roll = dynamic_cast<TQKLinkedChannel*>(&C);
+    TQKDevCompMonitoring* Pitch = Roll ? Roll->LinkedChannel(TCompLink::Source) : nullptr;
+    const TQKCalibrationRow* Row = FindCalibrationType(InclinometerType);
+    if (!Pitch || Pitch->CompType != InclinometerType || !Row)
+        return nullptr;
+    auto* Form = new TQKfoCalibration(*Pitch, *Pitch, *Row);
+    Form->OwnerComp = Roll;
+    return Form;
 }
 
 } // namespace
@@ -28,4 +46,5 @@ void RegisterCalibrationDialogs(TQKControllingFormFactory& Factory)
             TQKDevCompMonitoring* Owner = Channel ? CoefficientOwner(*Channel, Row) : nullptr;
             return Owner ? new TQKfoCalibration(*Channel, *Owner, Row) : nullptr;
         });
+    Factory.Register(RollType, NewRollDialog);
 }

@@ -117,8 +117,9 @@ std::vector<TQKCalibrationRow> BuildTable()
         With(Row(135, QStringLiteral("PRESSURE"), PressureRaws, PressureSend), X::ZeroPressure, PressureReset,
              R::Connected),
         // The instrument zeroes the sensor: only when it is connected.
+        // laRaw1 shows the pitch word (c0, c1), laRaw2 the roll word (c2, c3).
         Rules(With(Row(151, QStringLiteral("PITCH AND ROLL"),
-                       {QStringLiteral("Roll raw"), QStringLiteral("Pitch raw")},
+                       {QStringLiteral("Pitch raw"), QStringLiteral("Roll raw")},
                        QStringLiteral("Send to Pitch and Roll Sensor")),
                    X::ZeroPitchRoll, QStringLiteral("Reset Pitch and Roll Sensor"), R::Connected),
               R::Enable, R::Enable),

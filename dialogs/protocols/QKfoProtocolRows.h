@@ -39,10 +39,7 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
     QString ReadAllFiles() override
     {
         TQKProtocolHostIntf* H = Host();
-        ProtocolFileName =
-            H ? QKProtocolFile::MemoryFileName(H->LogFolder(), H->DeviceName(), Device().IdentNo(), OwnType,
-                                               FirstProtocolMemory())
-              : QString();
+        ProtocolFileName = H ? FileOfMemory(*H) : QString();
         if (!Book || Book->FileName != ProtocolFileName) {
             const TProtocolFileIdentity Id{Device().DeviceType(), Device().IdentNo(),
                                            H && H->SimulatorActive()};
@@ -126,6 +123,18 @@ template <class Row> class TQKfoProtocolRows : public TQKfoProtocolControlling
     std::unique_ptr<TQKProtocolBook<Row>> Book;
 
   private:
+    // The file File > Open opened, when it holds this memory's rows; the
+    // memory's own file beside the logs without one. An opened file of
+    // another memory leaves this one without a file: it shows and writes nothing.
+    QString FileOfMemory(TQKProtocolHostIntf& H) const
+    {
+        const TOpenedProtocolFile Opened = H.OpenedProtocolFile();
+        if (!Opened.FileName.isEmpty())
+            return Opened.MemoryType == OwnType ? Opened.FileName : QString();
+        return QKProtocolFile::MemoryFileName(H.LogFolder(), H.DeviceName(), Device().IdentNo(), OwnType,
+                                              FirstProtocolMemory());
+    }
+
     // The instrument's first protocol memory in component order.
     quint16 FirstProtocolMemory() const
     {

@@ -9,6 +9,8 @@
 #include <cmath>
 
 const QString NotDescendingText = QStringLiteral("Pressures are not descending");
+const QString NoScheduleText = QStringLiteral(
+    "There is no schedule to save: these values were neither read from the instrument nor typed in.");
 
 namespace {
 constexpr int ValuePos = ReplyValuePos;
@@ -34,11 +36,41 @@ void TQKPressureRules::SetValue(int I, double V)
     FKnown.at(I) = true;
 }
 
+void TQKPressureRules::SetTypedValue(int I, double V)
+{
+    SetValue(I, V);
+    FGiven = true;
+}
+
 bool TQKPressureRules::ReadValue(int I)
 {
     if (!ReadParameter(quint8(I)) || Device().LastReply().size() < ValuePos + SingleLength - 1)
         return false;
     SetValue(I, GetSingleBE(Device().LastReply(), ValuePos));
+    FGiven = true;
+    return true;
+}
+
+QString TQKPressureRules::ValueName(int I) const
+{
+    return I == 0             ? QStringLiteral("The unlock pressure")
+           : I == StepIndex() ? QStringLiteral("The pressure step")
+                              : Caption(I).trimmed();
+}
+
+bool TQKPressureRules::MaySaveSchedule() const
+{
+    if (!FGiven) {
+        Error(NoScheduleText);
+        return false;
+    }
+    for (int I = 0; I < ParameterCount(); ++I) {
+        if (!FKnown[I]) {
+            Error(ValueName(I) + QStringLiteral(" could not be read from the instrument, so the schedule is not "
+                                                "saved. Open the dialog again to read it anew."));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -75,9 +107,7 @@ bool TQKPressureRules::SendChecked()
     }
     for (int I = 0; I < ParameterCount(); ++I) {
         if (!FKnown[I]) {
-            RefuseUnread(I == 0             ? QStringLiteral("The unlock pressure")
-                         : I == StepIndex() ? QStringLiteral("The pressure step")
-                                            : Caption(I).trimmed());
+            RefuseUnread(ValueName(I));
             return false;
         }
     }
@@ -172,6 +202,7 @@ void TQKPressureRules::SetFileValues(const std::vector<double>& Values)
 {
     for (int I = 0; I < ParameterCount() && I < static_cast<int>(Values.size()); ++I)
         SetValue(FileParameter(I), Values[I]);
+    FGiven = FGiven || !Values.empty();
 }
 
 QString TQKPressureRules::ScheduleData(const QString& VarName, int RowNo) const

@@ -32,6 +32,8 @@ class TQKPressureRules : public TQKScheduleRules
     // and the operator has not given one.
     bool Known(int I) const { return FKnown.at(I); }
     void SetValue(int I, double V);
+    // A value the operator typed.
+    void SetTypedValue(int I, double V);
     int ParameterCount() const { return static_cast<int>(FValues.size()); }
     int StepIndex() const { return RowCount + 1; }
 
@@ -53,6 +55,10 @@ class TQKPressureRules : public TQKScheduleRules
     QString State(int Row) const;
     QString Text(int I) const;
 
+    // "Save Schedule": refused, and the operator told why, while the values
+    // are no schedule: never read from the instrument, typed or loaded (the
+    // edits' first zeros, as in an opened file), or one of them unread.
+    bool MaySaveSchedule() const;
     // The named-schedule values in file order.
     std::vector<double> FileValues() const;
     void SetFileValues(const std::vector<double>& Values);
@@ -68,9 +74,14 @@ class TQKPressureRules : public TQKScheduleRules
     int FileParameter(int I) const;
     bool WriteValue(int I);
     bool ReadValue(int I);
+    // The value's name in the operator's messages.
+    QString ValueName(int I) const;
 
     std::vector<double> FValues;
     std::vector<bool> FKnown;
+    // Some value was read, typed or loaded.
+    bool FGiven = false;
 };
 
 extern const QString NotDescendingText;
+extern const QString NoScheduleText;

@@ -116,7 +116,7 @@ TQKfoPressureControlling::TQKfoPressureControlling(TQKDevComp& Comp)
         TQKDoubleEdit* E = EditOf(I);
         connect(E, &QLineEdit::textEdited, this, [this, E, I] {
             if (E->TextIsNumber())
-                FRules.SetValue(I, E->AsDouble());
+                FRules.SetTypedValue(I, E->AsDouble());
         });
     }
 }
@@ -262,15 +262,18 @@ QString TQKfoPressureControlling::ScheduleFile() const
 
 bool TQKfoPressureControlling::RunSchedules(bool Save)
 {
+    if (Save) {
+        TakeEdits();
+        if (!FRules.MaySaveSchedule())
+            return false;
+    }
     auto* W = new TfoSchedules(this);
     W->setAttribute(Qt::WA_DeleteOnClose, false);
     W->FileName = ScheduleFile();
     W->SetValueCount(FRules.FileValueCount());
     W->SetSaveMode(Save);
-    if (Save) {
-        TakeEdits();
+    if (Save)
         W->Values = FRules.FileValues();
-    }
     if (OnScheduleWindow)
         OnScheduleWindow(*W);
     const QPoint At = QCursor::pos();

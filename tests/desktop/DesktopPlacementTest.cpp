@@ -347,8 +347,9 @@ TEST_F(DesktopPlacement, TheSaveQuestionOpensCentred)
 TEST_F(DesktopPlacement, SaveScheduleAtTheBottomOfTheScreenStaysOnIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV XL"));
+    // The schedule read from the instrument, so there is one to save.
     auto* D = OpenFromRow<TQKfoPressureControlling>(
-        125, [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); });
+        125, [this](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; });
     ASSERT_NE(D, nullptr) << "the pressure programming row opened no dialog";
     // The operator's mouse near the screen's bottom right corner.
     QCursor::setPos(Screen().bottomRight() - QPoint(10, 10));

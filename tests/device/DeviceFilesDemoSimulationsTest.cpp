@@ -79,6 +79,7 @@ TEST(DeviceFilesDemoSimulations, EveryRecordIsTheSimulatorsAnswerInQueryOrder)
         {"SIM_PALQ 1104.qks", 11, {105, 138, 139}, 4},
         {"SIM_KLD 3003.qks", 3, {106, 110, 111, 104, 132, 133}, 9},
         {"SIM_WLM 2045.qks", 7, {105, 106, 110, 111, 145, 146}, 8},
+        {"SIM_TRV 1301.qks", 1, {106, 110, 111, 151, 128}, 13},
     };
     // Every shipped demo is one of these.
     QStringList Listed;

@@ -97,7 +97,9 @@ TEST_P(DemoRows, EveryRowInControllingModeOpensItsComponentsDialog)
         TQKfoControlling* D = ShownDialogOf(*C);
         ASSERT_NE(D, nullptr) << "no dialog: " << Messages.join('|').toStdString();
         EXPECT_EQ(D->Component(), C);
-        EXPECT_EQ(D->objectName(), QStringLiteral("foControlling%1").arg(C->CompType));
+        // The roll row opens the inclinometer's dialog.
+        const quint16 Kind = C->CompType == 32792 ? 151 : C->CompType;
+        EXPECT_EQ(D->objectName(), QStringLiteral("foControlling%1").arg(Kind));
         EXPECT_EQ(Device().CurrentForm, D) << "the dialog takes the place of the diagram";
         EXPECT_EQ(Device().SelectedComponent, C);
         ExpectHelpDescribesDialog(*D, *D->laInfo);

@@ -61,6 +61,7 @@ class TProtocolDevice : public TTypesDevice, public TQKProtocolHostIntf
     QString DeviceName() const override { return QStringLiteral("ZOV"); }
     QByteArray ConfigRecords() const override { return Config; }
     bool SimulatorActive() const override { return true; }
+    TOpenedProtocolFile OpenedProtocolFile() const override { return {}; }
     void PrintProtocol(const QString& TemplateName, const std::function<void(TdmPrint&)>& Setup) override
     {
         Printed << TemplateName;

@@ -6,17 +6,20 @@
 // schedules apart; a velocity file saved over an existing one is asked about
 // once.
 
+#include "../device/LogTestLayout.h"
 #include "../device/SimTestFiles.h"
 
 #include "DialogsMainWindowFixture.h"
 
 #include "comp/QKDevCompMonitoring.h"
+#include "edits/QKDoubleEdit.h"
 #include "files/QKLogNames.h"
 #include "memories/QKfo139Controlling.h"
 #include "memories/QKfoDataMemory.h"
 #include "protocols/QKProtocolFile.h"
 #include "protocols/QKProtocolRows.h"
 #include "protocols/QKfoProtocolControlling.h"
+#include "protocols/QKfoZusatzdaten.h"
 #include "schedules/QKfoPressureControlling.h"
 #include "schedules/QKfoSchedules.h"
 
@@ -27,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <map>
 
 namespace {
 
@@ -53,6 +57,22 @@ class StoredFilesMainWindow : public TDialogsMainWindowFixture
         Main->acCloseFile->trigger();
         QTest::qWait(100);
     }
+    // The second memory's file with three records of an earlier session
+    // (the simulator fills only the first memory).
+    QString WriteEarlier155File(const QString& File)
+    {
+        QList<QByteArray> Earlier;
+        for (int K = 1; K <= 3; ++K)
+            Earlier << EncodeRow(StringToP155Row(QByteArray::fromHex("000812") + Bytes({K, 4, 0x26, 0x20})));
+        return QKProtocolFile::Save(
+            File, QKProtocolFile::Compose(QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords,
+                                          Earlier));
+    }
+    static std::string ScheduleText(const QString& File)
+    {
+        QFile F(File);
+        return F.open(QIODevice::ReadOnly) ? F.readAll().toStdString() : std::string();
+    }
     static void ClickButton(QWidget& W, const QString& Text)
     {
         for (QPushButton* B : W.findChildren<QPushButton*>())
@@ -76,16 +96,7 @@ TEST_F(StoredFilesMainWindow, TheTwoProtocolMemoriesKeepAFileEachThatOpensAgain)
     };
     // The first keeps the instrument's file name, so files of earlier sessions open.
     std::vector<TMemory> Memories = {{140, 464, Base + ".qkp"}, {155, 505, Base + "_155.qkp"}};
-    // The simulator fills only the first memory: the second's file holds
-    // three records of an earlier session.
-    QList<QByteArray> Earlier;
-    for (int K = 1; K <= 3; ++K)
-        Earlier << EncodeRow(StringToP155Row(QByteArray::fromHex("000812") + Bytes({K, 4, 0x26, 0x20})));
-    ASSERT_TRUE(
-        QKProtocolFile::Save(Memories[1].File,
-                             QKProtocolFile::Compose(
-                                 QKProtocolFile::Header({12, 1207, true}) + Device().ConfigRecords, Earlier))
-            .isEmpty());
+    ASSERT_TRUE(WriteEarlier155File(Memories[1].File).isEmpty());
 
     const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
     // One after the other, and the first once more after the second.
@@ -115,6 +126,90 @@ TEST_F(StoredFilesMainWindow, TheTwoProtocolMemoriesKeepAFileEachThatOpensAgain)
         auto* D = OpenFromRow<TQKfoProtocolControlling>(M.Type, Listed);
         ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
         EXPECT_EQ(D->lvFile->topLevelItemCount(), M.Rows);
+        CloseFile();
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+// A protocol file opened by File > Open is the one its memory's dialog
+// lists and writes, whatever its name, length and folder: a copy renamed,
+// cut short and elsewhere lists its own records, takes the Addon Data, and
+// leaves the instrument's files beside the logs as they were. The other
+// memory's row lists nothing of the file it does not hold.
+TEST_F(StoredFilesMainWindow, AProtocolFileOpenedByNameIsTheOneShownAndWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("ZOV 1207"));
+    QTest::qWait(200);
+    const QString Base = Device().LogFolder + Device().DeviceName + "_1207";
+    const qint64 Head = 14 + Device().ConfigRecords.size();
+    const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
+    ASSERT_NE(OpenFromRow<TQKfoProtocolControlling>(140, Listed), nullptr) << Messages.join('|').toStdString();
+    ASSERT_TRUE(WriteEarlier155File(Base + "_155.qkp").isEmpty());
+    CloseFile();
+    const QByteArray Stored140 = LogLayout::ReadAll(Base + ".qkp");
+    const QByteArray Stored155 = LogLayout::ReadAll(Base + "_155.qkp");
+    ASSERT_EQ(Stored140.size(), Head + 28 * 464);
+
+    struct TCase
+    {
+        const char* Name;
+        quint16 Type, Other;
+        const QByteArray& Source;
+        int RowSize, Rows;
+        QString Copy;
+    };
+    const QString Elsewhere = Dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(Elsewhere));
+    const TCase Cases[] = {
+        {"the first memory's file, renamed and cut to five", 140, 155, Stored140, 464, 5, Elsewhere + "/backup.qkp"},
+        {"the second memory's file, renamed and cut to two", 155, 140, Stored155, 505, 2,
+         Elsewhere + "/sampler copy.qkp"},
+        {"the second memory's file by its own name", 155, 140, Stored155, 505, 3, Base + "_155.qkp"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        if (C.Copy.startsWith(Elsewhere))
+            ASSERT_TRUE(QKProtocolFile::Save(C.Copy, C.Source.left(Head + C.Rows * C.RowSize)).isEmpty());
+        const QByteArray Before140 = LogLayout::ReadAll(Base + ".qkp");
+        ASSERT_NO_FATAL_FAILURE(OpenFile(C.Copy));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode; }, 5000));
+
+        // The memory whose rows the file holds is the one shown, with the file's records.
+        TQKDevComp* Memory = Component(C.Type);
+        ASSERT_NE(Memory, nullptr);
+        auto* D = dynamic_cast<TQKfoProtocolControlling*>(Memory->ControllingForm);
+        ASSERT_NE(D, nullptr) << "the file's memory is not the one shown";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return D->isVisible() && Listed(*D) && !Device().Busy; }, 10000));
+        EXPECT_EQ(D->lvFile->topLevelItemCount(), C.Rows);
+        EXPECT_EQ(D->ProtocolFileName.toStdString(), C.Copy.toStdString());
+
+        // Addon Data of the newest record goes into the opened file.
+        D->lvFile->setCurrentItem(D->lvFile->topLevelItem(0));
+        const bool Asked = AnswerModal<TQKfoZusatzdaten>([&] { QTest::mouseClick(D->buOpenFile, Qt::LeftButton); },
+                                                         [](TQKfoZusatzdaten& F) {
+                                                             // Over the name the form may be prefilled with.
+                                                             F.edName->selectAll();
+                                                             QTest::keyClicks(F.edName, "Ilse Brandt");
+                                                             QTest::mouseClick(F.Button3, Qt::LeftButton);
+                                                         });
+        ASSERT_TRUE(Asked);
+        const TProtocolFileContents Saved =
+            QKProtocolFile::Load(C.Copy, C.RowSize, Device().ConfigRecords);
+        ASSERT_TRUE(Saved.Sound) << Saved.Message.toStdString();
+        ASSERT_EQ(Saved.Rows.size(), C.Rows);
+        const QString Person = C.Type == 140 ? DecodeP140Row(Saved.Rows.last()).Person
+                                             : DecodeP155Row(Saved.Rows.last()).Person;
+        EXPECT_EQ(Person.toStdString(), "Ilse Brandt");
+
+        // The other memory holds nothing of this file and writes nothing.
+        auto* O = OpenFromRow<TQKfoProtocolControlling>(C.Other, [&](TQKfoProtocolControlling&) {
+            return !Device().Busy;
+        });
+        ASSERT_NE(O, nullptr);
+        EXPECT_EQ(O->lvFile->topLevelItemCount(), 0);
+        if (C.Copy != Base + "_155.qkp")
+            EXPECT_EQ(LogLayout::ReadAll(Base + "_155.qkp"), Stored155) << "another file was touched";
+        EXPECT_EQ(LogLayout::ReadAll(Base + ".qkp"), Before140) << "another file was touched";
         CloseFile();
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
@@ -185,7 +280,8 @@ TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSch
     const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
     const QStringList Files = {Base + "_Schedules.qka", Base + "_StepSchedules.qka"};
     TMessageBoxReader Errors;
-    const auto Ready = [](TQKfoPressureControlling& P) { return P.buSaveSchedule->isEnabled(); };
+    // The schedule read from the instrument is the one saved.
+    const auto Ready = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
     // Pressure programming (125) and the one with secondary unlocking (163).
     const std::vector<std::vector<quint16>> Orders = {{125, 163}, {163, 125}};
     for (const auto& Order : Orders) {
@@ -215,6 +311,55 @@ TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSch
     }
     EXPECT_TRUE(Errors.Texts.isEmpty()) << Errors.Texts.join('|').toStdString();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+}
+
+// The pressure programming of a replayed log holds no schedule, only the
+// fields' first zeros: "Save Schedule" says so and stores nothing in either
+// family's file. A schedule loaded there is one, and is saved.
+TEST_F(StoredFilesMainWindow, AReplayedPressureProgrammingSavesNoZeroSchedule)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode("TRV XL"));
+    QTest::qWait(200);
+    const QString Log = Device().LogFolder + Device().LogFileName + ".qkl";
+    const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
+    const std::map<quint16, QString> Files = {{125, Base + "_Schedules.qka"}, {163, Base + "_StepSchedules.qka"}};
+    const auto Idle = [&](TQKfoPressureControlling&) { return !Device().Busy; };
+    const auto Read = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
+    const auto Run = [&](QPushButton* B) {
+        return AnswerModal<TfoSchedules>([&] { QTest::mouseClick(B, Qt::LeftButton); },
+                                         [&](TfoSchedules& W) { ClickButton(W, "&OK"); });
+    };
+    // The session saves each family's schedule as read from the instrument.
+    for (const auto& [Type, File] : Files) {
+        auto* D = OpenFromRow<TQKfoPressureControlling>(Type, Read);
+        ASSERT_NE(D, nullptr) << Type;
+        ASSERT_TRUE(Run(D->buSaveSchedule)) << Type;
+    }
+    CloseFile();
+    ASSERT_NO_FATAL_FAILURE(OpenFile(Log));
+    Main->acControllingMode->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().Views().ControllingMode && !Device().Busy; }, 5000));
+
+    for (const auto& [Type, File] : Files) {
+        SCOPED_TRACE(Type);
+        const std::string Stored = ScheduleText(File);
+        ASSERT_FALSE(Stored.empty());
+        auto* D = OpenFromRow<TQKfoPressureControlling>(Type, Idle);
+        ASSERT_NE(D, nullptr) << Messages.join('|').toStdString();
+        EXPECT_EQ(D->edCal0->text(), "0");
+        TMessageBoxReader Errors;
+        EXPECT_FALSE(Run(D->buSaveSchedule)) << "a schedule window for nothing to save";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Errors.Texts.isEmpty(); }, 2000));
+        EXPECT_EQ(Errors.Texts, QStringList{NoScheduleText});
+        EXPECT_EQ(ScheduleText(File), Stored) << "a zero schedule was stored";
+
+        // Loaded, the session's schedule is one: saved again, the file holds it twice.
+        ASSERT_TRUE(Run(D->buLoadSchedule));
+        EXPECT_NE(D->edCal0->text(), "0");
+        ASSERT_TRUE(Run(D->buSaveSchedule));
+        EXPECT_EQ(ScheduleText(File), Stored + Stored);
+        EXPECT_EQ(Errors.Texts.size(), 1);
+    }
 }
 
 TEST_F(StoredFilesMainWindow, SavingASelectedVelocityFileOverAnExistingOneAsksOnce)

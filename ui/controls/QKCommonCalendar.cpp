@@ -148,3 +148,21 @@ void TQKCommonCalendar::DateChanged()
     FDateValid = FDate >= FAllowedMin && FDate <= FAllowedMax;
     ShowDateValid(FDateValid);
 }
+
+void TQKCommonCalendar::SetShowToday(bool V)
+{
+    FShowToday = V;
+    ApplyCalendarStyle();
+}
+
+void TQKCommonCalendar::SetShowTodayCircle(bool V)
+{
+    FShowTodayCircle = V;
+    ApplyCalendarStyle();
+}
+
+void TQKCommonCalendar::SetWeekNumbers(bool V)
+{
+    FWeekNumbers = V;
+    ApplyCalendarStyle();
+}

@@ -61,6 +61,15 @@ class TQKCommonCalendar
     bool Checked() const { return FChecked; }
     virtual void SetChecked(bool V) { FChecked = V; }
 
+    // The drop-down month calendar: today's date below the grid, today's
+    // cell circled, week numbers.
+    bool ShowToday() const { return FShowToday; }
+    void SetShowToday(bool V);
+    bool ShowTodayCircle() const { return FShowTodayCircle; }
+    void SetShowTodayCircle(bool V);
+    bool WeekNumbers() const { return FWeekNumbers; }
+    void SetWeekNumbers(bool V);
+
     TMonthCalColors& CalColors() { return FCalColors; }
     const TMonthCalColors& CalColors() const { return FCalColors; }
 
@@ -86,6 +95,8 @@ class TQKCommonCalendar
     virtual bool SetControlRange(TDateTime Min, TDateTime Max) = 0;
     // Shows the outcome of the window check (normal or red) and fires the change event when valid.
     virtual void ShowDateValid(bool Valid) = 0;
+    // Shows ShowToday, ShowTodayCircle and WeekNumbers in the month calendar.
+    virtual void ApplyCalendarStyle() {}
 
     TMonthCalColors FCalColors;
 
@@ -100,6 +111,9 @@ class TQKCommonCalendar
     TDateTime FAllowedMin = std::numeric_limits<double>::lowest();
     TDateTime FAllowedMax = std::numeric_limits<double>::max();
     bool FDateValid = true;
+    bool FShowToday = true;
+    bool FShowTodayCircle = true;
+    bool FWeekNumbers = false;
     bool FShowCheckbox = false;
     bool FChecked = true;
     QString FLastError;

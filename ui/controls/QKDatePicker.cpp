@@ -1,5 +1,7 @@
 #include "controls/QKDatePicker.h"
 
+#include "controls/QKMonthCalendar.h"
+
 #include "edits/QKControlMessage.h"
 #include "edits/QKEditKeyRules.h"
 #include "edits/QKFocusMoves.h"
@@ -115,6 +117,11 @@ void TQKDatePicker::WatchPopup()
 {
     if (!calendarPopup() || !(displayedSections() & QDateTimeEdit::DateSections_Mask))
         return;
+    if (!FCalendar) {
+        FCalendar = new TQKMonthCalendar;
+        setCalendarWidget(FCalendar);
+        ApplyCalendarStyle();
+    }
     QCalendarWidget* Calendar = calendarWidget();
     if (!Calendar || Calendar->window() == FPopup)
         return;
@@ -145,6 +152,15 @@ void TQKDatePicker::ApplyCalColors()
     P.setColor(QPalette::HighlightedText, FCalColors.TitleTextColor);
     P.setColor(QPalette::PlaceholderText, FCalColors.TrailingTextColor);
     Calendar->setPalette(P);
+}
+
+void TQKDatePicker::ApplyCalendarStyle()
+{
+    if (!FCalendar)
+        return;
+    FCalendar->SetShowToday(ShowToday());
+    FCalendar->SetShowTodayCircle(ShowTodayCircle());
+    FCalendar->SetWeekNumbers(WeekNumbers());
 }
 
 bool TQKDatePicker::eventFilter(QObject* Watched, QEvent* Event)

@@ -7,6 +7,9 @@
 #include "controls/QKCommonCalendar.h"
 
 #include <QDateTimeEdit>
+#include <QPointer>
+
+class TQKMonthCalendar;
 
 enum class TDateTimeKind { dtkDate, dtkTime };
 enum class TDTDateFormat { dfShort, dfLong };
@@ -54,6 +57,7 @@ class TQKDatePicker : public QDateTimeEdit, public TQKCommonCalendar
     bool SetControlRange(TDateTime Min, TDateTime Max) override;
     void ShowDateValid(bool Valid) override;
     void HandleEmptyDate() override;
+    void ApplyCalendarStyle() override;
 
     void keyPressEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
@@ -74,6 +78,7 @@ class TQKDatePicker : public QDateTimeEdit, public TQKCommonCalendar
     QString FFormat;
     QColor FNormalColor;
     QObject* FPopup = nullptr;
+    QPointer<TQKMonthCalendar> FCalendar;
     bool FSettingControl = false;
     bool FDroppedDown = false;
     bool FFailing = false;
