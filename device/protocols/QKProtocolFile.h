@@ -45,7 +45,8 @@ bool IsProtocolFileExt(const QString& Ext);
 // Which of the instrument's protocol memories (in component order) the rows
 // of the file belong to: one whose rows fill it whole, the one its name ends
 // with ("_155") first; the first memory when none fits; 0 without memories.
-quint16 MemoryOfFile(const QString& FileName, const QList<quint16>& Memories, const QByteArray& CurrentConfig);
+quint16 MemoryOfFile(const QString& FileName, const QList<quint16>& Memories,
+                     const QByteArray& CurrentConfig);
 // 01 0C, BCD of the date-time 0, device type, ident number, simulator flag.
 QByteArray Header(const TProtocolFileIdentity& Id);
 // Splits the bytes of a protocol file. The rows start after the file's own

@@ -66,8 +66,9 @@ bool TQKPressureRules::MaySaveSchedule() const
     }
     for (int I = 0; I < ParameterCount(); ++I) {
         if (!FKnown[I]) {
-            Error(ValueName(I) + QStringLiteral(" could not be read from the instrument, so the schedule is not "
-                                                "saved. Open the dialog again to read it anew."));
+            Error(ValueName(I) +
+                  QStringLiteral(" could not be read from the instrument, so the schedule is not "
+                                 "saved. Open the dialog again to read it anew."));
             return false;
         }
     }

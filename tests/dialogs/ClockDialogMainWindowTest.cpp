@@ -158,7 +158,8 @@ TEST_F(ClockDialogMainWindow, TheDropDownCalendarShowsAndCirclesToday)
             if (Circled.pixel(X, Y) != Plain.pixel(X, Y))
                 for (int R = 0; R < Days->rowCount(); ++R)
                     for (int C = 0; C < Days->columnCount(); ++C)
-                        if (View->visualRect(Days->index(R, C)).contains(QPoint(int(X / Scale), int(Y / Scale))))
+                        if (View->visualRect(Days->index(R, C))
+                                .contains(QPoint(int(X / Scale), int(Y / Scale))))
                             Touched << Days->index(R, C).data().toString();
     EXPECT_EQ(Touched, QSet<QString>{QString::number(Today.day())}) << "only today's cell is circled";
     QTest::keyClick(Calendar, Qt::Key_Escape);

@@ -143,7 +143,8 @@ TEST_F(StoredFilesMainWindow, AProtocolFileOpenedByNameIsTheOneShownAndWritten)
     const QString Base = Device().LogFolder + Device().DeviceName + "_1207";
     const qint64 Head = 14 + Device().ConfigRecords.size();
     const auto Listed = [](TQKfoProtocolControlling& P) { return P.lvFile->topLevelItemCount() > 0; };
-    ASSERT_NE(OpenFromRow<TQKfoProtocolControlling>(140, Listed), nullptr) << Messages.join('|').toStdString();
+    ASSERT_NE(OpenFromRow<TQKfoProtocolControlling>(140, Listed), nullptr)
+        << Messages.join('|').toStdString();
     ASSERT_TRUE(WriteEarlier155File(Base + "_155.qkp").isEmpty());
     CloseFile();
     const QByteArray Stored140 = LogLayout::ReadAll(Base + ".qkp");
@@ -161,7 +162,8 @@ TEST_F(StoredFilesMainWindow, AProtocolFileOpenedByNameIsTheOneShownAndWritten)
     const QString Elsewhere = Dir.filePath("elsewhere");
     ASSERT_TRUE(QDir().mkpath(Elsewhere));
     const TCase Cases[] = {
-        {"the first memory's file, renamed and cut to five", 140, 155, Stored140, 464, 5, Elsewhere + "/backup.qkp"},
+        {"the first memory's file, renamed and cut to five", 140, 155, Stored140, 464, 5,
+         Elsewhere + "/backup.qkp"},
         {"the second memory's file, renamed and cut to two", 155, 140, Stored155, 505, 2,
          Elsewhere + "/sampler copy.qkp"},
         {"the second memory's file by its own name", 155, 140, Stored155, 505, 3, Base + "_155.qkp"},
@@ -185,26 +187,25 @@ TEST_F(StoredFilesMainWindow, AProtocolFileOpenedByNameIsTheOneShownAndWritten)
 
         // Addon Data of the newest record goes into the opened file.
         D->lvFile->setCurrentItem(D->lvFile->topLevelItem(0));
-        const bool Asked = AnswerModal<TQKfoZusatzdaten>([&] { QTest::mouseClick(D->buOpenFile, Qt::LeftButton); },
-                                                         [](TQKfoZusatzdaten& F) {
-                                                             // Over the name the form may be prefilled with.
-                                                             F.edName->selectAll();
-                                                             QTest::keyClicks(F.edName, "Ilse Brandt");
-                                                             QTest::mouseClick(F.Button3, Qt::LeftButton);
-                                                         });
+        const bool Asked =
+            AnswerModal<TQKfoZusatzdaten>([&] { QTest::mouseClick(D->buOpenFile, Qt::LeftButton); },
+                                          [](TQKfoZusatzdaten& F) {
+                                              // Over the name the form may be prefilled with.
+                                              F.edName->selectAll();
+                                              QTest::keyClicks(F.edName, "Ilse Brandt");
+                                              QTest::mouseClick(F.Button3, Qt::LeftButton);
+                                          });
         ASSERT_TRUE(Asked);
-        const TProtocolFileContents Saved =
-            QKProtocolFile::Load(C.Copy, C.RowSize, Device().ConfigRecords);
+        const TProtocolFileContents Saved = QKProtocolFile::Load(C.Copy, C.RowSize, Device().ConfigRecords);
         ASSERT_TRUE(Saved.Sound) << Saved.Message.toStdString();
         ASSERT_EQ(Saved.Rows.size(), C.Rows);
-        const QString Person = C.Type == 140 ? DecodeP140Row(Saved.Rows.last()).Person
-                                             : DecodeP155Row(Saved.Rows.last()).Person;
+        const QString Person =
+            C.Type == 140 ? DecodeP140Row(Saved.Rows.last()).Person : DecodeP155Row(Saved.Rows.last()).Person;
         EXPECT_EQ(Person.toStdString(), "Ilse Brandt");
 
         // The other memory holds nothing of this file and writes nothing.
-        auto* O = OpenFromRow<TQKfoProtocolControlling>(C.Other, [&](TQKfoProtocolControlling&) {
-            return !Device().Busy;
-        });
+        auto* O = OpenFromRow<TQKfoProtocolControlling>(
+            C.Other, [&](TQKfoProtocolControlling&) { return !Device().Busy; });
         ASSERT_NE(O, nullptr);
         EXPECT_EQ(O->lvFile->topLevelItemCount(), 0);
         if (C.Copy != Base + "_155.qkp")
@@ -281,7 +282,9 @@ TEST_F(StoredFilesMainWindow, BothPressureProgrammingFamiliesSaveAndLoadTheirSch
     const QStringList Files = {Base + "_Schedules.qka", Base + "_StepSchedules.qka"};
     TMessageBoxReader Errors;
     // The schedule read from the instrument is the one saved.
-    const auto Ready = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
+    const auto Ready = [&](TQKfoPressureControlling& P) {
+        return !Device().Busy && P.edCal0->AsDouble() > 0;
+    };
     // Pressure programming (125) and the one with secondary unlocking (163).
     const std::vector<std::vector<quint16>> Orders = {{125, 163}, {163, 125}};
     for (const auto& Order : Orders) {
@@ -322,7 +325,8 @@ TEST_F(StoredFilesMainWindow, AReplayedPressureProgrammingSavesNoZeroSchedule)
     QTest::qWait(200);
     const QString Log = Device().LogFolder + Device().LogFileName + ".qkl";
     const QString Base = Device().LogFolder + Device().DeviceName + "_2201";
-    const std::map<quint16, QString> Files = {{125, Base + "_Schedules.qka"}, {163, Base + "_StepSchedules.qka"}};
+    const std::map<quint16, QString> Files = {{125, Base + "_Schedules.qka"},
+                                              {163, Base + "_StepSchedules.qka"}};
     const auto Idle = [&](TQKfoPressureControlling&) { return !Device().Busy; };
     const auto Read = [&](TQKfoPressureControlling& P) { return !Device().Busy && P.edCal0->AsDouble() > 0; };
     const auto Run = [&](QPushButton* B) {
