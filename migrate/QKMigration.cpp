@@ -71,6 +71,17 @@ QString CheckPlaces(const TQKMigrationPlaces& Places)
     return Error;
 }
 
+QString CheckNamedFolder(const QString& Folder)
+{
+    // A link to a folder names that folder.
+    const QFileInfo Info(Folder);
+    if (!Info.exists())
+        return QStringLiteral("The old folder \"") + Folder + QStringLiteral("\" does not exist");
+    if (!Info.isDir())
+        return QStringLiteral("The old folder \"") + Folder + QStringLiteral("\" is not a folder");
+    return QString();
+}
+
 void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMigrationReport& Report)
 {
     const QString Data = QDir::cleanPath(Places.DataFolder);

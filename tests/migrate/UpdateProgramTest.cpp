@@ -119,6 +119,14 @@ TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
          2,
          "The old folder \"copied\" is not an absolute path; nothing was moved."},
         {"two folders move nothing", {U.Tree.Path("copied"), U.Tree.Path("copied")}, 2, "at most one"},
+        {"a folder that does not exist moves nothing",
+         {U.Tree.Path("copeid")},
+         2,
+         "The old folder \"%1/copeid\" does not exist; nothing was moved."},
+        {"a file moves nothing",
+         {U.Tree.Path("copied/Velmora3.INI")},
+         2,
+         "The old folder \"%1/copied/Velmora3.INI\" is not a folder; nothing was moved."},
         {"what cannot be moved is a failure",
          {U.Tree.Path("copied")},
          1,
@@ -129,7 +137,11 @@ TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
         const bool Refused = C.Exit == 2;
         const TRun R = U.Run(C.Args);
         EXPECT_EQ(R.Exit, C.Exit);
-        EXPECT_TRUE((R.Out + R.Err).contains(C.Said)) << (R.Out + R.Err).toStdString();
+        EXPECT_TRUE((R.Out + R.Err).contains(QString(C.Said).replace("%1", U.Tree.Root.path())))
+            << (R.Out + R.Err).toStdString();
+        if (Refused) {
+            EXPECT_FALSE(R.Out.contains("Summary")) << "nothing was tried";
+        }
         EXPECT_EQ(QFileInfo::exists(U.DataFolder()), !Refused);
     }
     EXPECT_TRUE(QFileInfo::exists(U.DataFolder() + "/Velmora3.INI"));
