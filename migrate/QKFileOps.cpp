@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -156,6 +157,11 @@ int TQKFileOps::CopyLink(const QString& From, const QString& To)
     return ErrnoOf(::symlink(Target.constData(), Native(To).constData()));
 }
 
+int TQKFileOps::MakeLink(const QByteArray& Target, const QString& To)
+{
+    return ErrnoOf(::symlink(Target.constData(), Native(To).constData()));
+}
+
 QByteArray TQKFileOps::LinkTarget(const QString& Path) const
 {
     std::vector<char> Target(4096);
@@ -184,4 +190,10 @@ int TQKFileOps::MakeFolder(const QString& Path)
 QString ErrorText(int Error)
 {
     return QString::fromLocal8Bit(std::strerror(Error));
+}
+
+QString CanonicalPath(const QString& Path)
+{
+    const QString C = QFileInfo(Path).canonicalFilePath();
+    return C.isEmpty() ? QDir::cleanPath(Path) : C;
 }

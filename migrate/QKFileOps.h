@@ -31,6 +31,8 @@ class TQKFileOps
     virtual int CopyFile(const QString& From, const QString& To);
     // Makes a symbolic link To with the target of the link From.
     virtual int CopyLink(const QString& From, const QString& To);
+    // Makes a symbolic link To with Target; fails when To exists.
+    virtual int MakeLink(const QByteArray& Target, const QString& To);
     // The target of the link Path as it is stored; empty when it is none.
     virtual QByteArray LinkTarget(const QString& Path) const;
     virtual int RemoveFile(const QString& Path);
@@ -39,3 +41,7 @@ class TQKFileOps
 };
 
 QString ErrorText(int Error);
+
+// Path with its links resolved, so that two spellings of one place compare
+// equal; the clean path where it does not exist.
+QString CanonicalPath(const QString& Path);

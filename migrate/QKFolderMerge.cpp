@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -16,60 +17,103 @@ bool IsInside(const QString& Path, const QString& Folder)
     return Path == Folder || Path.startsWith(Folder + QLatin1Char('/'));
 }
 
-// Where a relative link target leads from the folder of Link.
+// Where a link target leads from the folder of Link.
 QString Resolved(const QString& Link, const QString& Target)
 {
-    return QDir::cleanPath(QFileInfo(Link).path() + QLatin1Char('/') + Target);
+    return QDir::isAbsolutePath(Target) ? QDir::cleanPath(Target)
+                                        : QDir::cleanPath(QFileInfo(Link).path() + QLatin1Char('/') + Target);
+}
+
+// Path as it reads below To once Folder is renamed To.
+QString Renamed(const QString& Path, const QString& Folder, const QString& To)
+{
+    return To + Path.mid(Folder.size());
 }
 
 } // namespace
 
-void TQKFolderMerge::Move(const QString& From, const QString& To)
+void TQKFolderMerge::MoveAll(const QList<TQKMoveItem>& Items)
 {
-    // Relative links are judged against the whole move: what lies below
-    // From is found below To afterwards.
-    if (FRootFrom.isEmpty()) {
-        FRootFrom = QDir::cleanPath(From);
-        FRootTo = QDir::cleanPath(To);
-        MoveEntry(From, To);
-        FRootFrom.clear();
-        FRootTo.clear();
-        return;
+    // A link to a folder names the folder that holds the data.
+    const auto LinkedFolder = [this](const QString& Path) {
+        return FOps.Kind(Path) == TQKEntryKind::Link && QFileInfo(Path).isDir() ? CanonicalPath(Path)
+                                                                                : QString();
+    };
+    for (const TQKMoveItem& Item : Items) {
+        FItems.append({QDir::cleanPath(Item.From), QDir::cleanPath(Item.To)});
+        if (const QString Folder = LinkedFolder(Item.From); !Folder.isEmpty())
+            FItems.append({Folder, QDir::cleanPath(Item.To)});
     }
-    MoveEntry(From, To);
-}
-
-QString TQKFolderMerge::RelativeTarget(const QString& Link) const
-{
-    const QString Target = QFile::decodeName(FOps.LinkTarget(Link));
-    return QDir::isAbsolutePath(Target) ? QString() : Target;
-}
-
-bool TQKFolderMerge::LinkSurvives(const QString& From, const QString& To) const
-{
-    const QString Target = RelativeTarget(From);
-    if (Target.isEmpty())
-        return true;
-    const QString Before = Resolved(From, Target), After = Resolved(To, Target);
-    if (After == Before)
-        return true;
-    return IsInside(Before, FRootFrom) && After == FRootTo + Before.mid(FRootFrom.size());
-}
-
-bool TQKFolderMerge::HoldsLinkLeaving(const QString& Folder, const QString& Root) const
-{
-    for (const QString& Name : QDir(Folder).entryList(AllEntries)) {
-        const QString Path = Folder + QLatin1Char('/') + Name;
-        const TQKEntryKind Kind = FOps.Kind(Path);
-        if (Kind == TQKEntryKind::Folder && HoldsLinkLeaving(Path, Root))
-            return true;
-        if (Kind == TQKEntryKind::Link) {
-            const QString Target = RelativeTarget(Path);
-            if (!Target.isEmpty() && !IsInside(Resolved(Path, Target), Root))
-                return true;
+    for (const TQKMoveItem& Item : Items) {
+        const QString Folder = LinkedFolder(Item.From);
+        if (Folder.isEmpty()) {
+            MoveEntry(Item.From, Item.To);
+        } else if (Folder == CanonicalPath(Item.To)) {
+            FReport.Note(QStringLiteral("skipped ") + Item.From + QStringLiteral(" (a link to ") + Item.To +
+                         QStringLiteral(" itself)"));
+        } else {
+            FReport.Note(Item.From + QStringLiteral(" is a link to ") + Folder +
+                         QStringLiteral(": its entries are moved, the link and the folder stay"));
+            MoveFolder(Folder, Item.To, true);
         }
     }
-    return false;
+    MoveLinks();
+    for (const QString& Folder : std::exchange(FLeftFolders, {}))
+        FOps.RemoveFolder(Folder);
+    FItems.clear();
+    FMoved.clear();
+}
+
+const TQKMoveItem* TQKFolderMerge::Enclosing(const QList<TQKMoveItem>& Moves, const QString& Path)
+{
+    const TQKMoveItem* Best = nullptr;
+    for (const TQKMoveItem& M : Moves)
+        if (IsInside(Path, M.From) && (!Best || M.From.size() > Best->From.size()))
+            Best = &M;
+    return Best;
+}
+
+bool TQKFolderMerge::InSources(const QString& Path) const
+{
+    return Enclosing(FItems, Path) != nullptr;
+}
+
+QString TQKFolderMerge::WhereNow(const QString& Path) const
+{
+    if (const TQKMoveItem* M = Enclosing(FMoved, Path))
+        return Renamed(Path, M->From, M->To);
+    // Nothing there, before or now (a dangling link): its place in the moved tree.
+    if (const TQKMoveItem* Item = Enclosing(FItems, Path); Item && FOps.Kind(Path) == TQKEntryKind::Missing)
+        return Renamed(Path, Item->From, Item->To);
+    return Path;
+}
+
+bool TQKFolderMerge::LinksSurviveRename(const QString& Folder, const QString& To) const
+{
+    QStringList Below = {Folder};
+    while (!Below.isEmpty()) {
+        const QString Current = Below.takeLast();
+        for (const QString& Name : QDir(Current).entryList(AllEntries)) {
+            const QString Path = Current + QLatin1Char('/') + Name;
+            const TQKEntryKind Kind = FOps.Kind(Path);
+            if (Kind == TQKEntryKind::Folder)
+                Below << Path;
+            if (Kind != TQKEntryKind::Link)
+                continue;
+            const QString Target = QFile::decodeName(FOps.LinkTarget(Path));
+            const QString Before = Resolved(Path, Target);
+            // An absolute link keeps its place only when nothing moves it
+            // away; a relative one only when it leads within the folder.
+            const bool Survives =
+                QDir::isAbsolutePath(Target)
+                    ? !InSources(Before)
+                    : IsInside(Before, Folder) &&
+                          Resolved(Renamed(Path, Folder, To), Target) == Renamed(Before, Folder, To);
+            if (!Survives)
+                return false;
+        }
+    }
+    return true;
 }
 
 void TQKFolderMerge::MoveEntry(const QString& From, const QString& To)
@@ -82,15 +126,13 @@ void TQKFolderMerge::MoveEntry(const QString& From, const QString& To)
         FReport.Failed(From, QStringLiteral("not a file, folder or link; left where it is"));
         return;
     case TQKEntryKind::Folder:
-        MoveFolder(From, To);
+        MoveFolder(From, To, false);
+        return;
+    case TQKEntryKind::Link:
+        FLinks.append({From, To});
         return;
     case TQKEntryKind::File:
-    case TQKEntryKind::Link:
-        if (Kind == TQKEntryKind::Link && !LinkSurvives(From, To))
-            FReport.Failed(From, QStringLiteral("a relative link to ") + RelativeTarget(From) +
-                                     QStringLiteral(" that would lead elsewhere from ") + To +
-                                     QStringLiteral("; left where it is"));
-        else if (FOps.Kind(To) != TQKEntryKind::Missing)
+        if (FOps.Kind(To) != TQKEntryKind::Missing)
             FReport.Kept(To, From);
         else
             MoveSingle(From, To, Kind);
@@ -98,44 +140,49 @@ void TQKFolderMerge::MoveEntry(const QString& From, const QString& To)
     }
 }
 
-void TQKFolderMerge::MoveFolder(const QString& From, const QString& To)
+void TQKFolderMerge::MoveFolder(const QString& From, const QString& To, bool Keep)
 {
-    if (IsInside(QDir::cleanPath(To), QDir::cleanPath(From))) {
+    if (IsInside(QDir::cleanPath(To), QDir::cleanPath(From)) ||
+        IsInside(CanonicalPath(To), CanonicalPath(From))) {
         FReport.Failed(From, QStringLiteral("cannot be moved into itself (") + To + QStringLiteral(")"));
         return;
     }
     switch (FOps.Kind(To)) {
     case TQKEntryKind::Missing: {
-        // A folder moved whole would take its links to what stays behind
-        // along: then its entries go one by one.
-        if (HoldsLinkLeaving(From, QDir::cleanPath(From))) {
-            if (const int M = FOps.MakeFolder(To)) {
-                FReport.Failed(To, QStringLiteral("cannot create: ") + ErrorText(M));
+        // A folder moved whole would take along links that then lead
+        // elsewhere: then its entries go one by one.
+        if (!Keep && LinksSurviveRename(From, To)) {
+            const int Files = CountFiles(From);
+            const int E = FOps.Rename(From, To);
+            if (E == 0) {
+                FMoved.append({From, To});
+                FReport.Moved(From, To, Files);
                 return;
             }
-            MergeChildren(From, To);
-            return;
+            if (E != EXDEV) {
+                FReport.Failed(From, ErrorText(E));
+                return;
+            }
         }
-        const int Files = CountFiles(From);
-        const int E = FOps.Rename(From, To);
-        if (E == 0) {
-            FReport.Moved(From, To, Files);
-            return;
-        }
-        if (E != EXDEV) {
-            FReport.Failed(From, ErrorText(E));
-            return;
-        }
-        // Another file system: the folder is made there and filled one file at a time.
+        // Entry by entry: on another file system, under a kept link's folder,
+        // or with links that must wait for their targets.
         if (const int M = FOps.MakeFolder(To)) {
             FReport.Failed(To, QStringLiteral("cannot create: ") + ErrorText(M));
             return;
         }
-        MergeChildren(From, To);
+        MoveContents(From, To, Keep);
         return;
     }
     case TQKEntryKind::Folder:
-        MergeChildren(From, To);
+        MoveContents(From, To, Keep);
+        return;
+    case TQKEntryKind::Link:
+        // A link to a folder in the place of a folder takes the entries into its folder.
+        if (QFileInfo(To).isDir()) {
+            MoveContents(From, To, Keep);
+            return;
+        }
+        FReport.Failed(From, To + QStringLiteral(" is a link that leads to no folder; left where it is"));
         return;
     default:
         FReport.Failed(From, To + QStringLiteral(" is not a folder; left where it is"));
@@ -143,7 +190,7 @@ void TQKFolderMerge::MoveFolder(const QString& From, const QString& To)
     }
 }
 
-void TQKFolderMerge::MergeChildren(const QString& From, const QString& To)
+void TQKFolderMerge::MoveContents(const QString& From, const QString& To, bool Keep)
 {
     // Names that are not valid text would not survive the way through a
     // QString: they are moved by their bytes.
@@ -158,12 +205,14 @@ void TQKFolderMerge::MergeChildren(const QString& From, const QString& To)
     }
     Names.sort();
     for (const QString& Name : Names)
-        Move(From + QLatin1Char('/') + Name, To + QLatin1Char('/') + Name);
+        MoveEntry(From + QLatin1Char('/') + Name, To + QLatin1Char('/') + Name);
     std::sort(Undecodable.begin(), Undecodable.end());
     for (const QByteArray& Name : Undecodable)
         MoveUndecodable(From, To, Name);
-    // Only an emptied folder goes; one with files left behind stays.
-    FOps.RemoveFolder(From);
+    // Only an emptied folder goes; one with files left behind stays. One
+    // that still holds links is tried again once they have moved.
+    if (!Keep && FOps.RemoveFolder(From) != 0)
+        FLeftFolders << From;
 }
 
 void TQKFolderMerge::MoveUndecodable(const QString& From, const QString& To, const QByteArray& Name)
@@ -192,9 +241,10 @@ void TQKFolderMerge::MoveUndecodable(const QString& From, const QString& To, con
 void TQKFolderMerge::MoveSingle(const QString& From, const QString& To, TQKEntryKind Kind)
 {
     const int E = FOps.Rename(From, To);
-    if (E == 0)
+    if (E == 0) {
+        FMoved.append({From, To});
         FReport.Moved(From, To, 1);
-    else if (E == EEXIST)
+    } else if (E == EEXIST)
         FReport.Kept(To, From);
     else if (E == EXDEV)
         CopyAcross(From, To, Kind);
@@ -230,7 +280,64 @@ void TQKFolderMerge::CopyAcross(const QString& From, const QString& To, TQKEntry
                                        : QStringLiteral("); it stays where it is")));
         return;
     }
+    FMoved.append({From, To});
     FReport.Moved(From, To, 1);
+}
+
+void TQKFolderMerge::MoveLinks()
+{
+    for (const TQKMoveItem& Link : std::exchange(FLinks, {}))
+        MoveLink(Link);
+}
+
+void TQKFolderMerge::MoveLink(const TQKMoveItem& Link)
+{
+    const QByteArray Stored = FOps.LinkTarget(Link.From);
+    if (Stored.isEmpty()) {
+        FReport.Failed(Link.From,
+                       QStringLiteral("cannot read the link: ") + ErrorText(errno ? errno : EINVAL));
+        return;
+    }
+    if (FOps.Kind(Link.To) != TQKEntryKind::Missing) {
+        FReport.Kept(Link.To, Link.From);
+        return;
+    }
+    const QString Target = QFile::decodeName(Stored);
+    const QString Before = Resolved(Link.From, Target);
+    const QString Now = WhereNow(Before);
+    if (Resolved(Link.To, Target) == Now) {
+        MoveSingle(Link.From, Link.To, TQKEntryKind::Link);
+        return;
+    }
+    if (Now != Before) {
+        // What it points to has moved: the link follows, relative as it was.
+        Repoint(Link,
+                QDir::isAbsolutePath(Target) ? Now : QDir(QFileInfo(Link.To).path()).relativeFilePath(Now));
+        return;
+    }
+    FReport.Failed(Link.From, QStringLiteral("a relative link to ") + Target +
+                                  QStringLiteral(" that would lead elsewhere from ") + Link.To +
+                                  QStringLiteral("; left where it is"));
+}
+
+void TQKFolderMerge::Repoint(const TQKMoveItem& Link, const QString& Target)
+{
+    if (const int E = FOps.MakeLink(QFile::encodeName(Target), Link.To)) {
+        FReport.Failed(Link.From, QStringLiteral("cannot make the link ") + Link.To + QStringLiteral(": ") +
+                                      ErrorText(E) + QStringLiteral("; left where it is"));
+        return;
+    }
+    if (const int D = FOps.RemoveFile(Link.From)) {
+        // The link stays in one place: the new one is taken back.
+        const int Back = FOps.RemoveFile(Link.To);
+        FReport.Failed(Link.From, QStringLiteral("cannot remove it after making the link ") + Link.To +
+                                      QStringLiteral(" (") + ErrorText(D) +
+                                      (Back ? QStringLiteral("); the new link remains too")
+                                            : QStringLiteral("); it stays where it is")));
+        return;
+    }
+    FMoved.append(Link);
+    FReport.Relinked(Link.From, Link.To, Target);
 }
 
 QString TQKFolderMerge::FreeTemporaryName(const QString& To) const

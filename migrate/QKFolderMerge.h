@@ -1,37 +1,54 @@
 #pragma once
-// Moves a file, link or folder to a new place without ever replacing what is
+// Moves files, links and folders to new places without ever replacing what is
 // there: folders are merged, a file the target already has stays, and the old
-// one is left behind. Links are moved as links, never followed; a relative
-// link that would lead elsewhere from its new place stays where it is.
+// one is left behind. Links are moved as links, never followed, after
+// everything else, so that each still leads where it led: one whose target
+// moved is re-pointed to it, one that would lead elsewhere stays where it is.
 
 #include "QKFileOps.h"
 #include "QKMigrationReport.h"
+
+#include <QList>
+
+struct TQKMoveItem
+{
+    QString From, To; // absolute paths
+};
 
 class TQKFolderMerge
 {
   public:
     TQKFolderMerge(TQKFileOps& Ops, TQKMigrationReport& Report) : FOps(Ops), FReport(Report) {}
 
-    // Moves From to the path To (both absolute).
-    void Move(const QString& From, const QString& To);
+    // Moves each item's From to its To. An item that is a link to a folder
+    // gives that folder's entries; the link and its folder stay.
+    void MoveAll(const QList<TQKMoveItem>& Items);
 
   private:
     void MoveEntry(const QString& From, const QString& To);
-    // The stored target of a relative link; empty for an absolute one.
-    QString RelativeTarget(const QString& Link) const;
-    // The link leads to the same place from To, or to what the move takes there.
-    bool LinkSurvives(const QString& From, const QString& To) const;
-    // A relative link below Folder leads out of Root.
-    bool HoldsLinkLeaving(const QString& Folder, const QString& Root) const;
-    void MoveFolder(const QString& From, const QString& To);
-    void MergeChildren(const QString& From, const QString& To);
+    // Keep: From is a linked item's folder, never moved whole nor removed.
+    void MoveFolder(const QString& From, const QString& To, bool Keep);
+    void MoveContents(const QString& From, const QString& To, bool Keep);
     void MoveUndecodable(const QString& From, const QString& To, const QByteArray& Name);
     void MoveSingle(const QString& From, const QString& To, TQKEntryKind Kind);
     void CopyAcross(const QString& From, const QString& To, TQKEntryKind Kind);
+    // Every link below Folder leads where it led once Folder is renamed To.
+    bool LinksSurviveRename(const QString& Folder, const QString& To) const;
+    // The move whose From holds Path most closely; null when none does.
+    static const TQKMoveItem* Enclosing(const QList<TQKMoveItem>& Moves, const QString& Path);
+    bool InSources(const QString& Path) const;
+    // Where the moves made so far put Path; Path itself when it did not move.
+    QString WhereNow(const QString& Path) const;
+    void MoveLinks();
+    void MoveLink(const TQKMoveItem& Link);
+    void Repoint(const TQKMoveItem& Link, const QString& Target);
     QString FreeTemporaryName(const QString& To) const;
     int CountFiles(const QString& Folder) const;
 
     TQKFileOps& FOps;
     TQKMigrationReport& FReport;
-    QString FRootFrom, FRootTo; // the move in progress
+    QList<TQKMoveItem> FItems; // the items, a linked one by its folder too
+    QList<TQKMoveItem> FMoved; // each move made
+    QList<TQKMoveItem> FLinks; // links waiting for the rest to move
+    QStringList FLeftFolders;  // emptied but for their links, innermost first
 };

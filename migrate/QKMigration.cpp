@@ -24,25 +24,19 @@ QString CheckBase(const QString& What, const QString& Path)
     return QString();
 }
 
-// Resolves links in the part that exists, so that two spellings of one folder compare equal.
-QString Canonical(const QString& Path)
-{
-    const QString C = QFileInfo(Path).canonicalFilePath();
-    return C.isEmpty() ? QDir::cleanPath(Path) : C;
-}
-
 bool IsInside(const QString& Path, const QString& Folder)
 {
-    const QString P = Canonical(Path), F = Canonical(Folder);
+    const QString P = CanonicalPath(Path), F = CanonicalPath(Folder);
     return P == F || P.startsWith(F + QLatin1Char('/'));
 }
 
 void MoveDataItems(const QString& Source, const QString& Dest, TQKFolderMerge& Merge)
 {
-    for (const QString& Name : DataSubfolders)
-        Merge.Move(Source + QLatin1Char('/') + Name, Dest + QLatin1Char('/') + Name);
-    for (const QString& Name : MigratedFileNames)
-        Merge.Move(Source + QLatin1Char('/') + Name, Dest + QLatin1Char('/') + Name);
+    QList<TQKMoveItem> Items;
+    for (const QStringList& Names : {DataSubfolders, MigratedFileNames})
+        for (const QString& Name : Names)
+            Items.append({Source + QLatin1Char('/') + Name, Dest + QLatin1Char('/') + Name});
+    Merge.MoveAll(Items);
 }
 
 void RemoveOldDesktopEntry(const QString& Entry, TQKFileOps& Ops, TQKMigrationReport& Report)
@@ -77,6 +71,17 @@ QString CheckPlaces(const TQKMigrationPlaces& Places)
     return Error;
 }
 
+QString CheckNamedFolder(const QString& Folder)
+{
+    // A link to a folder names that folder.
+    const QFileInfo Info(Folder);
+    if (!Info.exists())
+        return QStringLiteral("The old folder \"") + Folder + QStringLiteral("\" does not exist");
+    if (!Info.isDir())
+        return QStringLiteral("The old folder \"") + Folder + QStringLiteral("\" is not a folder");
+    return QString();
+}
+
 void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMigrationReport& Report)
 {
     const QString Data = QDir::cleanPath(Places.DataFolder);
@@ -95,17 +100,18 @@ void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMi
         // as entries, never followed. The link keeps its folder.
         const bool Named = Ops.Kind(Old) == TQKEntryKind::Link;
         if (Named)
-            Old = Canonical(Old);
+            Old = CanonicalPath(Old);
         if (Ops.Kind(Old) != TQKEntryKind::Folder)
             continue;
-        if (Canonical(Old) == Canonical(Data)) {
+        if (CanonicalPath(Old) == CanonicalPath(Data)) {
             Report.Note(QStringLiteral("skipped ") + Old + QStringLiteral(" (it is the data folder)"));
             continue;
         }
         MoveDataItems(Old, Data, Merge);
         // An emptied old data folder goes; the program's own folders stay.
-        const bool Own = std::any_of(Places.ProgramFolders.begin(), Places.ProgramFolders.end(),
-                                     [&](const QString& F) { return Canonical(F) == Canonical(Old); });
+        const bool Own =
+            std::any_of(Places.ProgramFolders.begin(), Places.ProgramFolders.end(),
+                        [&](const QString& F) { return CanonicalPath(F) == CanonicalPath(Old); });
         if (!Own && !Named)
             Ops.RemoveFolder(Old);
     }

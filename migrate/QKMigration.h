@@ -26,5 +26,10 @@ extern const QStringList MigratedFileNames;
 // the program's own folders); empty when they can.
 QString CheckPlaces(const TQKMigrationPlaces& Places);
 
+// Why the folder the user named cannot be moved from (it does not exist or is
+// not a folder); empty when it can. The old places searched by the program
+// itself may be missing: they are skipped.
+QString CheckNamedFolder(const QString& Folder);
+
 // Runs the whole migration; every step is reported. Call CheckPlaces first.
 void MigrateDataFolders(const TQKMigrationPlaces& Places, TQKFileOps& Ops, TQKMigrationReport& Report);

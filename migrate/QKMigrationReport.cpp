@@ -23,6 +23,13 @@ void TQKMigrationReport::Moved(const QString& From, const QString& To, int Files
         (Files == 1 ? QString() : QStringLiteral(" (") + ::Files(Files) + QStringLiteral(")")));
 }
 
+void TQKMigrationReport::Relinked(const QString& From, const QString& To, const QString& Target)
+{
+    ++MovedFiles;
+    Add(QStringLiteral("moved   ") + From + QStringLiteral(" -> ") + To +
+        QStringLiteral(" (the link now points to ") + Target + QStringLiteral(", where its target moved)"));
+}
+
 void TQKMigrationReport::Kept(const QString& Existing, const QString& LeftBehind)
 {
     ++KeptFiles;

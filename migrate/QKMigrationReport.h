@@ -18,6 +18,8 @@ class TQKMigrationReport
 
     void Moved(const QString& From, const QString& To, int Files);
     void Kept(const QString& Existing, const QString& LeftBehind);
+    // A link moved and pointed at the new place of its target.
+    void Relinked(const QString& From, const QString& To, const QString& Target);
     void Failed(const QString& Path, const QString& Why);
     void Note(const QString& Text);
     QString Summary() const;

@@ -31,7 +31,8 @@ QString Description(const TQKMigrationPlaces& P)
                "after installing. A file the data folder already has is never replaced: the old copy\n"
                "stays where it is and is reported. Each move is printed, then a summary; the exit status\n"
                "is 0 when everything could be moved or kept, 1 when something failed, 2 when nothing\n"
-               "was tried.\n\n"
+               "was tried (a folder given that does not exist or is not a folder, or a path that is not\n"
+               "absolute).\n\n"
                "Data folder (named by \"Data.txt\" beside this program): ") +
            P.DataFolder + QStringLiteral("\nOld places: ") + P.OldFolders.join(QStringLiteral(", ")) +
            QStringLiteral(", and the folder given below\nOld desktop entry: ") + P.OldDesktopEntry;
@@ -63,7 +64,10 @@ int main(int argc, char** argv)
     }
     const TQKMigrationPlaces Places =
         FindMigrationPlaces(ExeFolder, ShippedData, Args.isEmpty() ? QString() : Args.first());
-    if (const QString Error = CheckPlaces(Places); !Error.isEmpty()) {
+    QString Error = CheckPlaces(Places);
+    if (Error.isEmpty() && !Args.isEmpty())
+        Error = CheckNamedFolder(Args.first());
+    if (!Error.isEmpty()) {
         PrintLine(Error + QStringLiteral("; nothing was moved."), stderr);
         return ExitRefused;
     }

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <utility>
 
 namespace {
 
@@ -253,7 +254,28 @@ void TSerialC::Close()
         Port->clear(QSerialPort::Input);
         Port->close();
     }
-    Port->deleteLater();
+    FreePort(Port);
+}
+
+// A closed port goes at once: a connect that searches again and again never
+// returns to the event loop that would run a deleteLater, so every closed port
+// would stay until the connect ends. Only inside the hand-over, which may run
+// in the port's own readyRead, is it freed once the hand-over has returned.
+void TSerialC::FreePort(QSerialPort* Port)
+{
+    if (!FInHandOver) {
+        delete Port;
+        return;
+    }
+    FClosedPorts.push_back(Port);
+}
+
+void TSerialC::FreeClosedPorts()
+{
+    if (FInHandOver)
+        return; // the hand-over's end queues this again
+    for (QSerialPort* Port : std::exchange(FClosedPorts, {}))
+        delete Port;
 }
 
 void TSerialC::Send(const QByteArray& Data)
@@ -293,6 +315,10 @@ void TSerialC::HandOver()
         qWarning().noquote() << "serial: receive handler failed:" << E.what();
     }
     FInHandOver = false;
+    // Queued, so that a readyRead that called the hand-over has returned;
+    // unlike a deleteLater it also runs in the waits that process events.
+    if (!FClosedPorts.empty())
+        QMetaObject::invokeMethod(this, &TSerialC::FreeClosedPorts, Qt::QueuedConnection);
     if (!FPort)
         return;
     // Bytes that came in meanwhile go over at once; bytes the owner left

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QSerialPort;
 class QTimer;
@@ -70,7 +71,8 @@ class TSerialC : public QObject
     // name is set or the port is open already; a missing or busy port, or a
     // baud rate the port cannot take, leaves it closed without a message.
     void Open();
-    // Lets pending output go out (briefly), purges and closes. Safe when closed.
+    // Lets pending output go out (briefly), purges, closes and frees the port.
+    // Safe when closed.
     void Close();
     // Writes Data while the port is open; dropped silently otherwise.
     void Send(const QByteArray& Data);
@@ -83,6 +85,8 @@ class TSerialC : public QObject
     void PortErrorOccurred(int Error);
     void HandleError();
     void CheckLine();
+    void FreePort(QSerialPort* Port);
+    void FreeClosedPorts();
 
     QString FPortName;
     QString FRequestedPortName;
@@ -91,6 +95,8 @@ class TSerialC : public QObject
     QTimer* FLineCheck = nullptr;
     bool FInHandOver = false;
     bool FHandOverQueued = false;
+    // Closed inside the hand-over; freed once it has returned.
+    std::vector<QSerialPort*> FClosedPorts;
     // The error code taken over from the port, handled once in the GUI thread.
     std::atomic<int> FLastError{0};
     QString FLastErrorText;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSerialPort>
 #include <QThread>
 #include <stdexcept>
 
@@ -234,6 +235,8 @@ TEST_F(TLinkTest, ReopenAfterClose)
     Serial.Open();
     ASSERT_TRUE(Serial.PortOpen());
     Serial.Close();
+    // Freed at once, not when some event loop is next returned to.
+    EXPECT_TRUE(Serial.findChildren<QSerialPort*>().isEmpty());
     Serial.Open();
     ASSERT_TRUE(Serial.PortOpen());
     ASSERT_TRUE(Pty.write(QByteArrayLiteral("ok")));
@@ -290,15 +293,18 @@ TEST_F(TLinkTest, BytesArrivingWhileTheOwnerWaitsAreHandedOver)
 
 TEST_F(TLinkTest, OwnerMayCloseInsideOnData)
 {
+    // Closed inside the port's own readyRead, then waiting as a transaction
+    // does: the port lives until the hand-over has returned, then goes.
     Serial.OnData = [this] {
         Received += Serial.ReadAll();
         Serial.Close();
+        PumpEventsUntil([] { return false; }, 30);
     };
     Serial.Open();
     ASSERT_TRUE(Pty.write(QByteArrayLiteral("bye")));
     ASSERT_TRUE(ReceiveAtLeast(1));
     EXPECT_FALSE(Serial.PortOpen());
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(PumpEventsUntil([this] { return Serial.findChildren<QSerialPort*>().isEmpty(); }, WaitMs));
     EXPECT_TRUE(Errors.isEmpty());
 }
 

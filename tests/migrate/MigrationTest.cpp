@@ -47,14 +47,34 @@ const std::vector<TMigrationCase> MigrationCases = {
      2,
      1,
      0},
-    {"links are moved as links, never followed",
+    {"links are moved as links, never followed; a linked Simulations gives its folder's files",
      {"old/Logfiles/linked->/nowhere/else", "elsewhere/x.qkl=x", "old/Simulations->../elsewhere",
       "data/Simulations/SIM_A.qks=a"},
-     {"data/Logfiles/linked->/nowhere/else", "data/Simulations/SIM_A.qks=a", "elsewhere/x.qkl=x",
-      "old/Simulations->../elsewhere"},
-     1,
-     1,
+     {"data/Logfiles/linked->/nowhere/else", "data/Simulations/SIM_A.qks=a", "data/Simulations/x.qkl=x",
+      "elsewhere/", "old/Simulations->../elsewhere"},
+     2,
+     0,
      0},
+    {"a data folder's Logfiles that links to a folder takes the old logs into it",
+     {"old/Logfiles/TRV_7/a.qkl=a", "data/Logfiles->../logs", "logs/KLD_1/b.qkl=b"},
+     {"data/Logfiles->../logs", "logs/KLD_1/b.qkl=b", "logs/TRV_7/a.qkl=a"},
+     1,
+     0,
+     0},
+    {"an old Logfiles that links to the data folder's own is left alone",
+     {"data/Logfiles/TRV_7/a.qkl=a", "old/Logfiles->../data/Logfiles"},
+     {"data/Logfiles/TRV_7/a.qkl=a", "old/Logfiles->../data/Logfiles"},
+     0,
+     0,
+     0},
+    {"a link whose target the data folder kept stays beside it",
+     {"old/Logfiles/TRV_7/a.qkl=old a", "old/Logfiles/TRV_7/latest.qkl->a.qkl",
+      "data/Logfiles/TRV_7/a.qkl=new a"},
+     {"data/Logfiles/TRV_7/a.qkl=new a", "old/Logfiles/TRV_7/a.qkl=old a",
+      "old/Logfiles/TRV_7/latest.qkl->a.qkl"},
+     0,
+     1,
+     1},
     {"a file where the data folder has a folder stays",
      {"old/Logfiles=a file", "data/Logfiles/TRV_7/a.qkl=a"},
      {"data/Logfiles/TRV_7/a.qkl=a", "old/Logfiles=a file"},
@@ -144,6 +164,28 @@ TEST(MigrationTest, AcrossFileSystemsFilesAreCopiedThenRemoved)
     EXPECT_EQ(Report.Failures, 0);
 }
 
+// An old Logfiles that links to a folder on another file system: its files
+// are copied in and removed there; the link and its folder stay.
+TEST(MigrationTest, ALinkedLogfilesOnAnotherFileSystemGivesItsFilesByCopy)
+{
+    TMigrationTree Tree;
+    Tree.Write({"disk/logs/TRV_7/a.qkl=a", "disk/logs/b.qkl=b", "old/Logfiles->" + Tree.Path("disk/logs"),
+                "old/Velmora3.INI=ini"});
+    TScriptedOps Ops(Tree.Root.path());
+    Ops.AcrossFileSystems = true;
+    TQKMigrationReport Report;
+    MigrateDataFolders(Tree.Places(), Ops, Report);
+    EXPECT_EQ(Tree.Read(),
+              QStringList({"data/Logfiles/TRV_7/a.qkl=a", "data/Logfiles/b.qkl=b", "data/Velmora3.INI=ini",
+                           "disk/logs/", "old/Logfiles->" + Tree.Path("disk/logs")}))
+        << Report.Lines.join('\n').toStdString();
+    EXPECT_EQ(Report.MovedFiles, 3);
+    EXPECT_EQ(Report.Failures, 0);
+    EXPECT_TRUE(Report.Lines.contains(Tree.Path("old/Logfiles") + " is a link to " + Tree.Path("disk/logs") +
+                                      ": its entries are moved, the link and the folder stay"))
+        << Report.Lines.join('\n').toStdString();
+}
+
 // Whichever call fails, it is reported and every file is in exactly one of
 // the two places, whole.
 TEST(MigrationTest, AFailureInTheMiddleLeavesEveryFileInOnePlace)
@@ -226,7 +268,7 @@ TEST(MigrationTest, AFolderIsNeverMovedIntoItself)
     Tree.Write({"old/Logfiles/a.qkl=a"});
     TQKFileOps Ops;
     TQKMigrationReport Report;
-    TQKFolderMerge(Ops, Report).Move(Tree.Path("old/Logfiles"), Tree.Path("old/Logfiles/inner"));
+    TQKFolderMerge(Ops, Report).MoveAll({{Tree.Path("old/Logfiles"), Tree.Path("old/Logfiles/inner")}});
     EXPECT_EQ(Report.Failures, 1);
     EXPECT_EQ(Tree.Read(), QStringList({"old/Logfiles/a.qkl=a"}));
 }

@@ -121,6 +121,10 @@ class TScriptedOps : public TQKFileOps
     {
         return Step("CopyLink") ? EIO : TQKFileOps::CopyLink(From, To);
     }
+    int MakeLink(const QByteArray& Target, const QString& To) override
+    {
+        return Step("MakeLink") ? EIO : TQKFileOps::MakeLink(Target, To);
+    }
     int RemoveFile(const QString& Path) override
     {
         return Step("RemoveFile") ? EACCES : TQKFileOps::RemoveFile(Path);

@@ -4,6 +4,7 @@
 #include "MigrationTreeFixture.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -118,6 +119,14 @@ TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
          2,
          "The old folder \"copied\" is not an absolute path; nothing was moved."},
         {"two folders move nothing", {U.Tree.Path("copied"), U.Tree.Path("copied")}, 2, "at most one"},
+        {"a folder that does not exist moves nothing",
+         {U.Tree.Path("copeid")},
+         2,
+         "The old folder \"%1/copeid\" does not exist; nothing was moved."},
+        {"a file moves nothing",
+         {U.Tree.Path("copied/Velmora3.INI")},
+         2,
+         "The old folder \"%1/copied/Velmora3.INI\" is not a folder; nothing was moved."},
         {"what cannot be moved is a failure",
          {U.Tree.Path("copied")},
          1,
@@ -128,15 +137,20 @@ TEST(UpdateProgramTest, ExitStatusTellsWhatHappened)
         const bool Refused = C.Exit == 2;
         const TRun R = U.Run(C.Args);
         EXPECT_EQ(R.Exit, C.Exit);
-        EXPECT_TRUE((R.Out + R.Err).contains(C.Said)) << (R.Out + R.Err).toStdString();
+        EXPECT_TRUE((R.Out + R.Err).contains(QString(C.Said).replace("%1", U.Tree.Root.path())))
+            << (R.Out + R.Err).toStdString();
+        if (Refused) {
+            EXPECT_FALSE(R.Out.contains("Summary")) << "nothing was tried";
+        }
         EXPECT_EQ(QFileInfo::exists(U.DataFolder()), !Refused);
     }
     EXPECT_TRUE(QFileInfo::exists(U.DataFolder() + "/Velmora3.INI"));
 }
 
-// Links keep what they point to: a relative one that would lead elsewhere from
-// the data folder is left behind and said so; one whose target moves along
-// moves; a linked old folder names the folder it links to.
+// Links keep what they point to: one whose target moves is re-pointed to it,
+// absolute or relative as it was; a relative one that would lead elsewhere
+// from the data folder is left behind and said so; a linked old folder, or a
+// linked old Logfiles, names the folder it links to. "%1" stands for the tree.
 TEST(UpdateProgramTest, LinksKeepWhatTheyPointTo)
 {
     struct TCase
@@ -148,14 +162,33 @@ TEST(UpdateProgramTest, LinksKeepWhatTheyPointTo)
         QStringList Said;
         QStringList After; // below the tree, the program's own files left out
     };
+    const QString Data = "home/.local/share/Velmora3";
     const std::vector<TCase> Cases = {
-        {"an old Logfiles that is a relative link",
-         {"copied/Logfiles->realLogs", "copied/realLogs/TRV_7/Online/a.qkl=a", "copied/Velmora3.INI=ini"},
+        {"an absolute link into the old tree",
+         {"copied/Logfiles/TRV_7/Online/a.qkl=a",
+          "copied/Logfiles/TRV_7/latest.qkl->%1/copied/Logfiles/TRV_7/Online/a.qkl"},
          "copied",
-         1,
-         {"Logfiles: a relative link to realLogs that would lead elsewhere from "},
-         {"copied/Logfiles->realLogs", "copied/realLogs/TRV_7/Online/a.qkl=a",
-          "home/.local/share/Velmora3/Velmora3.INI=ini"}},
+         0,
+         {"copied/Logfiles/TRV_7/latest.qkl -> %1/" + Data +
+          "/Logfiles/TRV_7/latest.qkl (the link now points to %1/" + Data +
+          "/Logfiles/TRV_7/Online/a.qkl, where its target moved)"},
+         {Data + "/Logfiles/TRV_7/Online/a.qkl=a",
+          Data + "/Logfiles/TRV_7/latest.qkl->%1/" + Data + "/Logfiles/TRV_7/Online/a.qkl"}},
+        {"a relative link that climbs through the old folder's own name",
+         {"copied/Logfiles/TRV_7/Online/a.qkl=a",
+          "copied/Logfiles/TRV_7/latest.qkl->../../../copied/Logfiles/TRV_7/Online/a.qkl"},
+         "copied",
+         0,
+         {"(the link now points to Online/a.qkl, where its target moved)"},
+         {Data + "/Logfiles/TRV_7/Online/a.qkl=a", Data + "/Logfiles/TRV_7/latest.qkl->Online/a.qkl"}},
+        {"an old Logfiles that is a relative link, through the old folder's own name",
+         {"copied/Logfiles->../copied/realLogs", "copied/realLogs/TRV_7/Online/a.qkl=a",
+          "copied/Velmora3.INI=ini"},
+         "copied",
+         0,
+         {"its entries are moved, the link and the folder stay", "Summary: 2 files moved"},
+         {"copied/Logfiles->../copied/realLogs", "copied/realLogs/", Data + "/Logfiles/TRV_7/Online/a.qkl=a",
+          Data + "/Velmora3.INI=ini"}},
         {"links in a moved folder",
          {"copied/Logfiles/TRV_7/Online/a.qkl=a", "copied/Logfiles/TRV_7/latest.qkl->Online/a.qkl",
           "copied/Logfiles/KLD_1->../../elsewhere/KLD_1", "elsewhere/KLD_1/b.qkl=b"},
@@ -163,28 +196,61 @@ TEST(UpdateProgramTest, LinksKeepWhatTheyPointTo)
          1,
          {"KLD_1: a relative link to ../../elsewhere/KLD_1 that would lead elsewhere"},
          {"copied/Logfiles/KLD_1->../../elsewhere/KLD_1", "elsewhere/KLD_1/b.qkl=b",
-          "home/.local/share/Velmora3/Logfiles/TRV_7/Online/a.qkl=a",
-          "home/.local/share/Velmora3/Logfiles/TRV_7/latest.qkl->Online/a.qkl"}},
+          Data + "/Logfiles/TRV_7/Online/a.qkl=a", Data + "/Logfiles/TRV_7/latest.qkl->Online/a.qkl"}},
         {"an old folder named by a link",
          {"copied/Velmora3.INI=ini", "copied/Logfiles/KLD_1/Online/b.qkl=b", "named->copied"},
          "named",
          0,
          {"Summary: 2 files moved"},
-         {"copied/", "home/.local/share/Velmora3/Logfiles/KLD_1/Online/b.qkl=b",
-          "home/.local/share/Velmora3/Velmora3.INI=ini", "named->copied"}},
+         {"copied/", Data + "/Logfiles/KLD_1/Online/b.qkl=b", Data + "/Velmora3.INI=ini", "named->copied"}},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Name);
         TInstalledUpdate U;
-        U.Tree.Write(C.Tree);
+        const auto Expand = [&U](QStringList L) { return L.replaceInStrings("%1", U.Tree.Root.path()); };
+        U.Tree.Write(Expand(C.Tree));
         const TRun R = U.Run({U.Tree.Path(C.Folder)});
         EXPECT_EQ(R.Exit, C.Exit) << R.Out.toStdString() << R.Err.toStdString();
-        for (const QString& S : C.Said)
-            EXPECT_TRUE(R.Out.contains(S)) << R.Out.toStdString();
+        for (const QString& S : Expand(C.Said))
+            EXPECT_TRUE(R.Out.contains(S)) << S.toStdString() << "\n" << R.Out.toStdString();
         QStringList Left;
         for (const QString& Line : U.Tree.Read())
             if (!Line.startsWith("prefix/") && Line != "home/Desktop/")
                 Left << Line;
-        EXPECT_EQ(Left, C.After);
+        EXPECT_EQ(Left, Expand(C.After)) << R.Out.toStdString();
+        // Every link that was moved leads to its file.
+        for (const QString& Line : Left) {
+            if (Line.startsWith(Data) && Line.contains("->")) {
+                EXPECT_TRUE(QFileInfo(U.Tree.Path(Line.section("->", 0, 0))).exists()) << Line.toStdString();
+            }
+        }
     }
+}
+
+// An old Logfiles that links to a folder on another disk (a memory file
+// system where there is one): its files are copied in and removed there.
+TEST(UpdateProgramTest, AnOldLogfilesLinkedToAnotherDiskGivesItsFiles)
+{
+    TInstalledUpdate U;
+    QTemporaryDir Disk(QStringLiteral("/dev/shm/velmora-migration-XXXXXX"));
+    struct stat Here, There;
+    if (!Disk.isValid() || ::stat(QFile::encodeName(U.Tree.Root.path()).constData(), &Here) != 0 ||
+        ::stat(QFile::encodeName(Disk.path()).constData(), &There) != 0 || Here.st_dev == There.st_dev)
+        GTEST_SKIP() << "no second file system (the same path is tested with a scripted one)";
+    QDir().mkpath(Disk.path() + "/logs/TRV_7");
+    {
+        QFile F(Disk.path() + "/logs/TRV_7/a.qkl");
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("a");
+    }
+    U.Tree.Write({"copied/Logfiles->" + Disk.path() + "/logs", "copied/Velmora3.INI=ini"});
+    const TRun R = U.Run({U.Tree.Path("copied")});
+    EXPECT_EQ(R.Exit, 0) << R.Out.toStdString() << R.Err.toStdString();
+    EXPECT_TRUE(R.Out.contains("Summary: 2 files moved")) << R.Out.toStdString();
+    QFile Moved(U.DataFolder() + "/Logfiles/TRV_7/a.qkl");
+    ASSERT_TRUE(Moved.open(QIODevice::ReadOnly)) << R.Out.toStdString();
+    EXPECT_EQ(Moved.readAll(), "a");
+    EXPECT_FALSE(QFileInfo(U.DataFolder() + "/Logfiles").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Disk.path() + "/logs/TRV_7/a.qkl"));
+    EXPECT_TRUE(QFileInfo(U.Tree.Path("copied/Logfiles")).isSymLink()) << "the link stays";
 }

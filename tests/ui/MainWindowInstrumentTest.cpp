@@ -4,7 +4,8 @@
 // test's own. The instrument damages one frame and then falls silent for
 // 12 s; the session goes on in one log with one gap record. Further: an
 // instrument that refuses one of its configuration queries every time is
-// left through the search window's Cancel, a file that is no log is refused,
+// searched for again with no closed port left behind and left through the
+// search window's Cancel, a file that is no log is refused,
 // and SIGTERM ends a simulation with its log complete.
 
 #include "../device/LogTestLayout.h"
@@ -17,6 +18,7 @@
 #include "comp/QKDevComp.h"
 #include "core/QKIniFile.h"
 #include "link/QKDeviceMessages.h"
+#include "link/QKSerial.h"
 #include "main/QKEndSignals.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
@@ -32,8 +34,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -183,17 +187,20 @@ TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughThe
     TfoMain& M = Create();
 
     // The operator watches the search window and, once the instrument refused
-    // in two read-outs, presses Cancel while a third one waits for a reply.
+    // in three read-outs, presses Cancel while a fourth one waits for a reply.
+    // Each read-out's port is gone once it is closed: never more than the one open.
     QStringList Shown;
     bool Pressed = false;
+    qsizetype MostPorts = 0;
     QTimer Operator;
     QObject::connect(&Operator, &QTimer::timeout, [&] {
+        MostPorts = std::max(MostPorts, M.Device().Serial->findChildren<QSerialPort*>().size());
         auto* W = qobject_cast<TQKfoSearchDevice*>(QApplication::activeModalWidget());
         if (!W)
             return;
         if (!Shown.contains(W->Label1->text()))
             Shown << W->Label1->text();
-        if (!Pressed && Ctd.Refusals() >= 6 && Ctd.QueryPending()) {
+        if (!Pressed && Ctd.Refusals() >= 9 && Ctd.QueryPending()) {
             Pressed = true;
             QTest::mouseClick(W->buClose, Qt::LeftButton);
         }
@@ -215,6 +222,8 @@ TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughThe
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(M.Device().DeviceConnected);
     EXPECT_FALSE(M.Device().Busy);
+    EXPECT_EQ(MostPorts, 1) << "a closed port was kept while the connect searched again";
+    EXPECT_TRUE(M.Device().Serial->findChildren<QSerialPort*>().isEmpty());
     EXPECT_TRUE(M.Device().Components.empty());
     EXPECT_TRUE(M.acConnect->isEnabled());
     EXPECT_FALSE(M.acStopSession->isEnabled());
