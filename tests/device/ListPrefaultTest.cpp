@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,9 +46,15 @@ bool Inside(const std::vector<std::pair<char*, size_t>>& Pieces, const void* P)
 
 TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
 {
-    // Fewer records than the estimate, exactly as many, and more.
-    for (const int Records : {150000, 300000, 420000}) {
-        SCOPED_TRACE(Records);
+    // Fewer records than the estimate, exactly as many, and more; on one thread and on several.
+    for (const auto& [Records, Threads] : {std::pair{150000, 1},
+                                           {300000, 1},
+                                           {420000, 1},
+                                           {150000, 3},
+                                           {300000, 3},
+                                           {420000, 3},
+                                           {300000, 2}}) {
+        SCOPED_TRACE(testing::Message() << Records << " records, " << Threads << " threads");
         std::vector<std::unique_ptr<TQKMessDataList>> Owned;
         std::vector<TQKMessDataList*> Made, Plain;
         for (int K = 0; K < 6; ++K) {
@@ -55,7 +62,7 @@ TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
             (K < 3 ? Made : Plain).push_back(Owned.back().get());
         }
         {
-            TQKListPrefault Prefault(Made, 1, 1 + 300000);
+            TQKListPrefault Prefault(Made, 1, 1 + 300000, Threads);
             Fill(Made, Records, &Prefault);
         }
         Fill(Plain, Records);
