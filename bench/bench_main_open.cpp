@@ -1,11 +1,12 @@
-// Opening a long log (one sample per second, 7 or 30 days) through the main
+// Opening a long log (one sample per second, 7, 30 or 90 days) through the main
 // window's own File -> Open File path, until the window shows it, side by side
 // with the bare replay of the same file into point lists. The log is made from
 // a short session of a demo simulation, its data records repeated to the
-// length: the profiling CTD (seven channels, four of them computed), and for
-// 7 days each other demo whose channels stream into a log: the CTD with
-// oxygen and fluorescence sensors, the CTD with a bottle counter, the net
-// sampler and both recording CTDs, and a net sampler with flow meters.
+// length: the profiling CTD (seven channels, four of them computed) for 7, 30
+// and 90 days, and for 7 and 90 days each other demo whose channels stream
+// into a log: the CTD with oxygen and fluorescence sensors, the CTD with a
+// bottle counter, the net sampler and both recording CTDs, and a net sampler
+// with flow meters.
 // Reports the peak memory per sample of each run.
 //
 // Each run is one open: the first in its process is the cold one an operator
@@ -246,17 +247,32 @@ void RegisterOpen(const char* Case, const char* Simulation, int Days)
     Register("BM_BareReplayPagesAhead", BM_BareReplayPagesAhead);
 }
 
-// The profiling CTD, then each demo whose channels stream, by its short name.
+// The profiling CTD, then each demo whose channels stream, by its short name; each for 7 days and
+// at an operator's scale of 90, and the CTD for 30 days too.
 void RegisterOpens()
 {
-    RegisterOpen("ctd_7days", "TRV 1001", 7);
-    RegisterOpen("ctd_30days", "TRV 1001", 30);
-    RegisterOpen("trv_1101_7days", "TRV 1101", 7);
-    RegisterOpen("kld_3003_7days", "KLD 3003", 7);
-    RegisterOpen("trv_xl_2201_7days", "TRV XL 2201", 7);
-    RegisterOpen("wlm_2002_7days", "WLM 2002", 7);
-    RegisterOpen("wlm_2045_7days", "WLM 2045", 7);
-    RegisterOpen("flow_meters_7days", FlowMetersSimulation, 7);
+    struct TDemo
+    {
+        const char* Name;
+        const char* Simulation;
+    };
+    static const TDemo Demos[] = {
+        {"ctd", "TRV 1001"},
+        {"trv_1101", "TRV 1101"},
+        {"kld_3003", "KLD 3003"},
+        {"trv_xl_2201", "TRV XL 2201"},
+        {"wlm_2002", "WLM 2002"},
+        {"wlm_2045", "WLM 2045"},
+        {"flow_meters", FlowMetersSimulation},
+    };
+    const auto Open = [](const TDemo& Demo, int Days) {
+        RegisterOpen((std::string(Demo.Name) + "_" + std::to_string(Days) + "days").c_str(), Demo.Simulation,
+                     Days);
+    };
+    Open(Demos[0], 30);
+    for (int Days : {7, 90})
+        for (const TDemo& Demo : Demos)
+            Open(Demo, Days);
 }
 } // namespace
 

@@ -23,13 +23,21 @@ TWO_CPUS=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //' | tr ',' '\n' |
     awk -F- '{ for (C = $1; C <= ($2 == "" ? $1 : $2) && N < 2; ++C) L = L (N++ ? "," : "") C } END { print L }')
 TWO_CPUS=${TWO_CPUS:-0,1}
 # The 7-day opens of the demos other than the profiling CTD whose channels stream
-# into a log, and of the bench's net sampler with flow meters: bench case, figure.
+# into a log, and of the bench's net sampler with flow meters, then the 90-day
+# opens of them all (an operator's scale): bench case, figure.
 DEMO_OPENS="trv_1101_7days:open_7day_trv_1101_cold_vs_bare_replay
 kld_3003_7days:open_7day_kld_3003_cold_vs_bare_replay
 trv_xl_2201_7days:open_7day_trv_xl_2201_cold_vs_bare_replay
 wlm_2002_7days:open_7day_wlm_2002_cold_vs_bare_replay
 wlm_2045_7days:open_7day_wlm_2045_cold_vs_bare_replay
-flow_meters_7days:open_7day_flow_meters_cold_vs_bare_replay"
+flow_meters_7days:open_7day_flow_meters_cold_vs_bare_replay
+ctd_90days:open_90day_cold_vs_bare_replay
+trv_1101_90days:open_90day_trv_1101_cold_vs_bare_replay
+kld_3003_90days:open_90day_kld_3003_cold_vs_bare_replay
+trv_xl_2201_90days:open_90day_trv_xl_2201_cold_vs_bare_replay
+wlm_2002_90days:open_90day_wlm_2002_cold_vs_bare_replay
+wlm_2045_90days:open_90day_wlm_2045_cold_vs_bare_replay
+flow_meters_90days:open_90day_flow_meters_cold_vs_bare_replay"
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/velmora-ratios.XXXXXX") || exit 2
 trap 'rm -rf "$SCRATCH"' EXIT
 SAMPLES=$SCRATCH/samples # lines: figure ours reference ratio

@@ -36,6 +36,10 @@ constexpr double SecondsPerDay = 86400.0;
 constexpr qint64 ReplayDumpBytes = 1500;
 // The replay, a calibration worker and the thread making the lists' pages.
 constexpr int ProcessorsForPrefault = 3;
+// Where fresh memory is slow to come by (a virtual machine whose host took its
+// free pages back), one page thread falls far behind a long replay, which then
+// makes most of its pages itself: more processors, more page threads.
+constexpr int ProcessorsPerPageThread = 4;
 
 QString HeaderTemplate(const QString& DataFolder)
 {
@@ -407,7 +411,9 @@ void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, in
     std::vector<TQKMessDataList*> Lists{&TimeStamps};
     for (TQKDevCompMonitoring* C : FReplayDecoders)
         Lists.push_back(&C->Values);
-    Prefault.emplace(Lists, TimeStamps.Count(), End);
+    Prefault.emplace(
+        Lists, TimeStamps.Count(), End,
+        std::clamp(AvailableProcessors() / ProcessorsPerPageThread, 1, TQKListPrefault::MaxThreads));
 }
 
 std::vector<std::vector<TQKDevCompMonitoring*>> TQKDevice::CalibrationLevels() const

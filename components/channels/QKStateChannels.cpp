@@ -57,10 +57,11 @@ void TQK104::SetTripPosition(int Position)
 
 void TQK104::DecodeData(const QByteArray& Data)
 {
-    const int N = AppendSample();
+    int N;
+    TMessData& D = AppendSample(N);
     const quint8 Position = GetByte(Data, RawPos1);
     SetTripPosition(Position);
-    Values[N].Raw1 = Position;
+    D.Raw1 = Position;
     // A replayed file shows nothing per sample; the device calibrates later.
     if (!Device.CalibrationDeferred()) {
         Calibrate(N);

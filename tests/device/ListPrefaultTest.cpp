@@ -1,12 +1,20 @@
-// Making a growing list's pages ahead on another thread changes none of its
-// records, and the pieces it makes are those of the mapped chunks that hold
-// the records asked for.
+// Making a growing list's pages ahead on other threads changes none of its
+// records, the threads together make the pages of every record asked for, and
+// the pieces they make are those of the mapped chunks that hold the records.
 #include "core/QKListPrefault.h"
+
+#include "core/QKPopulatedMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <utility>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -41,13 +49,63 @@ bool Inside(const std::vector<std::pair<char*, size_t>>& Pieces, const void* P)
     return false;
 }
 
+// Pages of the pieces not yet in memory.
+size_t PagesMissing(const std::vector<std::pair<char*, size_t>>& Pieces)
+{
+    size_t Missing = 0;
+#if defined(__linux__)
+    for (const auto& [First, Bytes] : Pieces) {
+        std::vector<unsigned char> In((Bytes + 4095) / 4096);
+        if (mincore(First, Bytes, In.data()) != 0)
+            return Bytes;
+        for (const unsigned char Page : In)
+            Missing += !(Page & 1);
+    }
+#endif
+    return Missing;
+}
+
 } // namespace
+
+TEST(ListPrefault, TheThreadsTogetherMakeThePagesOfEveryRecordAskedFor)
+{
+    {
+        std::vector<char> Probe(size_t(1) << 16);
+        if (!PopulatePages(Probe.data(), Probe.size()))
+            GTEST_SKIP() << "the system makes no pages ahead";
+    }
+    for (const int Threads : {1, 2, 3}) {
+        SCOPED_TRACE(Threads);
+        std::vector<std::unique_ptr<TQKMessDataList>> Owned;
+        std::vector<TQKMessDataList*> Lists;
+        for (int K = 0; K < 2; ++K)
+            Lists.push_back(Owned.emplace_back(std::make_unique<TQKMessDataList>()).get());
+        const int End = 1 + 700000;
+        TQKListPrefault Prefault(Lists, 1, End, Threads);
+        std::vector<std::pair<char*, size_t>> Pieces;
+        for (const TQKMessDataList* L : Lists)
+            L->AppendMappedPieces(TQKListPrefault::Window, End, Pieces);
+        ASSERT_FALSE(Pieces.empty());
+        // Every record as good as added: each thread may make all of its windows.
+        Prefault.Added(End);
+        const auto Until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (PagesMissing(Pieces) && std::chrono::steady_clock::now() < Until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(PagesMissing(Pieces), 0u);
+    }
+}
 
 TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
 {
-    // Fewer records than the estimate, exactly as many, and more.
-    for (const int Records : {150000, 300000, 420000}) {
-        SCOPED_TRACE(Records);
+    // Fewer records than the estimate, exactly as many, and more; on one thread and on several.
+    for (const auto& [Records, Threads] : {std::pair{150000, 1},
+                                           {300000, 1},
+                                           {420000, 1},
+                                           {150000, 3},
+                                           {300000, 3},
+                                           {420000, 3},
+                                           {300000, 2}}) {
+        SCOPED_TRACE(testing::Message() << Records << " records, " << Threads << " threads");
         std::vector<std::unique_ptr<TQKMessDataList>> Owned;
         std::vector<TQKMessDataList*> Made, Plain;
         for (int K = 0; K < 6; ++K) {
@@ -55,7 +113,7 @@ TEST(ListPrefault, ListsGrownWhilePagesAreMadeHoldWhatPlainListsHold)
             (K < 3 ? Made : Plain).push_back(Owned.back().get());
         }
         {
-            TQKListPrefault Prefault(Made, 1, 1 + 300000);
+            TQKListPrefault Prefault(Made, 1, 1 + 300000, Threads);
             Fill(Made, Records, &Prefault);
         }
         Fill(Plain, Records);
