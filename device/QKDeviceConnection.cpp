@@ -196,6 +196,7 @@ void TQKDevice::SearchAndConfigure()
         StartMeasurement();
         EnterControllingMode();
     } else {
+        Comments().EnableSetComment(true);
         MonitoringAllowed = true;
         OpenOnlineLog();
         SwitchView(vwTimeGraph);
