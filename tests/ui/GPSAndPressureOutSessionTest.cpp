@@ -1,6 +1,7 @@
 // A simulated session through the main window with a GPS receiver on one
 // pseudo-terminal and a pressure reader on another, as an operator runs it.
 
+#include "BatteryOptionsSupport.h"
 #include "ReportFilesSupport.h"
 #include "SimulationMenuSupport.h"
 #include "chart/QKChart.h"
@@ -132,34 +133,7 @@ void OpenBatteryOptions(TfoMain& Main, const std::function<void(TQKfoBatteryOpti
         if (L->text() == "     Longitude")
             Caption = L;
     ASSERT_TRUE(Caption);
-    ASSERT_TRUE(Caption->isVisible());
-    const QPoint At(5, 5);
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, At, Caption->mapToGlobal(At));
-    QCoreApplication::sendEvent(Caption, &Event);
-    QMenu* Popup = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QMenu* M : Main.ComponentsWindow->findChildren<QMenu*>())
-                if (M->isVisible())
-                    Popup = M;
-            return Popup != nullptr;
-        },
-        5000));
-    ASSERT_EQ(Popup->actions().size(), 1);
-    QAction* Options = Popup->actions().first();
-    EXPECT_EQ(Options->text(), "Options");
-    bool Answered = false;
-    QTimer Watch;
-    QObject::connect(&Watch, &QTimer::timeout, [&] {
-        auto* D = qobject_cast<TQKfoBatteryOptions*>(QApplication::activeModalWidget());
-        if (!D || Answered)
-            return;
-        Answered = true;
-        Answer(*D);
-    });
-    Watch.start(20);
-    QTest::mouseClick(Popup, Qt::LeftButton, {}, Popup->actionGeometry(Options).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Answered && !QApplication::activeModalWidget(); }, 10000));
+    OpenBatteryOptionsAt(Main, *Caption, QPoint(5, 5), Answer);
 }
 
 // The red cursor line of the time graph, dragged with the mouse to the plot's middle.

@@ -63,7 +63,7 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
 
     // The rows' width after the window was resized (SetComponentsWidth).
     std::function<void(int Width)> OnWidthChanged;
-    // "Options" of the GPS captions: the battery options.
+    // "Options" of the window's popup: the battery options.
     std::function<void()> OnBatteryOptions;
     TQKKeyPreview* KeyPreview() const { return FKeyPreview; }
 
