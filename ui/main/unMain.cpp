@@ -128,7 +128,7 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     FPlace = &TQKWindowFrame::Of(*this);
     FPlace->OnFrameKnown = [this] {
         if (FDefaultLayoutPending)
-            SetDefaultFormLayout();
+            SetDefaultFormLayoutOf(FDefaultComponents, FDefaultDiagram);
     };
 
     RecentFiles.Clear();

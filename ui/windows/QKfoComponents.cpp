@@ -222,7 +222,7 @@ void TQKfoComponents::RepaintRow(TQKDevComp& Row)
 
 void TQKfoComponents::ReadIniSettings(TQKIniFile& Ini)
 {
-    ReadWindowPlace(*this, Ini, Section);
+    FPlaceStored = ReadWindowPlace(*this, Ini, Section);
 }
 
 void TQKfoComponents::SaveIniSettings(TQKIniFile& Ini)
