@@ -5,9 +5,9 @@
 #include "main/unAbout.h"
 #include "main/unMain.h"
 #include "windows/QKFirstPaintAhead.h"
+#include "windows/QKWindowFrame.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
-#include "windows/QKWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,13 +214,16 @@ void TfoMain::fLFMClick(int Index)
     if (!(Index >= 0 && Index < RecentCount))
         return;
     const QString Path = RecentFiles.Item(Index).Path;
-    if (!Path.isEmpty() && QFileInfo(Path).isFile()) {
+    const QFileInfo Info(Path);
+    if (!Path.isEmpty() && Info.isFile()) {
         OpenFile(Path);
         return;
     }
     RecentFiles.Remove(Index);
     ShowRecentItems();
-    ShowMessage(QStringLiteral("File not found"));
+    const QString Cause =
+        Info.isDir() ? QStringLiteral("Not a file: it is a folder") : QStringLiteral("File not found");
+    ShowMessage(Cause + QStringLiteral("\r\n\"") + Path + QStringLiteral("\""));
 }
 
 void TfoMain::SimMenuClick(const QString& FileName)
