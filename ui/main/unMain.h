@@ -223,6 +223,8 @@ class TfoMain : public QWidget
     void acOpenFileExecute();
     void acCloseFileExecute();
     void acOpenDataFolderExecute();
+    // ShellOpen of Path; when nothing opens it, the operator is told so.
+    bool OpenOnDesktop(const QString& What, const QString& Path, const QString& Opener);
     void acControllingModeExecute();
     void acZoomToAllExecute();
     void acOpenHelppdfExecute();

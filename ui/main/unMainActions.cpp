@@ -269,9 +269,22 @@ void TfoMain::acCloseFileExecute()
     ResizeForm();
 }
 
+bool TfoMain::OpenOnDesktop(const QString& What, const QString& Path, const QString& Opener)
+{
+    if (ShellOpen && ShellOpen(Path))
+        return true;
+    // The file or folder is there, but nothing on this desktop opens it.
+    ShowMessage(QStringLiteral("The ") + What + QStringLiteral(" \"") + QDir::toNativeSeparators(Path) +
+                QStringLiteral("\" could not be opened: no ") + Opener + QStringLiteral(" was found."));
+    return false;
+}
+
 void TfoMain::acOpenDataFolderExecute()
 {
-    ShellOpen(QDir(FDataFolder).filePath(QStringLiteral("Logfiles")));
+    // Made again when it was removed meanwhile, as File > Open does.
+    const QString Folder = QDir(FDataFolder).filePath(QStringLiteral("Logfiles"));
+    QDir().mkpath(Folder);
+    OpenOnDesktop(QStringLiteral("folder"), Folder, QStringLiteral("file manager"));
 }
 
 void TfoMain::acControllingModeExecute()
@@ -292,10 +305,8 @@ void TfoMain::acOpenHelppdfExecute()
     const QString Help = QDir(FExeFolder).filePath(HelpFileName);
     if (!QFileInfo::exists(Help))
         ShowMessage(QStringLiteral("File \"") + HelpFileName + QStringLiteral("\" was not found"));
-    else if (!ShellOpen || !ShellOpen(Help))
-        // The manual is there, but nothing on this desktop opens PDF files.
-        ShowMessage(QStringLiteral("The help file \"") + QDir::toNativeSeparators(Help) +
-                    QStringLiteral("\" could not be opened: no program for PDF files was found."));
+    else
+        OpenOnDesktop(QStringLiteral("help file"), Help, QStringLiteral("program for PDF files"));
 }
 
 void TfoMain::acAboutExecute()
