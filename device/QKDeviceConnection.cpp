@@ -134,7 +134,9 @@ bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
 
 void TQKDevice::EndConnectWithoutInstrument()
 {
-    Comments().EnableSetComment(true);
+    // Nothing is shown after a connect that found no instrument (it reset
+    // the device first): no comment can be set.
+    Comments().EnableSetComment(false);
     Serial->Close();
     Serial->OnData = nullptr;
     SetOnline(false);

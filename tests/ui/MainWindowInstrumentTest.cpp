@@ -270,6 +270,7 @@ TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughThe
     EXPECT_TRUE(M.Device().Components.empty());
     EXPECT_TRUE(M.acConnect->isEnabled());
     EXPECT_FALSE(M.acStopSession->isEnabled());
+    EXPECT_FALSE(M.mmComments->actions().value(0)->isEnabled()) << "SetComment with nothing shown";
     const int Queries = Ctd.Queries();
     QTest::qWait(1500);
     EXPECT_EQ(Ctd.Queries(), Queries) << "not searched for any more";
