@@ -43,18 +43,24 @@ TEST(ReadOnlyDataFolder, TheStartSaysOnceThatTheFolderCannotBeWrittenAndWhatIsNo
                 << "run as root and setpriv (util-linux) is missing: no user to whom permissions apply";
         AsUser = {Setpriv, "--reuid=" + QString::number(NobodyId), "--regid=" + QString::number(NobodyId),
                   "--clear-groups"};
+        // Root without the right to change its user (a restricted container).
+        if (QProcess::execute(Setpriv, AsUser.mid(1) + QStringList{"true"}) != 0)
+            GTEST_SKIP() << "setpriv cannot start a program as another user here";
     }
-    // Beside the built program, so that a hard link needs no copy; every
-    // folder on the way is open to the user the program runs as.
-    const QString Program = QStringLiteral(VELMORA_PROGRAM);
-    QTemporaryDir Root(QFileInfo(Program).absolutePath() + "/readonly-XXXXXX");
+    // In the temporary folder, which every user reaches (a build tree below a
+    // home folder may not be): the program, linked or copied, and the
+    // operator library beside it.
+    QTemporaryDir Root;
     ASSERT_TRUE(Root.isValid());
     const QString R = Root.path();
     for (const char* Sub : {"bin", "data", "home", "out"})
         ASSERT_TRUE(QDir(R).mkpath(Sub));
-    ASSERT_TRUE(::link(QFile::encodeName(Program).constData(),
-                       QFile::encodeName(R + "/bin/Velmora3").constData()) == 0 ||
-                QFile::copy(Program, R + "/bin/Velmora3"));
+    const QString Operator = R + "/bin/libvelmora_operator.so";
+    for (const auto& [From, To] : {std::pair<QString, QString>(VELMORA_PROGRAM, R + "/bin/Velmora3"),
+                                   std::pair<QString, QString>(VELMORA_OPERATOR_LIB, Operator)})
+        ASSERT_TRUE(::link(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0 ||
+                    QFile::copy(From, To))
+            << From.toStdString();
     ASSERT_TRUE(LogLayout::WriteAll(R + "/bin/Data.txt", QFile::encodeName(R + "/data") + "\n"));
     for (const QString& Open : {R, R + "/bin"})
         ::chmod(QFile::encodeName(Open).constData(), 0755);
@@ -78,7 +84,7 @@ TEST(ReadOnlyDataFolder, TheStartSaysOnceThatTheFolderCannotBeWrittenAndWhatIsNo
         Env.insert("HOME", R + "/home");
         Env.insert("QT_QPA_PLATFORM", "offscreen");
         Env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
-        Env.insert("LD_PRELOAD", VELMORA_OPERATOR_LIB);
+        Env.insert("LD_PRELOAD", Operator);
         Env.insert("VELMORA_OPERATOR", "wait 0.5,exit");
         Env.insert("VELMORA_OPERATOR_REPORT", Report);
         QProcess P;
