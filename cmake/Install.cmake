@@ -23,5 +23,11 @@ install(DIRECTORY data/ DESTINATION ${VELMORA_SHIPPED_DIR}
 # Made while building; a first start copies it with the rest.
 install(FILES ${VELMORA_ALARM_SOUND} DESTINATION ${VELMORA_SHIPPED_DIR}
         PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
-install(FILES packaging/velmora3.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names the program and its icon where this install puts them.
+install(CODE "
+  set(VELMORA_ENTRY_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/velmora3.desktop.in\")
+  set(VELMORA_ENTRY_SCRATCH \"${CMAKE_BINARY_DIR}/desktop-entry\")
+  set(VELMORA_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(VELMORA_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/InstallDesktopEntry.cmake\")")
 install(FILES packaging/velmora3.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

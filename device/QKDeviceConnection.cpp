@@ -134,7 +134,9 @@ bool TQKDevice::RunSearch(qint64 StartTick, bool WithEvents, int* WrapCount)
 
 void TQKDevice::EndConnectWithoutInstrument()
 {
-    Comments().EnableSetComment(true);
+    // Nothing is shown after a connect that found no instrument (it reset
+    // the device first): no comment can be set.
+    Comments().EnableSetComment(false);
     Serial->Close();
     Serial->OnData = nullptr;
     SetOnline(false);
@@ -196,6 +198,7 @@ void TQKDevice::SearchAndConfigure()
         StartMeasurement();
         EnterControllingMode();
     } else {
+        Comments().EnableSetComment(true);
         MonitoringAllowed = true;
         OpenOnlineLog();
         SwitchView(vwTimeGraph);

@@ -181,12 +181,13 @@ bool TQKLogReader::Open(const QString& FileName)
         return false;
     }
     SetSource(std::move(file), QKLogNames::IsLogExt(FExt));
-    if (ReadHead())
-        return true;
-    const QString Why = FileName + QStringLiteral(": ") + FMessage;
-    Close();
+    const bool Ok = ReadHead();
+    // A refusal and a warning alike name the file they are about.
+    const QString Why = FMessage.isEmpty() ? QString() : FileName + QStringLiteral(": ") + FMessage;
+    if (!Ok)
+        Close();
     FMessage = Why;
-    return false;
+    return Ok;
 }
 
 bool TQKLogReader::OpenData(const QByteArray& Data, bool IsLog)

@@ -196,16 +196,18 @@ QString TQKReport::Evaluate(const TQKReportObject& O, int PageNo) const
 void TQKReport::PlaceBand(const TQKBand& B, double Top, TQKReportPage& Page, int PageNo, int ColumnPage)
 {
     const QPointF Origin(FTemplate.MarginLeft, Top);
-    auto Add = [&](const TQKReportObject& O, double Shift) {
+    auto Add = [&](const TQKReportObject& O, double Shift, double Scale) {
         TQKPageItem I;
         I.Kind = O.Kind == TQKReportObject::Line ? TQKPageItem::piLine : TQKPageItem::piText;
         I.Rect = O.Rect.translated(Origin + QPointF(Shift, 0));
+        I.Rect.setWidth(O.Rect.width() * Scale);
         if (I.Kind == TQKPageItem::piLine && !O.CrossDataSet.isEmpty())
             I.Rect.setWidth(0); // a cross line is vertical; its width is the step
         I.FontName = O.FontName;
         I.FontSize = O.FontSize;
         I.Bold = O.Bold;
         I.Align = O.Align;
+        I.Wrap = O.Wrap;
         I.Frame = O.Frame;
         I.LineWidth = O.LineWidth;
         if (I.Kind == TQKPageItem::piText)
@@ -214,7 +216,7 @@ void TQKReport::PlaceBand(const TQKBand& B, double Top, TQKReportPage& Page, int
     };
     for (const TQKReportObject& O : B.Objects) {
         if (O.CrossDataSet.isEmpty()) {
-            Add(O, 0);
+            Add(O, 0, 1);
             continue;
         }
         TQKUserDataSet* D = FindDataSet(O.CrossDataSet);
@@ -222,9 +224,10 @@ void TQKReport::PlaceBand(const TQKBand& B, double Top, TQKReportPage& Page, int
             continue;
         const int First = D == FCross ? ColumnPage * FColumnsPerPage : 0;
         const int Last = std::min(D->RangeEndCount, First + FColumnsPerPage);
+        const double Scale = D == FCross ? FCrossScale : 1;
         for (int Col = First; Col < Last; ++Col) {
             D->MoveTo(Col);
-            Add(O, (Col - First) * O.Rect.width());
+            Add(O, (Col - First) * O.Rect.width() * Scale, Scale);
         }
     }
 }
@@ -234,6 +237,7 @@ void TQKReport::FindCrossColumns()
     FCross = nullptr;
     FColumnsPerPage = 1;
     FColumnPages = 1;
+    FCrossScale = 1;
     const double Content = FTemplate.PageWidth - FTemplate.MarginLeft - FTemplate.MarginRight;
     std::function<bool(const std::vector<TQKBand>&)> Scan = [&](const std::vector<TQKBand>& Bands) {
         for (const TQKBand& B : Bands) {
@@ -244,8 +248,15 @@ void TQKReport::FindCrossColumns()
                 if (!FCross)
                     continue;
                 const double W = O.Rect.width();
-                FColumnsPerPage =
-                    W > 0 ? std::max(1, int(std::floor((Content - O.Rect.left()) / W + 1e-9))) : 1;
+                const double Room = Content - O.Rect.left();
+                const int Count = std::max(1, FCross->RangeEndCount);
+                // Narrower columns, down to the template's least width, keep a
+                // row on one page, so that no value is printed apart from its row.
+                double Step = W;
+                if (O.MinWidth > 0 && Count * W > Room)
+                    Step = std::max(O.MinWidth, Room / Count);
+                FCrossScale = W > 0 ? Step / W : 1;
+                FColumnsPerPage = Step > 0 ? std::max(1, int(std::floor(Room / Step + 1e-9))) : 1;
                 return true;
             }
             if (Scan(B.Headers) || Scan(B.Footers) || Scan(B.Children))

@@ -101,6 +101,8 @@ class TQKReport
     // Cross columns: the set, the columns one page holds and the pages across.
     TQKUserDataSet* FCross = nullptr;
     int FColumnsPerPage = 1;
+    // The width of FCross's columns against the template's (narrowed to fit).
+    double FCrossScale = 1;
     int FColumnPages = 1;
 
     bool FFixed = false;

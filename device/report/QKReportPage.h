@@ -19,6 +19,7 @@ struct TQKPageItem
     double FontSize = 10;
     bool Bold = false;
     int Align = 0;
+    bool Wrap = false;
     bool Frame = false;
     double LineWidth = 0.2;
     // A picture: paints itself into the rectangle given in device pixels.

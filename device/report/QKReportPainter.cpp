@@ -50,7 +50,7 @@ void PaintReportPage(QPainter& P, const TQKReportPage& Page, double DotsPerMm)
         }
         P.save();
         P.setClipRect(R.adjusted(-1, -1, 1, 1));
-        P.drawText(R, I.Align | Qt::TextSingleLine, I.Text);
+        P.drawText(R, I.Align | (I.Wrap ? Qt::TextWordWrap : Qt::TextSingleLine), I.Text);
         P.restore();
     }
     P.restore();

@@ -142,6 +142,8 @@ class TReader
         O.Frame = A.value(QLatin1String("frame")) == u"true";
         O.Align = AlignOf(A.value(QLatin1String("align")), A.value(QLatin1String("valign")));
         O.CrossDataSet = A.value(QLatin1String("cross")).toString();
+        O.MinWidth = std::clamp(Number(A, "minwidth", 0), 0.0, O.Rect.width());
+        O.Wrap = A.value(QLatin1String("wrap")) == u"true";
         O.Segments =
             TQKReportTemplate::ParseExpression(X.readElementText(QXmlStreamReader::SkipChildElements));
         return O;

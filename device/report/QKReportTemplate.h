@@ -33,6 +33,10 @@ struct TQKReportObject
     bool Frame = false;
     double LineWidth = 0.2;
     QString CrossDataSet; // repeated per record of this set, Rect.width() apart
+    // A cross text: its columns narrow down to this width (mm) so that all of
+    // them fit across the page; 0 keeps the width.
+    double MinWidth = 0;
+    bool Wrap = false; // a text longer than its box breaks into lines
 };
 
 struct TQKBand

@@ -10,6 +10,7 @@
 #include "calibration/QKfoCalibration.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "controls/QKDatePicker.h"
+#include "core/QKIniFile.h"
 #include "edits/QKClockEdit.h"
 #include "edits/QKDoubleEdit.h"
 #include "edits/QKHourMinuteEdit.h"
@@ -65,12 +66,17 @@ class DesktopPlacement : public TDialogsMainWindowFixture
 
     // A new main window started as the program starts it: shown first, its
     // deferred start then run by the event loop.
-    // FirstStart: without the settings file.
-    void StartAsTheProgramDoes(bool FirstStart = false)
+    // FirstStart: without the settings file. Edit: what is done to the
+    // settings file the last window left.
+    void StartAsTheProgramDoes(bool FirstStart = false, const std::function<void(TQKIniFile&)>& Edit = {})
     {
         Main.reset();
         if (FirstStart)
             ASSERT_TRUE(QFile::remove(Data + "/Velmora3.INI"));
+        if (Edit) {
+            TQKIniFile Ini(Data + "/Velmora3.INI");
+            Edit(Ini);
+        }
         Main = std::make_unique<TfoMain>(Dir.path(), Data);
         Main->Confirm = [](const QString&) { return true; };
         Main->ShowMessage = [this](const QString& T) { Messages << T; };
@@ -287,6 +293,57 @@ TEST_F(DesktopPlacement, TheMainWindowIsAStripAboveTheDeviceWindowsAndKeepsItsPl
     ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
     ExpectApartFromTheMainWindow("after a new start");
     EXPECT_EQ(Main->frameGeometry().topLeft(), Place);
+}
+
+TEST_F(DesktopPlacement, WindowsWhoseSettingsHoldNoPlaceOnTheScreenTakeTheFirstStartsLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes(true));
+    ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+    Settled();
+    const QRect Components = Main->ComponentsWindow->frameGeometry();
+    const QRect Diagram = Main->DiagramWindow->frameGeometry();
+    Main->acStopSession->trigger();
+    Main->acCloseFile->trigger();
+
+    const QString Sections[] = {"TQKfoComponents", "TQKfoDiagram"};
+    const struct
+    {
+        const char* Name;
+        std::function<void(TQKIniFile&, const QString&)> Edit;
+    } Cases[] = {
+        {"no window sections", [](TQKIniFile& Ini, const QString& S) { Ini.EraseSection(S); }},
+        {"keys that are no numbers",
+         [](TQKIniFile& Ini, const QString& S) {
+             Ini.WriteString(S, "Top", "top");
+             Ini.WriteString(S, "Left", "");
+             Ini.WriteString(S, "Width", "4x0");
+         }},
+        {"one key missing", [](TQKIniFile& Ini, const QString& S) { Ini.DeleteKey(S, "Height"); }},
+        {"places off the screen, the main window's too",
+         [](TQKIniFile& Ini, const QString& S) {
+             for (const QString& Off : {S, QStringLiteral("Main")}) {
+                 Ini.WriteInteger(Off, "Left", 5000);
+                 Ini.WriteInteger(Off, "Top", -3000);
+             }
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ASSERT_NO_FATAL_FAILURE(StartAsTheProgramDoes(false, [&](TQKIniFile& Ini) {
+            for (const QString& S : Sections)
+                C.Edit(Ini, S);
+        }));
+        ASSERT_NO_FATAL_FAILURE(StartSimulation("TRV 1001"));
+        ExpectApartFromTheMainWindow(C.Name);
+        for (QWidget* W :
+             {static_cast<QWidget*>(Main->ComponentsWindow), static_cast<QWidget*>(Main->DiagramWindow)})
+            EXPECT_TRUE(Area().contains(W->frameGeometry()))
+                << W->objectName().toStdString() << " at " << Text(W->frameGeometry()).toStdString();
+        EXPECT_EQ(Main->ComponentsWindow->frameGeometry(), Components);
+        EXPECT_EQ(Main->DiagramWindow->frameGeometry(), Diagram);
+        Main->acStopSession->trigger();
+        Main->acCloseFile->trigger();
+    }
 }
 
 TEST_F(DesktopPlacement, ChannelOptionsOpenCentredAndTheirValueWindowInFrontShowingItsWholeValue)

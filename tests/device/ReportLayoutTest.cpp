@@ -183,10 +183,15 @@ struct TShipped
 TEST(ReportLayout, ShippedTemplatesLayOutTheirDataSets)
 {
     const TShipped Cases[] = {
+        // Ten columns narrow to fit across the page; fourteen do not even then.
         {"D.fr3",
          {{"dsMain", 1}, {"dsData", 100}, {"dsRow", 10}},
+         3,
+         {"DataTitle10", "Oben9", "Time0", "Data9"}},
+        {"D.fr3",
+         {{"dsMain", 1}, {"dsData", 100}, {"dsRow", 14}},
          3 * 2,
-         {"DataTitle10", "Oben0", "Time0", "Data0"}},
+         {"DataTitle10", "Oben10", "Time0", "Data10"}},
         {"CS.fr3", {{"dsMain", 1}, {"dsComponent", 3}, {"dsRange", 2}, {"dsCal", 2}}, 1, {"Name0", "Value1"}},
         {"SC.fr3", {{"dsScheduleHeader", 1}, {"dsScheduleData", 60}}, 2, {"CompName0", "Head50", "Data50"}},
         {"140.fr3", {{"ds140", 1}}, 1, {"Ueberschr0", "MaxODBez0:", "Zeile50", "EndT0"}},

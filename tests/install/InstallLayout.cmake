@@ -1,6 +1,7 @@
-# Installs the build once into a DESTDIR and once into a prefix, and checks
-# that every file went below the given place, that "Data.txt" names the
-# per-user folder and that the shipped data is read-only.
+# Installs the build once into a DESTDIR and twice into a prefix (one with a
+# blank in its name), and checks that every file went below the given place,
+# that "Data.txt" names the per-user folder, that the desktop entry names the
+# installed program and icon, and that the shipped data is read-only.
 # -DBUILD=build folder -DSOURCE=source folder -DSCRATCH=work folder -DVALIDATE=desktop-file-validate
 
 file(REMOVE_RECURSE ${SCRATCH})
@@ -53,6 +54,19 @@ function(check_installed root prefix)
   if(_writable)
     message(FATAL_ERROR "Shipped data that can be written:\n${_writable}")
   endif()
+  # The entry starts the program and shows its icon from where they were
+  # installed, without PATH and without the icon theme knowing the prefix.
+  file(STRINGS ${root}/share/applications/velmora3.desktop _entry)
+  set(_exec "${prefix}/bin/Velmora3")
+  if(prefix MATCHES " ")
+    set(_exec "\"${_exec}\"")
+  endif()
+  foreach(_line "Exec=${_exec}" "Icon=${prefix}/share/icons/hicolor/scalable/apps/velmora3.svg")
+    list(FIND _entry "${_line}" _at)
+    if(_at LESS 0)
+      message(FATAL_ERROR "the desktop entry holds no \"${_line}\":\n${_entry}")
+    endif()
+  endforeach()
   execute_process(COMMAND ${VALIDATE} ${root}/share/applications/velmora3.desktop
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _said ERROR_VARIABLE _said)
   if(_rc OR _said)
@@ -75,6 +89,15 @@ if(EXISTS ${_system_prefix})
   message(FATAL_ERROR "the DESTDIR install wrote into ${_system_prefix}")
 endif()
 check_installed(${SCRATCH}/destdir${_system_prefix} ${_system_prefix})
+
+# Into a prefix of one's own whose name has a blank in it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR
+                        ${CMAKE_COMMAND} --install ${BUILD} --prefix "${SCRATCH}/my programs"
+                RESULT_VARIABLE _rc OUTPUT_QUIET)
+if(_rc)
+  message(FATAL_ERROR "install into a prefix with a blank failed: ${_rc}")
+endif()
+check_installed("${SCRATCH}/my programs" "${SCRATCH}/my programs")
 
 # Into a prefix of one's own; the later tests start the programs from here.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR

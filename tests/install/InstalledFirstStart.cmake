@@ -1,4 +1,5 @@
-# A new user starts the installed Velmora3: the per-user data folder is made
+# A new user starts the installed Velmora3 as the desktop menu does (the
+# entry's Exec line, no PATH to the prefix): the per-user data folder is made
 # with the shipped demo simulations, a demo simulation runs for a few seconds
 # through the main window and logs there; a second start changes none of the
 # copied files.
@@ -11,7 +12,9 @@ file(MAKE_DIRECTORY ${_home})
 set(_data ${_home}/.local/share/Velmora3)
 set(_shipped ${PREFIX}/share/velmora3)
 
-run_installed(${PREFIX}/bin/Velmora3 ${_home} STEPS "sim TRV 1001,wait 5,stop,report,exit" REPORT_VAR _report)
+file(STRINGS ${PREFIX}/share/applications/velmora3.desktop _exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=" "" _exec "${_exec}")
+run_installed(${_exec} ${_home} STEPS "sim TRV 1001,wait 5,stop,report,exit" REPORT_VAR _report)
 expect_contains("${_report}" "simulation: TRV 1001")
 expect_contains("${_report}" "message: Do you really want to stop the session ?")
 # The stopped session's log is still shown.

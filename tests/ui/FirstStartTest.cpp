@@ -1,6 +1,7 @@
 // A new user's first start: "Data.txt" names the per-user folder, which is
 // made and filled with the shipped data; every other folder must exist.
 
+#include "EnvValue.h"
 #include "main/QKReadDataFolder.h"
 
 #include <QDir>
@@ -11,32 +12,6 @@
 #include <optional>
 
 namespace {
-
-// Sets or clears an environment variable for one scope.
-class TEnvValue
-{
-  public:
-    TEnvValue(const char* Name, const std::optional<QByteArray>& Value) : FName(Name)
-    {
-        if (qEnvironmentVariableIsSet(Name))
-            FOld = qgetenv(Name);
-        if (Value)
-            qputenv(Name, *Value);
-        else
-            qunsetenv(Name);
-    }
-    ~TEnvValue()
-    {
-        if (FOld)
-            qputenv(FName, *FOld);
-        else
-            qunsetenv(FName);
-    }
-
-  private:
-    const char* FName;
-    std::optional<QByteArray> FOld;
-};
 
 void WriteFile(const QString& Path, const QByteArray& Bytes)
 {
@@ -210,17 +185,6 @@ TEST(FirstStartTest, DataTxtLinesAndTheNewUsersFolder)
             EXPECT_TRUE(Result.Message.endsWith("\r\nApplication will be closed"));
         }
     }
-}
-
-TEST(FirstStartTest, WithoutHomeTheHomeLineNamesNothing)
-{
-    QTemporaryDir Root;
-    WriteFile(Root.path() + "/Data.txt", "~/.local/share/Velmora3\n");
-    const TEnvValue Home("HOME", std::nullopt);
-    const TEnvValue Xdg("XDG_DATA_HOME", std::nullopt);
-    const TQKDataFolderResult R = ReadDataFolder(Root.path(), Root.path());
-    EXPECT_FALSE(R.Ok);
-    EXPECT_EQ(R.Message, "\"~/.local/share/Velmora3\"\r\ndoes not exist\r\nApplication will be closed");
 }
 
 TEST(FirstStartTest, WithoutShippedDataTheNewFolderStartsEmpty)

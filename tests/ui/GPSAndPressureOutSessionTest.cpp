@@ -1,6 +1,7 @@
 // A simulated session through the main window with a GPS receiver on one
 // pseudo-terminal and a pressure reader on another, as an operator runs it.
 
+#include "BatteryOptionsSupport.h"
 #include "ReportFilesSupport.h"
 #include "SimulationMenuSupport.h"
 #include "chart/QKChart.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -104,9 +106,51 @@ std::unique_ptr<TfoMain> StartMain(const QTemporaryDir& Dir, const QString& Data
     return Main;
 }
 
-void RunDemoSession(TfoMain& Main, TReceiver& Receiver, int Ms)
+// A receiver on its pseudo-terminal and a shipped data folder naming it.
+struct TGPSSetup
 {
-    QAction* Sim = SimulationAction(Main, "TRV");
+    TReceiver Receiver;
+    QTemporaryDir Dir;
+    QString Data;
+    QStringList Messages;
+    bool Open()
+    {
+        RegisterAllComponentTypes();
+        if (!Receiver.Pty.open())
+            return false;
+        Data = PrepareDataFolder(Dir, Receiver.Pty.slavePath());
+        return true;
+    }
+    // The main window with the receiver connected through GPS > Connect and
+    // its first fixes in; null when the link did not connect.
+    std::unique_ptr<TfoMain> StartWithGPS()
+    {
+        auto Main = StartMain(Dir, Data, Messages);
+        Main->acConnectGPS->trigger();
+        EXPECT_TRUE(Main->GPSLink->Connected()) << Messages.join("; ").toStdString();
+        if (!Main->GPSLink->Connected())
+            return nullptr;
+        Receiver.FeedFor(1500);
+        return Main;
+    }
+};
+
+// Print > Data saved from its preview as a PDF, and the PDF's text.
+QString PrintedData(TfoMain& Main, const QString& Pdf)
+{
+    QFile::remove(Pdf);
+    Main.ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
+        EXPECT_TRUE(P.SaveAsPdf(Pdf));
+        P.reject();
+    };
+    Main.acPrintData->trigger();
+    Main.ReportPreview().OnShown = nullptr;
+    return PdfText(Pdf);
+}
+
+void RunDemoSession(TfoMain& Main, TReceiver& Receiver, int Ms, const QString& Demo = "TRV")
+{
+    QAction* Sim = SimulationAction(Main, Demo);
     ASSERT_TRUE(Sim);
     Sim->trigger();
     Receiver.FeedFor(Ms);
@@ -132,34 +176,7 @@ void OpenBatteryOptions(TfoMain& Main, const std::function<void(TQKfoBatteryOpti
         if (L->text() == "     Longitude")
             Caption = L;
     ASSERT_TRUE(Caption);
-    ASSERT_TRUE(Caption->isVisible());
-    const QPoint At(5, 5);
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, At, Caption->mapToGlobal(At));
-    QCoreApplication::sendEvent(Caption, &Event);
-    QMenu* Popup = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QMenu* M : Main.ComponentsWindow->findChildren<QMenu*>())
-                if (M->isVisible())
-                    Popup = M;
-            return Popup != nullptr;
-        },
-        5000));
-    ASSERT_EQ(Popup->actions().size(), 1);
-    QAction* Options = Popup->actions().first();
-    EXPECT_EQ(Options->text(), "Options");
-    bool Answered = false;
-    QTimer Watch;
-    QObject::connect(&Watch, &QTimer::timeout, [&] {
-        auto* D = qobject_cast<TQKfoBatteryOptions*>(QApplication::activeModalWidget());
-        if (!D || Answered)
-            return;
-        Answered = true;
-        Answer(*D);
-    });
-    Watch.start(20);
-    QTest::mouseClick(Popup, Qt::LeftButton, {}, Popup->actionGeometry(Options).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Answered && !QApplication::activeModalWidget(); }, 10000));
+    OpenBatteryOptionsAt(Main, *Caption, QPoint(5, 5), Answer);
 }
 
 // The red cursor line of the time graph, dragged with the mouse to the plot's middle.
@@ -242,15 +259,7 @@ void ExpectPositionsEverywhere(TfoMain& Main, const QTemporaryDir& Dir)
         EXPECT_GE(WithPosition, 2) << A->text().toStdString();
     }
 
-    const QString Pdf = Dir.filePath("gps.pdf");
-    QFile::remove(Pdf);
-    Main.ReportPreview().OnShown = [&](TQKfoReportPreview& P) {
-        EXPECT_TRUE(P.SaveAsPdf(Pdf));
-        P.reject();
-    };
-    Main.acPrintData->trigger();
-    Main.ReportPreview().OnShown = nullptr;
-    const QString Text = PdfText(Pdf);
+    const QString Text = PrintedData(Main, Dir.filePath("gps.pdf"));
     for (const char* Title : {"Latitude", "Longitude", "UTC Date", "UTC Time"})
         EXPECT_TRUE(Text.contains(Title)) << Title;
     EXPECT_TRUE(Text.contains(Latitude)) << Text.toStdString();
@@ -374,19 +383,16 @@ TEST(GPSAndPressureOutSession, PositionsReachEveryOutputAndTheBatteryOptionsAreK
 {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    RegisterAllComponentTypes();
-    TReceiver Receiver;
-    ASSERT_TRUE(Receiver.Pty.open());
-    QTemporaryDir Dir;
-    const QString Data = PrepareDataFolder(Dir, Receiver.Pty.slavePath());
-    QStringList Messages;
+    TGPSSetup S;
+    ASSERT_TRUE(S.Open());
+    const QTemporaryDir& Dir = S.Dir;
+    const QString& Data = S.Data;
+    QStringList& Messages = S.Messages;
     QString Log;
     {
-        auto Main = StartMain(Dir, Data, Messages);
-        Main->acConnectGPS->trigger();
-        ASSERT_TRUE(Main->GPSLink->Connected()) << Messages.join("; ").toStdString();
-        Receiver.FeedFor(1500);
-        RunDemoSession(*Main, Receiver, 5000);
+        auto Main = S.StartWithGPS();
+        ASSERT_TRUE(Main);
+        RunDemoSession(*Main, S.Receiver, 5000);
         Log = Main->Device().LogFolder + Main->Device().LogFileName + ".qkl";
         ExpectPositionsEverywhere(*Main, Dir);
 
@@ -415,6 +421,40 @@ TEST(GPSAndPressureOutSession, PositionsReachEveryOutputAndTheBatteryOptionsAreK
     // Closing the file hides the panel again.
     Main->acCloseFile->trigger();
     EXPECT_FALSE(Main->ComponentsWindow->GPSVisible());
+}
+
+TEST(GPSAndPressureOutSession, PrintDataKeepsEachRowWithItsPositionOnOnePage)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    TGPSSetup S;
+    ASSERT_TRUE(S.Open());
+    auto Main = S.StartWithGPS();
+    ASSERT_TRUE(Main);
+    // The CTD's channels and the four position columns: more than the page's
+    // columns at their full width.
+    RunDemoSession(*Main, S.Receiver, 4000, "TRV 1001");
+    TQKMainDevice& D = Main->Device();
+    ASSERT_TRUE(Main->ComponentsWindow->GPSVisible());
+    ASSERT_GE(D.Channels.size(), 5u);
+
+    const QString Text = PrintedData(*Main, S.Dir.filePath("data.pdf"));
+    EXPECT_FALSE(Text.contains("Page 2")) << Text.toStdString();
+    // Every row: its time, a value of every channel, the position and the UTC time.
+    int Rows = 0;
+    for (const QString& Line : Text.split('\n')) {
+        const QStringList Cells = Line.split(QRegularExpression("\\s{2,}"), Qt::SkipEmptyParts);
+        if (Cells.isEmpty() || !QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(Cells.front()).hasMatch())
+            continue;
+        ++Rows;
+        ASSERT_EQ(Cells.size(), 1 + qsizetype(D.Channels.size()) + 4) << Line.toStdString();
+        EXPECT_EQ(Cells[Cells.size() - 4], Latitude) << Line.toStdString();
+        EXPECT_EQ(Cells[Cells.size() - 3], Longitude) << Line.toStdString();
+        EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(Cells.back()).hasMatch())
+            << Line.toStdString();
+    }
+    EXPECT_EQ(Rows, D.SampleCount) << Text.toStdString();
+    Main->acDisconnectGPS->trigger();
 }
 
 TEST(GPSAndPressureOutSession, AReceiverThatHangsUpKeepsItsFixesAndFreesTheMenu)

@@ -341,6 +341,20 @@ TEST(MainWindowActionsTest, GpsAndPressureOutEntriesAtStart)
     }
 }
 
+TEST(MainWindowActionsTest, EnterFilesDirectoryWithoutAFileManagerSaysSo)
+{
+    TMainWindowFixture F;
+    TfoMain& M = F.Create();
+    M.ShellOpen = [&F](const QString& P) {
+        F.Opened << P;
+        return false;
+    };
+    M.acOpenDataFolder->trigger();
+    EXPECT_EQ(F.Opened, QStringList({F.Data + "/Logfiles"}));
+    EXPECT_EQ(F.Messages, QStringList({"The folder \"" + F.Data +
+                                       "/Logfiles\" could not be opened: no file manager was found."}));
+}
+
 TEST(MainWindowActionsTest, FolderHelpAndAboutOpenWhatTheyName)
 {
     TMainWindowFixture F;

@@ -2,7 +2,8 @@
 // simulation's components, answered by the simulator core) on the far end of
 // a pseudo-terminal whose path is the "ComPort" setting, no port list of the
 // test's own. The instrument damages one frame and then falls silent for
-// 12 s; the session goes on in one log with one gap record. Further: an
+// 12 s; the session goes on in one log with one gap record. A comment is
+// entered from the Comments menu during a live session. Further: an
 // instrument that refuses one of its configuration queries every time is
 // searched for again with no closed port left behind and left through the
 // search window's Cancel, a file that is no log is refused,
@@ -17,11 +18,13 @@
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevComp.h"
 #include "core/QKIniFile.h"
+#include "files/QKCommentsFile.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKSerial.h"
 #include "main/QKEndSignals.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
+#include "windows/QKfoEditor.h"
 #include "windows/QKfoSearchDevice.h"
 
 #include <QAction>
@@ -33,6 +36,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -175,6 +179,54 @@ TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWith
     EXPECT_NEAR(double(GapCount), Missed, 1.5);
 }
 
+TEST_F(MainWindowInstrument, ACommentFromTheMenuDuringALiveSessionIsStoredOnItsSample)
+{
+    TPtyCtd Ctd;
+    Ctd.DamageFrame = 0;
+    Ctd.SilentAfter = 1 << 30;
+    QString Port;
+    if (!Plug(Ctd, Port))
+        GTEST_SKIP() << "no pseudo-terminal or demo simulation";
+    TfoMain& M = Create();
+    // The menu is made again as comments come: its first entry each time.
+    const auto SetComment = [&M] { return M.mmComments->actions().value(0); };
+    ASSERT_NE(SetComment(), nullptr);
+    EXPECT_FALSE(SetComment()->isEnabled()) << "nothing shown yet";
+
+    M.acConnect->trigger();
+    ASSERT_TRUE(M.Device().DeviceConnected);
+    ASSERT_TRUE(PumpUntil([&] { return M.Device().SampleCount >= 3; }, 20000));
+    ASSERT_TRUE(SetComment()->text().startsWith("SetComment"));
+    EXPECT_TRUE(SetComment()->isEnabled()) << "a monitoring session is shown";
+
+    // The operator types a text into the comment editor and saves it.
+    int NewestSample = -1;
+    QTimer::singleShot(0, [&] {
+        auto* E = qobject_cast<TQKfoEditor*>(QApplication::activeModalWidget());
+        if (!E)
+            return;
+        NewestSample = M.Device().SampleCount;
+        E->Memo()->setPlainText("winch stopped");
+        E->findChild<QPushButton*>("Button1")->click();
+    });
+    SetComment()->trigger();
+    ASSERT_GT(NewestSample, 0) << "the comment editor opened";
+
+    QByteArray File;
+    ASSERT_TRUE(TQKCommentsFile::ReadFile(M.Device().LogFolder + M.Device().LogFileName + ".qkc", File));
+    std::vector<TQKCommentRecordData> User;
+    for (const TQKCommentRecordData& R : TQKCommentsFile::ReadRecords(File))
+        if (R.Kind == ckUser)
+            User.push_back(R);
+    ASSERT_EQ(User.size(), 1u);
+    EXPECT_EQ(User[0].Text, QByteArray("winch stopped"));
+    EXPECT_NEAR((User[0].Time - M.Device().SessionStart) * 86400.0, NewestSample, 0.01)
+        << "at the newest sample";
+    const QString Caption = M.mmComments->actions().last()->text();
+    EXPECT_TRUE(Caption.endsWith("winch stopped")) << Caption.toStdString();
+    M.acStopSession->trigger();
+}
+
 TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughTheSearchWindowsCancel)
 {
     TPtyCtd Ctd;
@@ -227,6 +279,7 @@ TEST_F(MainWindowInstrument, AnInstrumentRefusingAQueryEveryTimeIsLeftThroughThe
     EXPECT_TRUE(M.Device().Components.empty());
     EXPECT_TRUE(M.acConnect->isEnabled());
     EXPECT_FALSE(M.acStopSession->isEnabled());
+    EXPECT_FALSE(M.mmComments->actions().value(0)->isEnabled()) << "SetComment with nothing shown";
     const int Queries = Ctd.Queries();
     QTest::qWait(1500);
     EXPECT_EQ(Ctd.Queries(), Queries) << "not searched for any more";

@@ -99,7 +99,7 @@ TEST(MainWindowRecentFilesTest, MissingFileIsRemovedWithMessage)
     M.Device().OnFileChanged(F.Data + "/gone.qkl");
     ASSERT_EQ(M.RecentItems[0]->text(), F.Data + "/gone.qkl");
     M.RecentItems[0]->trigger();
-    EXPECT_EQ(F.Messages, QStringList({"File not found"}));
+    EXPECT_EQ(F.Messages, QStringList({"File not found\r\n\"" + F.Data + "/gone.qkl\""}));
     EXPECT_EQ(M.RecentItems[0]->text(), Kept);
     EXPECT_FALSE(M.RecentItems[1]->isVisible());
     EXPECT_TRUE(F.Ops.Calls.isEmpty());

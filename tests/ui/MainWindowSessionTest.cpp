@@ -1,9 +1,11 @@
 // What an operator reaches beyond the basic session, through the real main
 // window and the simulated demo instrument: the channel row's popup menu,
 // Exit in every situation, hiding rows, the Components menu in controlling
-// mode, the status panels of a narrow and a wide window, the comment key, the
-// value boxes and the box that reports a fault in sample processing.
+// mode, the battery options without a GPS, the status panels of a narrow and
+// a wide window, the comment key, the value boxes and the box that reports a
+// fault in sample processing.
 
+#include "BatteryOptionsSupport.h"
 #include "EventLoopSupport.h"
 #include "MainWindowSessionSupport.h"
 #include "channels/QKPolynomialChannels.h"
@@ -109,6 +111,33 @@ TEST_F(MainWindowSession, RowPopupOffersTheChannelEntriesAndEachDoesItsJob)
     EXPECT_EQ(Answers.Count, 1);
     EXPECT_TRUE(C->DoAlarmHigh);
     EXPECT_DOUBLE_EQ(C->AlarmHigh, 12.5);
+}
+
+TEST_F(MainWindowSession, TheBatteryOptionsOpenFromTheComponentsWindowWithoutAGps)
+{
+    StartSimulation();
+    ASSERT_FALSE(Components().GPSVisible()) << "no receiver: the GPS captions are hidden";
+    TQKDevComp* Battery = Device().Components.front();
+    ASSERT_EQ(Battery->CompType, 32767);
+    QWidget* FreeArea = Rows().parentWidget();
+    ASSERT_GT(FreeArea->height(), Rows().height() + 20);
+
+    // The battery row first sets the alarm, the free area below the rows shows it kept.
+    OpenBatteryOptionsAt(*Main, Rows(), Battery->BoundsRect().center(), [](TQKfoBatteryOptions& D) {
+        EXPECT_FALSE(D.cbDoAlarmMin->isChecked());
+        QTest::mouseClick(D.cbDoAlarmMin, Qt::LeftButton, {}, QPoint(6, D.cbDoAlarmMin->height() / 2));
+        D.edAlarmMin->selectAll();
+        QTest::keyClicks(D.edAlarmMin, "11.5");
+        QTest::mouseClick(D.buOK, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Device().DoBatteryAlarmLow);
+    EXPECT_DOUBLE_EQ(Device().BatteryAlarmLow, 11.5);
+    OpenBatteryOptionsAt(*Main, *FreeArea, QPoint(10, Rows().height() + 10), [](TQKfoBatteryOptions& D) {
+        EXPECT_TRUE(D.cbDoAlarmMin->isChecked());
+        EXPECT_DOUBLE_EQ(D.edAlarmMin->AsDouble(), 11.5);
+        QTest::mouseClick(D.buCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(Device().DoBatteryAlarmLow);
 }
 
 TEST_F(MainWindowSession, ExitEndsTheProgramInEverySituationAndWritesTheChannelSettings)

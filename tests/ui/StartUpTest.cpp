@@ -32,18 +32,9 @@ const TDataTxtCase DataTxtCases[] = {
     {"first line without line end", true, "%1", true},
     {"first line with LF", true, "%1\nignored", true},
     {"missing folder", true, "%1/missing\r\n", false},
-    {"empty file", true, "", false},
 };
 
 } // namespace
-
-TEST(StartUpTest, MissingDataTxtEndsWithItsMessage)
-{
-    QTemporaryDir Exe;
-    const TQKDataFolderResult R = ReadDataFolder(Exe.path());
-    EXPECT_FALSE(R.Ok);
-    EXPECT_EQ(R.Message, QString("File \"Data.txt\" was not found\r\nApplication will be closed"));
-}
 
 TEST(StartUpTest, DataTxtCases)
 {

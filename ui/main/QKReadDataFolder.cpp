@@ -3,16 +3,51 @@
 #include "core/QKDataTxt.h"
 #include "main/QKNewDataFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
 const QString ClosingLine = QStringLiteral("Application will be closed");
 const QString LineBreak = QStringLiteral("\r\n");
+const QString DataTxtName = QStringLiteral("Data.txt");
+
+QString Quoted(const QString& Text)
+{
+    return QStringLiteral("\"") + Text + QStringLiteral("\"");
+}
 
 QString FolderMessage(const QString& Folder, const QString& What)
 {
-    return QStringLiteral("\"") + Folder + QStringLiteral("\"") + LineBreak + What + LineBreak + ClosingLine;
+    return Quoted(Folder) + LineBreak + What + LineBreak + ClosingLine;
+}
+
+// Why "~/" names no folder: the home folder the environment gives is unusable.
+QString HomeFault()
+{
+    if (!qEnvironmentVariableIsSet("HOME"))
+        return QStringLiteral("names a folder in the home folder, but HOME is not set");
+    const QString Home = qEnvironmentVariable("HOME");
+    if (Home.isEmpty())
+        return QStringLiteral("names a folder in the home folder, but HOME is empty");
+    return QStringLiteral("names a folder in the home folder, but HOME (") + Quoted(Home) +
+           QStringLiteral(") is not an absolute path");
+}
+
+// The folder the line names, when it is no usable folder: why not.
+QString FolderFault(const QString& Line, const QString& Folder, const QString& DataTxt)
+{
+    if (Line.trimmed().isEmpty())
+        return FolderMessage(DataTxt, QStringLiteral("names no data folder: its first line is empty"));
+    if (Folder.isEmpty())
+        return FolderMessage(Line, HomeFault());
+    const QFileInfo Info(Folder);
+    if (Info.isDir())
+        return QString();
+    if (Info.exists())
+        return FolderMessage(Folder, QStringLiteral("is a file, not a folder"));
+    return FolderMessage(Folder, QStringLiteral("does not exist"));
 }
 
 } // namespace
@@ -20,9 +55,15 @@ QString FolderMessage(const QString& Folder, const QString& What)
 TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& ShippedData)
 {
     TQKDataFolderResult R;
+    const QString DataTxt = QDir(ExeFolder).filePath(DataTxtName);
     const std::optional<QString> Line = ReadDataTxtLine(ExeFolder);
     if (!Line) {
-        R.Message = QStringLiteral("File \"Data.txt\" was not found") + LineBreak + ClosingLine;
+        R.Message = QFileInfo::exists(DataTxt)
+                        ? QStringLiteral("File ") + Quoted(DataTxt) + QStringLiteral(" cannot be read") +
+                              LineBreak + ClosingLine
+                        : QStringLiteral("File \"Data.txt\" was not found") + LineBreak +
+                              QStringLiteral("in ") + Quoted(QDir::cleanPath(ExeFolder)) + LineBreak +
+                              ClosingLine;
         return R;
     }
     const QString Folder = DataFolderFromLine(*Line);
@@ -41,10 +82,17 @@ TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& Ship
         AddMissingShippedFiles(Folder, ShippedData);
     }
     // An empty line names no folder (it would otherwise be the working folder).
-    if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
-        R.Message = FolderMessage(R.DataFolder, QStringLiteral("does not exist"));
-        return R;
-    }
-    R.Ok = true;
+    R.Message = FolderFault(*Line, Folder, DataTxt);
+    R.Ok = R.Message.isEmpty();
     return R;
+}
+
+QString DataFolderWriteWarning(const QString& Folder)
+{
+    QTemporaryFile Probe(QDir(Folder).filePath(QStringLiteral("write-test-XXXXXX")));
+    if (Probe.open())
+        return QString();
+    return Quoted(Folder) + LineBreak + QStringLiteral("cannot be written: ") + Probe.errorString() +
+           LineBreak +
+           QStringLiteral("The settings, the comment templates and the window places are not kept.");
 }

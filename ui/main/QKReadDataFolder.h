@@ -14,3 +14,7 @@ struct TQKDataFolderResult
 // ExeFolder: the folder of the executable. ShippedData: what a new per-user
 // data folder starts with (may be empty or missing).
 TQKDataFolderResult ReadDataFolder(const QString& ExeFolder, const QString& ShippedData = QString());
+
+// Empty while files can be made in Folder; else what the operator is told:
+// what is not kept across starts.
+QString DataFolderWriteWarning(const QString& Folder);

@@ -13,6 +13,7 @@
 #include "main/QKMainDevice.h"
 #include "main/QKMainFileUi.h"
 #include "main/QKMenuAdapter.h"
+#include "main/QKReadDataFolder.h"
 #include "main/QKToolIcons.h"
 #include "report/QKReportPreview.h"
 #include "views/QKViewFactory.h"
@@ -128,7 +129,7 @@ TfoMain::TfoMain(const QString& ExeFolder, const QString& DataFolder, TQKMainDev
     FPlace = &TQKWindowFrame::Of(*this);
     FPlace->OnFrameKnown = [this] {
         if (FDefaultLayoutPending)
-            SetDefaultFormLayout();
+            SetDefaultFormLayoutOf(FDefaultComponents, FDefaultDiagram);
     };
 
     RecentFiles.Clear();
@@ -447,6 +448,9 @@ bool TfoMain::event(QEvent* Event)
 void TfoMain::Start()
 {
     QDir().mkpath(QDir(FDataFolder).filePath(QStringLiteral("Logfiles")));
+    // Said once here: otherwise nothing tells that the settings are lost at the end.
+    if (const QString Warning = DataFolderWriteWarning(FDataFolder); !Warning.isEmpty())
+        ShowMessage(Warning);
     ReadIni();
     // They read their settings from the file just opened.
     CreateLinks();

@@ -204,6 +204,8 @@ class TfoMain : public QWidget
     void CreateRecentItems();
     void ShowRecentItems();
     void SetDefaultFormLayout();
+    // The default places of the windows named, the others left where they are.
+    void SetDefaultFormLayoutOf(bool Components, bool Diagram);
     void SetViewActions(bool On);
     // Checks one of the four view actions (null: none).
     void CheckViewAction(QAction* Action);
@@ -221,6 +223,8 @@ class TfoMain : public QWidget
     void acOpenFileExecute();
     void acCloseFileExecute();
     void acOpenDataFolderExecute();
+    // ShellOpen of Path; when nothing opens it, the operator is told so.
+    bool OpenOnDesktop(const QString& What, const QString& Path, const QString& Opener);
     void acControllingModeExecute();
     void acZoomToAllExecute();
     void acOpenHelppdfExecute();
@@ -244,8 +248,10 @@ class TfoMain : public QWidget
     TQKKeyPreview* FKeyPreview = nullptr;
     // The window is placed by its frame, title bar included.
     TQKWindowFrame* FPlace = nullptr;
-    // The first start's places of the device windows wait for the frame.
+    // The default places of the device windows wait for the frame.
     bool FDefaultLayoutPending = false;
+    bool FDefaultComponents = false;
+    bool FDefaultDiagram = false;
     bool FNoQuestions = false;
     bool FEnding = false;
 };

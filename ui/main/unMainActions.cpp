@@ -5,9 +5,9 @@
 #include "main/unAbout.h"
 #include "main/unMain.h"
 #include "windows/QKFirstPaintAhead.h"
+#include "windows/QKWindowFrame.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
-#include "windows/QKWindowFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -214,13 +214,16 @@ void TfoMain::fLFMClick(int Index)
     if (!(Index >= 0 && Index < RecentCount))
         return;
     const QString Path = RecentFiles.Item(Index).Path;
-    if (!Path.isEmpty() && QFileInfo(Path).isFile()) {
+    const QFileInfo Info(Path);
+    if (!Path.isEmpty() && Info.isFile()) {
         OpenFile(Path);
         return;
     }
     RecentFiles.Remove(Index);
     ShowRecentItems();
-    ShowMessage(QStringLiteral("File not found"));
+    const QString Cause =
+        Info.isDir() ? QStringLiteral("Not a file: it is a folder") : QStringLiteral("File not found");
+    ShowMessage(Cause + QStringLiteral("\r\n\"") + Path + QStringLiteral("\""));
 }
 
 void TfoMain::SimMenuClick(const QString& FileName)
@@ -266,9 +269,22 @@ void TfoMain::acCloseFileExecute()
     ResizeForm();
 }
 
+bool TfoMain::OpenOnDesktop(const QString& What, const QString& Path, const QString& Opener)
+{
+    if (ShellOpen && ShellOpen(Path))
+        return true;
+    // The file or folder is there, but nothing on this desktop opens it.
+    ShowMessage(QStringLiteral("The ") + What + QStringLiteral(" \"") + QDir::toNativeSeparators(Path) +
+                QStringLiteral("\" could not be opened: no ") + Opener + QStringLiteral(" was found."));
+    return false;
+}
+
 void TfoMain::acOpenDataFolderExecute()
 {
-    ShellOpen(QDir(FDataFolder).filePath(QStringLiteral("Logfiles")));
+    // Made again when it was removed meanwhile, as File > Open does.
+    const QString Folder = QDir(FDataFolder).filePath(QStringLiteral("Logfiles"));
+    QDir().mkpath(Folder);
+    OpenOnDesktop(QStringLiteral("folder"), Folder, QStringLiteral("file manager"));
 }
 
 void TfoMain::acControllingModeExecute()
@@ -289,10 +305,8 @@ void TfoMain::acOpenHelppdfExecute()
     const QString Help = QDir(FExeFolder).filePath(HelpFileName);
     if (!QFileInfo::exists(Help))
         ShowMessage(QStringLiteral("File \"") + HelpFileName + QStringLiteral("\" was not found"));
-    else if (!ShellOpen || !ShellOpen(Help))
-        // The manual is there, but nothing on this desktop opens PDF files.
-        ShowMessage(QStringLiteral("The help file \"") + QDir::toNativeSeparators(Help) +
-                    QStringLiteral("\" could not be opened: no program for PDF files was found."));
+    else
+        OpenOnDesktop(QStringLiteral("help file"), Help, QStringLiteral("program for PDF files"));
 }
 
 void TfoMain::acAboutExecute()

@@ -5,6 +5,7 @@
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
 #include "windows/QKWindowFrame.h"
+#include "windows/QKWindowPlace.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
 
@@ -45,9 +46,15 @@ void TfoMain::ReadIni()
     const int Top = FIniFile->ReadInteger(MainSection, QStringLiteral("Top"), Area.top());
     const int Width = FIniFile->ReadInteger(MainSection, QStringLiteral("Width"), Area.width());
     // The frame always reaches down to the bottom of the work area.
-    FPlace->SetFrame(QRect(Left, Top, Width, Area.y() + Area.height() - Top));
+    FPlace->SetFrame(OnAScreen(QRect(Left, Top, Width, Area.y() + Area.height() - Top)));
     QKDevice->IniFile = FIniFile.get();
     QKDevice->ReadIniSettings();
+    // A window whose place the file does not hold (a file of another version,
+    // edited by hand) goes where a first start puts it, not over the menu.
+    const bool Components = ComponentsWindow && !ComponentsWindow->PlaceStored();
+    const bool Diagram = DiagramWindow && !DiagramWindow->PlaceStored();
+    if (Components || Diagram)
+        SetDefaultFormLayoutOf(Components, Diagram);
 }
 
 void TfoMain::SetToIniDefaults()
@@ -73,15 +80,22 @@ void TfoMain::SaveToIni()
 
 void TfoMain::SetDefaultFormLayout()
 {
+    SetDefaultFormLayoutOf(true, true);
+}
+
+void TfoMain::SetDefaultFormLayoutOf(bool Components, bool Diagram)
+{
     // Below the main window's frame, the device windows framed as it is.
     const QRect F = FPlace->Frame();
     const QMargins M = FPlace->Margins();
     const TQKDefaultFormLayout L = DefaultFormLayout(F.top(), F.height(), F.height() - M.top() - M.bottom(),
                                                      WorkArea(), M.left() + M.right());
-    if (ComponentsWindow)
+    if (Components && ComponentsWindow)
         TQKWindowFrame::Of(*ComponentsWindow).SetFrame(L.ComponentsWindow);
-    if (DiagramWindow)
+    if (Diagram && DiagramWindow)
         TQKWindowFrame::Of(*DiagramWindow).SetFrame(L.DiagramWindow);
     // Done again when the manager tells the main window's frame.
     FDefaultLayoutPending = KnownFrameMargins(*this).isNull();
+    FDefaultComponents = Components;
+    FDefaultDiagram = Diagram;
 }

@@ -2,6 +2,7 @@
 
 #include "comp/QKDevComp.h"
 #include "comp/QKDevCompMonitoring.h"
+#include "interfaces/QKBatteryDisplayIntf.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -123,7 +124,12 @@ void TQKRowPanel::leaveEvent(QEvent* Event)
 void TQKRowPanel::contextMenuEvent(QContextMenuEvent* Event)
 {
     // Channel rows have a popup menu, brought up to date before it shows.
+    // The free area and the battery row have the window's (the battery options).
     TQKDevComp* Row = RowAt(Event->pos());
+    if (!Row || dynamic_cast<TQKBatteryDisplayIntf*>(Row)) {
+        Event->ignore();
+        return;
+    }
     auto* Channel = dynamic_cast<TQKDevCompMonitoring*>(Row);
     if (!Channel || Channel->PopupItems.empty())
         return;

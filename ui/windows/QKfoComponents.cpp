@@ -83,7 +83,19 @@ TQKfoComponents::TQKfoComponents(QWidget* Owner)
     FScroll = new QScrollArea(this);
     FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setFrameShape(QFrame::NoFrame);
+    // The battery options are the window's own popup: on its free area and
+    // the battery row (which the row panel passes on), not only on the GPS
+    // captions, which are hidden while no positions are shown.
+    FOptionsMenu = new QMenu(this);
+    QAction* Options = FOptionsMenu->addAction(QStringLiteral("Options"));
+    connect(Options, &QAction::triggered, this, [this] {
+        if (OnBatteryOptions)
+            OnBatteryOptions();
+    });
     auto* Content = new QWidget;
+    Content->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Content, &QWidget::customContextMenuRequested, this,
+            [this, Content](const QPoint& At) { FOptionsMenu->popup(Content->mapToGlobal(At)); });
     auto* ContentLayout = new QVBoxLayout(Content);
     ContentLayout->setContentsMargins(0, 0, 0, 0);
     ContentLayout->setSpacing(0);
@@ -117,12 +129,6 @@ QWidget* TQKfoComponents::NewGPSPanel()
     FUTC = ValueLabel(17, false, Panel);
     FUTC->setObjectName(QStringLiteral("paUTC"));
 
-    FOptionsMenu = new QMenu(this);
-    QAction* Options = FOptionsMenu->addAction(QStringLiteral("Options"));
-    connect(Options, &QAction::triggered, this, [this] {
-        if (OnBatteryOptions)
-            OnBatteryOptions();
-    });
     const QString Captions[] = {QStringLiteral("     Latitude"), QStringLiteral("     Longitude"),
                                 QStringLiteral("     UTC")};
     QLabel* Values[] = {FLatitude, FLongitude, FUTC};
@@ -216,7 +222,7 @@ void TQKfoComponents::RepaintRow(TQKDevComp& Row)
 
 void TQKfoComponents::ReadIniSettings(TQKIniFile& Ini)
 {
-    ReadWindowPlace(*this, Ini, Section);
+    FPlaceStored = ReadWindowPlace(*this, Ini, Section);
 }
 
 void TQKfoComponents::SaveIniSettings(TQKIniFile& Ini)

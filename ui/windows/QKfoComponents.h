@@ -60,10 +60,12 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
     // --- TQKSettingsWindow: section "TQKfoComponents" ---
     void ReadIniSettings(TQKIniFile& Ini) override;
     void SaveIniSettings(TQKIniFile& Ini) override;
+    // The last read found a whole place in the settings file.
+    bool PlaceStored() const { return FPlaceStored; }
 
     // The rows' width after the window was resized (SetComponentsWidth).
     std::function<void(int Width)> OnWidthChanged;
-    // "Options" of the GPS captions: the battery options.
+    // "Options" of the window's popup: the battery options.
     std::function<void()> OnBatteryOptions;
     TQKKeyPreview* KeyPreview() const { return FKeyPreview; }
 
@@ -83,4 +85,5 @@ class TQKfoComponents : public QWidget, public TQKComponentsWindowIntf, public T
     TQKTextLabel* FUTC = nullptr;
     QMenu* FOptionsMenu = nullptr;
     TQKKeyPreview* FKeyPreview = nullptr;
+    bool FPlaceStored = false;
 };

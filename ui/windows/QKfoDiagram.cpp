@@ -86,7 +86,7 @@ void TQKfoDiagram::SetView(QWidget* View)
 
 void TQKfoDiagram::ReadIniSettings(TQKIniFile& Ini)
 {
-    ReadWindowPlace(*this, Ini, Section);
+    FPlaceStored = ReadWindowPlace(*this, Ini, Section);
 }
 
 void TQKfoDiagram::SaveIniSettings(TQKIniFile& Ini)

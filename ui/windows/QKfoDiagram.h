@@ -50,6 +50,8 @@ class TQKfoDiagram : public QWidget, public TQKForm, public TQKSettingsWindow
     // --- TQKSettingsWindow: section "TQKfoDiagram" ---
     void ReadIniSettings(TQKIniFile& Ini) override;
     void SaveIniSettings(TQKIniFile& Ini) override;
+    // The last read found a whole place in the settings file.
+    bool PlaceStored() const { return FPlaceStored; }
 
     // Keys of the window (with its controls), set by the device's owner (HandleKey).
     TQKKeyPreview* KeyPreview() const { return FKeyPreview; }
@@ -65,4 +67,5 @@ class TQKfoDiagram : public QWidget, public TQKForm, public TQKSettingsWindow
     QPointer<QWidget> FView;
     QMenu* FPopup = nullptr;
     TQKKeyPreview* FKeyPreview = nullptr;
+    bool FPlaceStored = false;
 };
