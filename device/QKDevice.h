@@ -227,6 +227,7 @@ class TQKDevice : public TQKTransactionEngine
     virtual bool LogOpen() const;
     QByteArray ReplayReply(const QByteArray& Payload) override;
     void ProcessDataFrame(const QByteArray& Payload) override;
+    void ProcessLostFrame() override;
     // The simulator takes the simulation file; false when it could not load it.
     virtual bool ApplySimFile(const QString& FileName);
 

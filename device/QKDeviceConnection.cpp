@@ -368,7 +368,9 @@ void TQKDevice::StopMeasurement()
     WaitingForReply = false;
     DeviceConnected = false;
     Measuring = false;
-    // Every queued frame is processed before the stop completes.
+    // Every queued frame is processed before the stop completes; a lost
+    // one can no longer be had back.
+    AbandonLostFrames();
     SendMessage(WM_PROCESS_DATA);
     CursorSample = 0;
     LastSampleTime = 0;
@@ -487,8 +489,7 @@ void TQKDevice::ResetDevice()
         InfoPanel->SetText(QString());
     if (FileNamePanel)
         FileNamePanel->SetText(QString());
-    DataRing.Reset();
-    FramesSinceFlush = 0;
+    ResetDataRing();
     TripPositionCount = 0;
     TripPosition = 0;
     CursorSample = 0;

@@ -230,6 +230,11 @@ void TQKDevice::AddAlarm(const QString& Text)
     Views().ShowAlarmWindow(Text);
 }
 
+void TQKDevice::ProcessLostFrame()
+{
+    AddGapSamples(1);
+}
+
 void TQKDevice::AddGapSamples(int N)
 {
     if (N <= 0)
