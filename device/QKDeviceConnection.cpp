@@ -246,11 +246,7 @@ void TQKDevice::ReadConfiguration()
     // Taken before the components' queries replace it.
     const QByteArray Reply = LastReply;
     DeviceConfigRecord = QByteArray(1, char(TQKDevComp::ConfigRecordKind)) + char(Reply.size()) + Reply;
-    if (IniFile) {
-        const QString Section = IdentStr + QStringLiteral("Battery");
-        BatteryAlarmLow = IniFile->ReadFloat(Section, QStringLiteral("AlarmLow"), 0.0);
-        DoBatteryAlarmLow = IniFile->ReadBool(Section, QStringLiteral("DoAlarmLow"), false);
-    }
+    FAlarms.ReadBatterySettings();
     FReadingConfiguration = true;
     BuildComponents(Reply);
     FReadingConfiguration = false;
@@ -261,20 +257,6 @@ void TQKDevice::ReadConfiguration()
         return;
     }
     UpdateInfoPanel();
-}
-
-void TQKDevice::SetDoBatteryAlarmLow(bool Value)
-{
-    DoBatteryAlarmLow = Value;
-    if (IniFile)
-        IniFile->WriteBool(IdentStr + QStringLiteral("Battery"), QStringLiteral("DoAlarmLow"), Value);
-}
-
-void TQKDevice::SetBatteryAlarmLow(double Volts)
-{
-    BatteryAlarmLow = Volts;
-    if (IniFile)
-        IniFile->WriteFloat(IdentStr + QStringLiteral("Battery"), QStringLiteral("AlarmLow"), Volts);
 }
 
 // ---------------- simulation ----------------
@@ -381,7 +363,7 @@ void TQKDevice::Disconnect()
 {
     Serial->OnData = nullptr;
     if (DeviceType == DeviceTypeTovr)
-        HideTovrAlarm();
+        FAlarms.HideTovrAlarm();
     StopMeasurement();
     CloseLog();
     if (SimulatorActive())
@@ -409,7 +391,7 @@ void TQKDevice::StopSession()
         B->ClearBatteryDisplay();
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
-    FFirstBatterySample = true;
+    FAlarms.RestartBatteryWatch();
     if (Views().ControllingMode)
         Views().EnableControllingButtons();
     for (TQKDevCompMonitoring* C : Channels)
@@ -440,7 +422,7 @@ void TQKDevice::ResetDevice()
     CloseLog();
     Views().TearDownView();
     Battery.Reset();
-    FFirstBatterySample = true;
+    FAlarms.RestartBatteryWatch();
     Views().View = vwNone;
     if (OnViewChanged)
         OnViewChanged(vwNone);
@@ -496,8 +478,7 @@ void TQKDevice::ResetDevice()
     SampleCount = 0;
     Comments().ClearComments();
     Comments().EnableSetComment(false);
-    if (AlarmMenu)
-        AlarmMenu->Clear();
+    FAlarms.ClearMenu();
     RxBuffer.clear();
     FDataFrameLength = 0;
     FConfigCheckPending = false;

@@ -151,8 +151,8 @@ class TQKTransactionEngine
     virtual QByteArray ReplayReply(const QByteArray& Payload) = 0;
     // One sample from one data-frame payload.
     virtual void ProcessDataFrame(const QByteArray& Payload) = 0;
-    // One sample without data: a lost frame's place.
-    virtual void ProcessLostFrame() = 0;
+    // N samples without data (a lost frame's place is one).
+    virtual void AddGapSamples(int N) = 0;
     // A message to the operator; held back while the receive path runs.
     virtual void ReportFileMessage(const QString& Text) = 0;
 

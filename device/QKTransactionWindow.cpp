@@ -97,7 +97,7 @@ void TQKTransactionEngine::WMProcessData()
     // still asked for holds back the frames behind it.
     while (DataRing.Take(Payload, Gap)) {
         if (Gap)
-            ProcessLostFrame();
+            AddGapSamples(1);
         else
             ProcessDataFrame(Payload);
     }
@@ -114,9 +114,12 @@ void TQKTransactionEngine::WMRequestLostFrame()
     if (FLostSlots.empty())
         return; // asked for, or given up, with an earlier message
     // The instrument repeats only its last data frame: the newest lost frame
-    // can be had back while nothing came after it; the others stay gaps.
+    // can be had back while nothing came after it, not even the first bytes
+    // of a frame (a frame short of a byte is found only when the next one
+    // comes); the others stay gaps.
     const int Newest = FLostSlots.back();
-    const bool Ask = !NoRepeat && Measuring && TQKDataRing::Next(Newest) == DataRing.WriteIndex();
+    const bool Ask = !NoRepeat && Measuring && TQKDataRing::Next(Newest) == DataRing.WriteIndex() &&
+                     RxBuffer.isEmpty() && FRxPending.isEmpty();
     if (Ask)
         FLostSlots.pop_back();
     AbandonLostFrames();

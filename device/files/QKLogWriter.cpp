@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace QKLog;
