@@ -114,12 +114,11 @@ void TQKTransactionEngine::WMRequestLostFrame()
     if (FLostSlots.empty())
         return; // asked for, or given up, with an earlier message
     // The instrument repeats only its last data frame: the newest lost frame
-    // can be had back while nothing came after it, not even the first bytes
-    // of a frame (a frame short of a byte is found only when the next one
-    // comes); the others stay gaps.
+    // can be had back while no frame came after it (a frame short of a byte
+    // is found only when the next one comes); the others stay gaps. Whether
+    // the reply is that frame is decided when it comes.
     const int Newest = FLostSlots.back();
-    const bool Ask = !NoRepeat && Measuring && TQKDataRing::Next(Newest) == DataRing.WriteIndex() &&
-                     RxBuffer.isEmpty() && FRxPending.isEmpty();
+    const bool Ask = !NoRepeat && Measuring && TQKDataRing::Next(Newest) == DataRing.WriteIndex();
     if (Ask)
         FLostSlots.pop_back();
     AbandonLostFrames();

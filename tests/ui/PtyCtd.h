@@ -186,21 +186,13 @@ class TPtyCtd
             if (FLastFault == TFrameFault::ShortByOne)
                 Frame.remove(Frame.size() - 2, 1);
             else if (FLastFault != TFrameFault::Intact)
-                Damage(Frame);
+                Frame[Frame.size() - 1] = char(Frame.at(Frame.size() - 1) + 1);
             Write(Frame + std::exchange(FHeldRepeat, QByteArray()));
             if (Count == SilentAfter) {
                 FLastBefore = Now;
                 SilentUntil = Now + SilenceMs;
             }
         }
-    }
-    // A wrong checksum, never the frame's length: a damaged frame's last
-    // byte that could start a frame makes the program wait for it instead
-    // of asking for the frame again.
-    static void Damage(QByteArray& Frame)
-    {
-        const int L = int(Frame.size());
-        Frame[L - 1] = char(Frame.at(L - 1) + (quint8(Frame.at(L - 1) + 1) == L ? 2 : 1));
     }
     static void Number(QByteArray& Frame, int Count)
     {
