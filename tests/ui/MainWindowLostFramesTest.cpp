@@ -42,6 +42,11 @@ struct TRate
     bool RepeatsBeforeNextFrame;
 };
 
+void PrintTo(const TRate& R, std::ostream* Os)
+{
+    *Os << 1000 / R.FrameMs << " frames a second";
+}
+
 // One sample of a list as the views draw it.
 struct TPoint
 {
