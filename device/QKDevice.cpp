@@ -227,18 +227,6 @@ void TQKDevice::RecalculateAllSamples()
             C->Calibrate(Sample);
 }
 
-void TQKDevice::ShowTovrAlarm()
-{
-    if (Views().AlarmForms)
-        Views().AlarmForms->ShowTovrAlarm();
-}
-
-void TQKDevice::HideTovrAlarm()
-{
-    if (Views().AlarmForms)
-        Views().AlarmForms->HideTovrAlarm();
-}
-
 void TQKDevice::SetOnline(bool Value)
 {
     Online = Value;

@@ -4,6 +4,7 @@
 // events and the hooks that the session, log, sample-processing and simulator
 // code fill in; the transaction engine it derives from is in QKTransactionEngine.h.
 
+#include "QKDeviceAlarms.h"
 #include "QKDeviceComments.h"
 #include "QKDeviceGPSDataOut.h"
 #include "QKDeviceReports.h"
@@ -63,7 +64,6 @@ class TQKDevice : public TQKTransactionEngine
     void SetCompTop(int Top); // also resets NextRowTop
     int CompDistance = 5;
     TQKDeviceMenu* CompMenu = nullptr;
-    TQKDeviceMenu* AlarmMenu = nullptr;
     // The LEDs on the LED panel, created by the user interface.
     void SetLEDs(TQKLedIndicator* Tx, TQKLedIndicator* Rx, TQKLedIndicator* Status);
     TQKTextPanel* InfoPanel = nullptr;
@@ -156,13 +156,6 @@ class TQKDevice : public TQKTransactionEngine
     QStringList SimNames;
     bool CreateHeaderfile = true;
 
-    // ================= battery =================
-    double BatteryAlarmLow = 0;
-    bool DoBatteryAlarmLow = false;
-    // The battery options dialog changed them: stored and written at once.
-    void SetDoBatteryAlarmLow(bool Value);
-    void SetBatteryAlarmLow(double Volts);
-
     // ================= settings =================
     TQKIniFile* IniFile = nullptr; // handed over by the main window, not owned
 
@@ -184,8 +177,6 @@ class TQKDevice : public TQKTransactionEngine
     void BringValueWindowsToFront();
     void RecalculateAllSamples();
     bool CalibrationDeferred() const { return FCalibrationDeferred; }
-    void ShowTovrAlarm();
-    void HideTovrAlarm();
     void SetOnline(bool Value);
     // Creates "Comments.txt" and "Header.txt" in DataFolder when missing.
     void CreateDefaultTextFiles();
@@ -287,11 +278,8 @@ class TQKDevice : public TQKTransactionEngine
     void ApplyStatusFlags(quint8 Flags);
     void NotifyStatusFlags(quint8 OldFlags);
     void RestartAfterConfigChange();
-    void AddAlarm(const QString& Text);
-    void AddGapSamples(int N);
+    void AddGapSamples(int N) override;
     void SetSessionStart(TDateTime Time);
-    // The alarm texts raised in this program run (the alarm window's lines).
-    QStringList Alarms;
 
     // Files (filled in by the file operations)
     // Starts the session's log (types 11, 12, 15: only the folder); when no
@@ -307,9 +295,6 @@ class TQKDevice : public TQKTransactionEngine
     // The simulator stands in for the port (its OnRxChar attached) or stops.
     virtual void SetSimulatorActive(bool Active);
 
-    // The print module stops a report preparation and closes its preview.
-    void StopReports();
-
     // ================= views (QKDeviceViews.cpp) =================
     TQKDeviceViews& Views();
     const TQKDeviceViews& Views() const;
@@ -324,6 +309,10 @@ class TQKDevice : public TQKTransactionEngine
     TQKDeviceReports& Reports() { return FReports; }
     const TQKDeviceReports& Reports() const { return FReports; }
 
+    // ================= alarms (QKDeviceAlarms.h) =================
+    TQKDeviceAlarms& Alarms() { return FAlarms; }
+    const TQKDeviceAlarms& Alarms() const { return FAlarms; }
+
     // ================= comments (QKDeviceComments.h) =================
     TQKDeviceComments& Comments() { return *FComments; }
     const TQKDeviceComments& Comments() const { return *FComments; }
@@ -333,6 +322,7 @@ class TQKDevice : public TQKTransactionEngine
   private:
     TQKDeviceReports FReports{*this};
     TQKDeviceGPSDataOut FGPSDataOut{*this};
+    TQKDeviceAlarms FAlarms{*this};
     std::unique_ptr<TQKDeviceComments> FComments = std::make_unique<TQKDeviceComments>(*this);
 
   protected:
@@ -396,7 +386,6 @@ class TQKDevice : public TQKTransactionEngine
     QString FSearchReason;
     bool FReadingConfiguration = false;
     bool FInReset = false;
-    bool FFirstBatterySample = true;
     // While a file's frames are replayed the battery shows only the last
     // frame's state: one display for the whole file, not one per frame.
     bool FReplayingFrames = false;

@@ -249,11 +249,7 @@ void TQKDevice::ReadConfiguration()
     // Taken before the components' queries replace it.
     const QByteArray Reply = LastReply;
     DeviceConfigRecord = QByteArray(1, char(TQKDevComp::ConfigRecordKind)) + char(Reply.size()) + Reply;
-    if (IniFile) {
-        const QString Section = IdentStr + QStringLiteral("Battery");
-        BatteryAlarmLow = IniFile->ReadFloat(Section, QStringLiteral("AlarmLow"), 0.0);
-        DoBatteryAlarmLow = IniFile->ReadBool(Section, QStringLiteral("DoAlarmLow"), false);
-    }
+    FAlarms.ReadBatterySettings();
     FReadingConfiguration = true;
     BuildComponents(Reply);
     FReadingConfiguration = false;
@@ -264,20 +260,6 @@ void TQKDevice::ReadConfiguration()
         return;
     }
     UpdateInfoPanel();
-}
-
-void TQKDevice::SetDoBatteryAlarmLow(bool Value)
-{
-    DoBatteryAlarmLow = Value;
-    if (IniFile)
-        IniFile->WriteBool(IdentStr + QStringLiteral("Battery"), QStringLiteral("DoAlarmLow"), Value);
-}
-
-void TQKDevice::SetBatteryAlarmLow(double Volts)
-{
-    BatteryAlarmLow = Volts;
-    if (IniFile)
-        IniFile->WriteFloat(IdentStr + QStringLiteral("Battery"), QStringLiteral("AlarmLow"), Volts);
 }
 
 // ---------------- simulation ----------------
@@ -371,7 +353,9 @@ void TQKDevice::StopMeasurement()
     WaitingForReply = false;
     DeviceConnected = false;
     Measuring = false;
-    // Every queued frame is processed before the stop completes.
+    // Every queued frame is processed before the stop completes; a lost
+    // one can no longer be had back.
+    AbandonLostFrames();
     SendMessage(WM_PROCESS_DATA);
     CursorSample = 0;
     LastSampleTime = 0;
@@ -382,7 +366,7 @@ void TQKDevice::Disconnect()
 {
     Serial->OnData = nullptr;
     if (DeviceType == DeviceTypeTovr)
-        HideTovrAlarm();
+        FAlarms.HideTovrAlarm();
     StopMeasurement();
     CloseLog();
     if (SimulatorActive())
@@ -410,7 +394,7 @@ void TQKDevice::StopSession()
         B->ClearBatteryDisplay();
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
-    FFirstBatterySample = true;
+    FAlarms.RestartBatteryWatch();
     if (Views().ControllingMode)
         Views().EnableControllingButtons();
     for (TQKDevCompMonitoring* C : Channels)
@@ -441,7 +425,7 @@ void TQKDevice::ResetDevice()
     CloseLog();
     Views().TearDownView();
     Battery.Reset();
-    FFirstBatterySample = true;
+    FAlarms.RestartBatteryWatch();
     Views().View = vwNone;
     if (OnViewChanged)
         OnViewChanged(vwNone);
@@ -491,16 +475,14 @@ void TQKDevice::ResetDevice()
         InfoPanel->SetText(QString());
     if (FileNamePanel)
         FileNamePanel->SetText(QString());
-    DataRing.Reset();
-    FramesSinceFlush = 0;
+    ResetDataRing();
     TripPositionCount = 0;
     TripPosition = 0;
     CursorSample = 0;
     SampleCount = 0;
     Comments().ClearComments();
     Comments().EnableSetComment(false);
-    if (AlarmMenu)
-        AlarmMenu->Clear();
+    FAlarms.ClearMenu();
     RxBuffer.clear();
     FDataFrameLength = 0;
     FConfigCheckPending = false;

@@ -125,7 +125,7 @@ void TQKDeviceContextAdapter::RecalculateAllSamples()
 
 void TQKDeviceContextAdapter::AddAlarm(const QString& Text)
 {
-    D.AddAlarm(Text);
+    D.Alarms().AddAlarm(Text);
 }
 
 void TQKDeviceContextAdapter::SetRecalcPending(bool Pending)

@@ -154,8 +154,14 @@ void TQKDevice::FlushLog()
         LogWriter.SetCorrectedStartTime(CorrectedStartTime);
     }
     int FlushIndex = DataRing.FlushIndex();
-    const bool Ok = LogWriter.FlushLog([this](int Slot) { return DataRing.Slot(Slot); },
-                                       TQKDataRing::RingSize, FlushIndex, DataRing.WriteIndex());
+    // Up to a lost frame still asked for: the frames behind it wait for it.
+    const bool Ok = LogWriter.FlushLog(
+        [this](int Slot) -> std::optional<QByteArray> {
+            if (DataRing.IsGap(Slot))
+                return std::nullopt;
+            return DataRing.Slot(Slot);
+        },
+        TQKDataRing::RingSize, FlushIndex, DataRing.SettledEnd(FlushIndex));
     DataRing.SetFlushIndex(FlushIndex);
     if (!Ok)
         CloseFailedLog(LogWriter.LastError());

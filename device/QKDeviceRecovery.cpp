@@ -85,7 +85,7 @@ void TQKDevice::SerialTransmitError(const QByteArray& Frame)
 
 void TQKDevice::RecoverAfterSearch(const QByteArray& Frame, qint64 GapStart, int WrapCount, bool& Retry)
 {
-    StopReports();
+    Reports().StopReports();
     DeviceConnected = RunSearch(GapStart, true, &WrapCount);
     if (!DeviceConnected) {
         EndSessionAfterCancel();
@@ -138,7 +138,7 @@ void TQKDevice::EndSessionAfterCancel()
         B->ClearBatteryDisplay();
     Battery.VoltageCorrection = 0;
     Battery.ClearPrevVoltage();
-    FFirstBatterySample = true;
+    FAlarms.RestartBatteryWatch();
     if (Views().ControllingMode)
         Views().EnableControllingButtons();
     if (OnSessionStopped)

@@ -127,11 +127,6 @@ void TQKDeviceReports::PrintProtocol(const QString& TemplateName, const std::fun
     M->PrintData();
 }
 
-void TQKDevice::StopReports()
-{
-    FReports.StopReports();
-}
-
 void TQKDeviceReports::StopReports()
 {
     if (!PrintModule)

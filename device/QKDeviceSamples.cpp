@@ -97,16 +97,7 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     Stamp.Value = LastSampleTime;
     Stamp.Raw2 = static_cast<quint32>(SampleCount);
 
-    // Once per fall below the limit. The first sample after a reset has no
-    // voltage before it and is never a fall (the records of an offline log
-    // carry 0 V throughout).
-    const float Voltage = Battery.BatteryVoltage;
-    const bool WasAbove = !FFirstBatterySample && Battery.PrevBatteryVoltage > BatteryAlarmLow;
-    FFirstBatterySample = false;
-    if (DoBatteryAlarmLow && WasAbove && !(Voltage > BatteryAlarmLow))
-        AddAlarm(FormatDateTime(QStringLiteral("hh:nn:ss"), LastSampleTime) +
-                 QStringLiteral(": Low Battery-Alarm at ") + FormatFloatDot(QStringLiteral("0.0"), Voltage) +
-                 QStringLiteral(" V"));
+    FAlarms.CheckBattery(Battery.PrevBatteryVoltage, Battery.BatteryVoltage, LastSampleTime);
 
     // The pressure graph needs the new pressure before the other channels
     // place their values on it.
@@ -180,9 +171,9 @@ void TQKDevice::ApplyStatusFlags(quint8 Flags)
 {
     if ((Flags ^ StatusFlags) & sfCylinderAlarm) {
         if (Flags & sfCylinderAlarm)
-            ShowTovrAlarm();
+            FAlarms.ShowTovrAlarm();
         else
-            HideTovrAlarm();
+            FAlarms.HideTovrAlarm();
     }
     if (StatusGuard.load() != 0) {
         DebugLog(QStringLiteral("Not Changed ") + QString::number(StatusFlags) + QStringLiteral(" | ") +
@@ -220,14 +211,6 @@ void TQKDevice::RestartAfterConfigChange()
     if (Views().View == vwTimeGraph || Views().View == vwPressureGraph)
         RescaleCountdown = 0;
     Views().RestartViewAfterConfigChange();
-}
-
-void TQKDevice::AddAlarm(const QString& Text)
-{
-    if (AlarmMenu)
-        AlarmMenu->AddItem(Text, nullptr);
-    Alarms.append(Text);
-    Views().ShowAlarmWindow(Text);
 }
 
 void TQKDevice::AddGapSamples(int N)

@@ -39,6 +39,7 @@ TQKTransactionEngine::TQKTransactionEngine()
 {
     DataRing.Reset();
     RxBuffer.reserve(4 * TQKDataRing::SlotBytes);
+    FLostSlots.reserve(TQKDataRing::RingSize);
     // Made here, in the GUI thread, so that the simulator's thread never
     // creates it and its events are handled by the GUI thread.
     GetWindowHandle();

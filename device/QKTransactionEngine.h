@@ -113,6 +113,11 @@ class TQKTransactionEngine
     void ReportRxError(int Code);
     void QueueDataFrame(const QByteArray& Payload);
     void QueueDataFrame(const char* Payload, int Length);
+    // The lost frames not yet had back become gaps in their places (the
+    // measurement stops, or no repeat can bring them back).
+    void AbandonLostFrames();
+    // The ring empty and every lost frame forgotten.
+    void ResetDataRing();
     // NoRepeat set and the LEDs dark.
     virtual void LEDsOff() = 0;
 
@@ -146,6 +151,8 @@ class TQKTransactionEngine
     virtual QByteArray ReplayReply(const QByteArray& Payload) = 0;
     // One sample from one data-frame payload.
     virtual void ProcessDataFrame(const QByteArray& Payload) = 0;
+    // N samples without data (a lost frame's place is one).
+    virtual void AddGapSamples(int N) = 0;
     // A message to the operator; held back while the receive path runs.
     virtual void ReportFileMessage(const QString& Text) = 0;
 
@@ -173,8 +180,14 @@ class TQKTransactionEngine
     THeadKind ClassifyHead(const char* B, int N) const;
     // A whole frame that the receive path takes or reports lies inside B[1..N-1].
     bool FrameWithin(const char* B, int N) const;
-    // The reply to the request for a lost data frame: its payload to the ring.
-    void QueueRepeatedFrame();
+    // A damaged data frame: its place is kept in the ring.
+    void KeepLostFramePlace();
+    // The reply to the request for a lost data frame: its payload to the
+    // lost frame's place when it is that frame, else the place is a gap.
+    void TakeRepeatedFrame();
+    bool RepeatIsLostFrame(int Slot, const char* Payload, int Length) const;
+    // Counts a queued frame toward the next log write.
+    void CountTowardFlush();
     void ShowDeferredMessages();
     void ReportFrameError(int Code, const char* Frame, int Length);
     void EndWait(int Code);
@@ -194,8 +207,10 @@ class TQKTransactionEngine
     QSet<QString> FFaultsShown;
     // The length of the last intact data frame (0: none yet).
     int FDataFrameLength = 0;
-    // A lost data frame is asked for again: its reply goes to the ring.
-    bool FLostFrameRequested = false;
+    // The ring slots of lost frames not yet asked for, oldest first.
+    std::vector<int> FLostSlots;
+    // The slot whose frame the repeat request in flight asks for; -1: none.
+    int FRequestedSlot = -1;
 
   private:
     TQKDebugSink* FDebugSink = nullptr;

@@ -12,6 +12,7 @@
 #include "link/QKTransferResult.h"
 
 #include <QMetaObject>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -240,8 +241,8 @@ void TQKTransactionEngine::DispatchFrame(const char* Frame, int Length)
             // The reply came: a damaged data frame seen during the wait does
             // not make the request fail (it would be sent, and act, twice).
             TransferResult = trSuccess;
-            if (FLostFrameRequested && PendingRequest == cmdRepeatData)
-                QueueRepeatedFrame();
+            if (PendingRequest == cmdRepeatData)
+                TakeRepeatedFrame();
         }
         WaitingForReply = false;
         return;
@@ -249,14 +250,67 @@ void TQKTransactionEngine::DispatchFrame(const char* Frame, int Length)
     ReportFrameError(trUnexpectedReply, Frame, Length);
 }
 
-void TQKTransactionEngine::QueueRepeatedFrame()
+void TQKTransactionEngine::KeepLostFramePlace()
 {
-    // Queued as it is taken, in the lost frame's place: before a data frame
-    // that came in the same read behind it.
-    FLostFrameRequested = false;
-    if (Measuring && LastReply.size() > RepeatReplyPayloadPos)
-        QueueDataFrame(LastReply.constData() + RepeatReplyPayloadPos,
-                       static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos);
+    const int Slot = DataRing.PutPending();
+    if (Slot < 0) {
+        DebugLog(QStringLiteral("DataRing full: data frame dropped"));
+        return;
+    }
+    FLostSlots.push_back(Slot);
+    CountTowardFlush();
+}
+
+void TQKTransactionEngine::TakeRepeatedFrame()
+{
+    // Goes to the lost frame's place, whatever came in between.
+    const int Slot = std::exchange(FRequestedSlot, -1);
+    if (Slot < 0)
+        return; // the place was given up meanwhile (a stop or a recovery)
+    const char* Payload = LastReply.constData() + RepeatReplyPayloadPos;
+    const int Length = static_cast<int>(LastReply.size()) - RepeatReplyPayloadPos;
+    if (Measuring && RepeatIsLostFrame(Slot, Payload, Length)) {
+        DataRing.Fill(Slot, Payload, Length);
+        return;
+    }
+    DebugLog(QStringLiteral("Repeated frame is not the lost one: a gap in its place"));
+    DataRing.MarkGap(Slot);
+}
+
+bool TQKTransactionEngine::RepeatIsLostFrame(int Slot, const char* Payload, int Length) const
+{
+    if (Length <= 0 || (FDataFrameLength > 0 && Length != FDataFrameLength - FrameOverhead))
+        return false;
+    // The instrument sends its last data frame again, and it is asked only
+    // while the lost frame is the last one seen. The frames that came after
+    // the request may have been sent before the instrument took it: the
+    // reply is the lost frame only when it is none of them, so each must be
+    // known (not lost too) and differ from it.
+    const int End = DataRing.WriteIndex();
+    for (int I = TQKDataRing::Next(Slot); I != End; I = TQKDataRing::Next(I)) {
+        if (!DataRing.IsData(I))
+            return false;
+        if (DataRing.SlotLength(I) == Length &&
+            std::memcmp(DataRing.SlotData(I), Payload, static_cast<size_t>(Length)) == 0)
+            return false;
+    }
+    return true;
+}
+
+void TQKTransactionEngine::AbandonLostFrames()
+{
+    for (const int Slot : FLostSlots)
+        DataRing.MarkGap(Slot);
+    FLostSlots.clear();
+    DataRing.MarkGap(std::exchange(FRequestedSlot, -1));
+}
+
+void TQKTransactionEngine::ResetDataRing()
+{
+    DataRing.Reset();
+    FramesSinceFlush = 0;
+    FLostSlots.clear();
+    FRequestedSlot = -1;
 }
 
 void TQKTransactionEngine::EndWait(int Code)
@@ -301,8 +355,10 @@ void TQKTransactionEngine::ReportFrameError(int Code, const char* Frame, int Len
         // ends; one whose reply came is never sent twice.
         if (WaitingForReply)
             TransferResult = Code;
-        if (Measuring)
+        if (Measuring) {
+            KeepLostFramePlace();
             PostMessage(WM_REQUEST_LOST_FRAME);
+        }
         return;
     }
     EndWait(Code);
@@ -320,6 +376,11 @@ void TQKTransactionEngine::QueueDataFrame(const char* Payload, int Length)
         DebugLog(QStringLiteral("DataRing full: data frame dropped"));
         return;
     }
+    CountTowardFlush();
+}
+
+void TQKTransactionEngine::CountTowardFlush()
+{
     if (++FramesSinceFlush >= FlushEveryFrames) {
         FramesSinceFlush = 0;
         FlushLog();

@@ -91,10 +91,16 @@ void TQKTransactionEngine::WMProcessData()
         ~TGuard() { Flag = false; }
     } Guard{FInProcessData};
     QByteArray Payload;
+    bool Gap = false;
     // The slot is taken (read index advanced) before it is processed, so a
-    // reset of the ring during processing leaves read = write.
-    while (DataRing.Take(Payload))
-        ProcessDataFrame(Payload);
+    // reset of the ring during processing leaves read = write. A lost frame
+    // still asked for holds back the frames behind it.
+    while (DataRing.Take(Payload, Gap)) {
+        if (Gap)
+            AddGapSamples(1);
+        else
+            ProcessDataFrame(Payload);
+    }
 }
 
 void TQKTransactionEngine::WMRequestLostFrame()
@@ -105,13 +111,25 @@ void TQKTransactionEngine::WMRequestLostFrame()
         PostMessage(WM_REQUEST_LOST_FRAME);
         return;
     }
-    if (NoRepeat)
+    if (FLostSlots.empty())
+        return; // asked for, or given up, with an earlier message
+    // The instrument repeats only its last data frame: the newest lost frame
+    // can be had back while no frame came after it (a frame short of a byte
+    // is found only when the next one comes); the others stay gaps. Whether
+    // the reply is that frame is decided when it comes.
+    const int Newest = FLostSlots.back();
+    const bool Ask = !NoRepeat && Measuring && TQKDataRing::Next(Newest) == DataRing.WriteIndex();
+    if (Ask)
+        FLostSlots.pop_back();
+    AbandonLostFrames();
+    if (!Ask)
         return;
     LEDsOff();
-    // The receive path queues the repeated frame when its reply is taken.
-    FLostFrameRequested = true;
+    // The receive path puts the repeated frame in its place when the reply
+    // is taken; a request that got no usable reply leaves a gap there.
+    FRequestedSlot = Newest;
     SendCommand(DeckCommand(cmdRepeatData));
-    FLostFrameRequested = false;
+    DataRing.MarkGap(std::exchange(FRequestedSlot, -1));
 }
 
 void TQKTransactionEngine::WMDataMissing()

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     if (Size < 2)
         return 0;
     Device->RxBuffer.truncate(0);
-    Device->DataRing.Reset();
+    Device->ResetDataRing();
     Device->Measuring = (Data[0] & 1) != 0;
     Device->WaitingForReply = (Data[0] & 2) != 0;
     Device->PendingRequest = Data[1];

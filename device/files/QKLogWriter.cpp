@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace QKLog;
@@ -154,31 +154,49 @@ bool TQKLogWriter::RewriteCorrectedStart()
     return ok;
 }
 
-bool TQKLogWriter::FlushLog(const QByteArrayList& Payloads)
+bool TQKLogWriter::WriteBatch(const QByteArray& Batch)
 {
     std::lock_guard lock(FMutex);
     if (!FFile)
         return true;
-    bool ok = RewriteCorrectedStart();
+    const bool ok = RewriteCorrectedStart();
+    return WriteAndSync(Batch) && ok;
+}
+
+bool TQKLogWriter::FlushLog(const QByteArrayList& Payloads)
+{
     QByteArray batch;
     batch.reserve(Payloads.size() * (MaxRecordLength + RecordHeadSize));
     for (const QByteArray& p : Payloads)
         AppendRecord(batch, lrData, p);
-    return WriteAndSync(batch) && ok;
+    return WriteBatch(batch);
 }
 
-bool TQKLogWriter::FlushLog(const std::function<QByteArray(int)>& RingEntry, int RingSize, int& FlushIndex,
-                            int WriteIndex)
+bool TQKLogWriter::FlushLog(const std::function<std::optional<QByteArray>(int)>& RingEntry, int RingSize,
+                            int& FlushIndex, int WriteIndex)
 {
-    QByteArrayList payloads;
     if (RingSize <= 0 || !(WriteIndex >= 0 && WriteIndex < RingSize) ||
         !(FlushIndex >= 0 && FlushIndex < RingSize))
         return false;
+    QByteArray batch;
+    quint32 gap = 0;
+    const auto endGap = [&] {
+        if (gap > 0)
+            AppendRecord(batch, lrGap, LongToBE(qint32(gap)));
+        gap = 0;
+    };
     while (FlushIndex != WriteIndex) {
-        payloads.append(RingEntry(FlushIndex));
+        const std::optional<QByteArray> entry = RingEntry(FlushIndex);
+        if (entry) {
+            endGap();
+            AppendRecord(batch, lrData, *entry);
+        } else {
+            ++gap;
+        }
         FlushIndex = FlushIndex + 1 >= RingSize ? 0 : FlushIndex + 1;
     }
-    return FlushLog(payloads);
+    endGap();
+    return WriteBatch(batch);
 }
 
 quint32 TQKLogWriter::GapSamples(qint64 LastRxTick, qint64 NowTick, int WrapCount, int IntervalMs)

@@ -81,9 +81,10 @@ class TQKLogWriter
     // Nothing without an open log. Payloads longer than 255 bytes are cut.
     bool FlushLog(const QByteArrayList& Payloads);
     // The same for ring slots FlushIndex .. WriteIndex-1 (wrapping after
-    // RingSize-1); FlushIndex is advanced to WriteIndex.
-    bool FlushLog(const std::function<QByteArray(int)>& RingEntry, int RingSize, int& FlushIndex,
-                  int WriteIndex);
+    // RingSize-1); FlushIndex is advanced to WriteIndex. A slot without a
+    // payload is a lost frame: a run of them is one gap record in its place.
+    bool FlushLog(const std::function<std::optional<QByteArray>(int)>& RingEntry, int RingSize,
+                  int& FlushIndex, int WriteIndex);
 
     // Samples missed between two ticks: elapsed ms div Interval, one wrap of a
     // 32-bit tick counter counted when WrapCount > 0; at most MaxGapSamples.
@@ -124,6 +125,8 @@ class TQKLogWriter
 
   private:
     bool WriteAndSync(const QByteArray& Bytes);
+    // One batch of records after the corrected start is brought up to date.
+    bool WriteBatch(const QByteArray& Batch);
     bool RewriteCorrectedStart();
     void SetError(const QString& Message);
 

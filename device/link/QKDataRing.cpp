@@ -11,12 +11,51 @@ bool TQKDataRing::Put(const char* Data, int Length)
     const int N = Next(W);
     if (N == ReadIndex())
         return false;
-    const int Kept = std::clamp(Length, 0, SlotBytes);
-    FSlots[W].Length = static_cast<quint8>(Kept);
-    if (Kept > 0)
-        std::memcpy(FSlots[W].Bytes, Data, static_cast<size_t>(Kept));
+    Store(W, Data, Length);
     FWriteIndex.store(N, std::memory_order_release);
     return true;
+}
+
+int TQKDataRing::PutPending()
+{
+    const int W = FWriteIndex.load(std::memory_order_relaxed);
+    const int N = Next(W);
+    if (N == ReadIndex())
+        return -1;
+    FSlots[W].Length = 0;
+    FSlots[W].State = ssPending;
+    FWriteIndex.store(N, std::memory_order_release);
+    return W;
+}
+
+void TQKDataRing::Fill(int Index, const char* Data, int Length)
+{
+    if (Index >= 0 && Index < RingSize && FSlots[Index].State == ssPending)
+        Store(Index, Data, Length);
+}
+
+void TQKDataRing::MarkGap(int Index)
+{
+    if (Index >= 0 && Index < RingSize && FSlots[Index].State == ssPending)
+        FSlots[Index].State = ssGap;
+}
+
+int TQKDataRing::SettledEnd(int From) const
+{
+    const int W = WriteIndex();
+    for (int I = From; I != W; I = Next(I))
+        if (FSlots[I].State == ssPending)
+            return I;
+    return W;
+}
+
+void TQKDataRing::Store(int Index, const char* Data, int Length)
+{
+    const int Kept = std::clamp(Length, 0, SlotBytes);
+    FSlots[Index].Length = static_cast<quint8>(Kept);
+    if (Kept > 0)
+        std::memcpy(FSlots[Index].Bytes, Data, static_cast<size_t>(Kept));
+    FSlots[Index].State = ssData;
 }
 
 int TQKDataRing::Pending() const
@@ -32,12 +71,13 @@ QByteArray TQKDataRing::Slot(int Index) const
     return QByteArray(FSlots[Index].Bytes, FSlots[Index].Length);
 }
 
-bool TQKDataRing::Take(QByteArray& Payload)
+bool TQKDataRing::Take(QByteArray& Payload, bool& Gap)
 {
     const int R = ReadIndex();
-    if (R == WriteIndex())
+    if (R == WriteIndex() || FSlots[R].State == ssPending)
         return false;
-    Payload = Slot(R);
+    Gap = FSlots[R].State == ssGap;
+    Payload = Gap ? QByteArray() : Slot(R);
     FReadIndex.store(Next(R), std::memory_order_release);
     return true;
 }

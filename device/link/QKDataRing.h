@@ -22,6 +22,15 @@ class TQKDataRing
     // Stores one payload (at most SlotBytes kept). False when the ring is full:
     // the newest frame is dropped, unprocessed frames are never overwritten.
     bool Put(const char* Data, int Length);
+    // Reserves the next slot for a lost frame; -1 when the ring is full.
+    int PutPending();
+    // A pending slot gets the frame's payload, or becomes a gap.
+    void Fill(int Index, const char* Data, int Length);
+    void MarkGap(int Index);
+    bool IsGap(int Index) const { return FSlots[Index].State == ssGap; }
+    bool IsData(int Index) const { return FSlots[Index].State == ssData; }
+    // The first pending slot from From on, else the write index.
+    int SettledEnd(int From) const;
     bool Empty() const { return ReadIndex() == WriteIndex(); }
     bool Full() const { return Next(WriteIndex()) == ReadIndex(); }
     int Pending() const;
@@ -36,17 +45,20 @@ class TQKDataRing
     const char* SlotData(int Index) const { return FSlots[Index].Bytes; }
     int SlotLength(int Index) const { return FSlots[Index].Length; }
 
-    // Takes the oldest unprocessed payload and advances the read index.
-    // False when empty.
-    bool Take(QByteArray& Payload);
+    // Takes the oldest unprocessed slot (Gap: a lost frame) and advances the
+    // read index. False when empty or when the oldest is still pending.
+    bool Take(QByteArray& Payload, bool& Gap);
 
     // All indices back to 0 (the slots keep their storage).
     void Reset();
 
   private:
+    void Store(int Index, const char* Data, int Length);
+    enum TSlotState : quint8 { ssData, ssPending, ssGap };
     struct TSlot
     {
         quint8 Length = 0;
+        TSlotState State = ssData;
         char Bytes[SlotBytes];
     };
     std::unique_ptr<TSlot[]> FSlots;

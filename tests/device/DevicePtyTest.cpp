@@ -203,40 +203,67 @@ TEST_F(DevicePtyTest, NoReplyGivesThreeTriesAboutASecondApartThenTheRecovery)
     EXPECT_EQ(Device.TransmitErrors[0], StartDataFrame);
 }
 
-TEST_F(DevicePtyTest, DamagedDataFrameWhileMeasuringIsRepeatedOnceInItsPlace)
+TEST_F(DevicePtyTest, ALostDataFrameIsRepeatedInItsPlaceOrStaysAGapThere)
 {
     const QByteArray SampleC = Bytes({1, 122, 0x9A, 0xBC});
+    const QByteArray Gap; // a lost frame's place without data
+    const QByteArray Damaged = WithBadChecksum(DataFrame(SampleB));
+    // One byte of frame B lost on the line: found only when C comes.
+    const QByteArray Short = DataFrame(SampleB).remove(6, 1);
     const struct
     {
         const char* What;
-        QByteArray Answer;
+        QByteArray Lost;
+        QByteArray Answer; // to each repeat request
         std::vector<QByteArray> Ring;
+        int Repeats;
     } Cases[] = {
-        {"repeat alone", ReplyFrame(21, SampleB), {SampleA, SampleB}},
+        {"repeat alone", Damaged, ReplyFrame(21, SampleB), {SampleA, SampleB}, 1},
         // Late: the next data frame comes in the same read behind it.
-        {"repeat and next frame", ReplyFrame(21, SampleB) + DataFrame(SampleC), {SampleA, SampleB, SampleC}},
+        {"repeat and next frame",
+         Damaged,
+         ReplyFrame(21, SampleB) + DataFrame(SampleC),
+         {SampleA, SampleB, SampleC},
+         1},
+        // The instrument had taken the request before it sent C.
+        {"next frame, then the repeat",
+         Damaged,
+         DataFrame(SampleC) + ReplyFrame(21, SampleB),
+         {SampleA, SampleB, SampleC},
+         1},
+        // It had sent C before it took the request: C is not B.
+        {"next frame, then it again",
+         Damaged,
+         DataFrame(SampleC) + ReplyFrame(21, SampleC),
+         {SampleA, Gap, SampleC},
+         1},
+        {"a repeat of another length", Damaged, ReplyFrame(21, SampleB + char(0)), {SampleA, Gap}, 1},
+        {"never answered", Damaged, {}, {SampleA, Gap}, 3},
+        // The instrument would send C again: not asked.
+        {"short by a byte", Short + DataFrame(SampleC), ReplyFrame(21, SampleC), {SampleA, Gap, SampleC}, 0},
     };
     Device.Measuring = true;
-    for (const auto& [What, Answer, Ring] : Cases) {
+    for (const auto& [What, Lost, Answer, Ring, Repeats] : Cases) {
         SCOPED_TRACE(What);
-        Device.DataRing.Reset();
+        Device.ResetDataRing();
+        Device.NoRepeat = false;
         Instrument.Frames.clear();
-        Sink.Lines.clear();
         Instrument.Script = [Answer](const QByteArray& Frame) {
-            return FrameCodeOf(Frame) == 18 ? std::vector<TPtyInstrument::TWrite>{{2, Answer}}
-                                            : std::vector<TPtyInstrument::TWrite>{};
+            return FrameCodeOf(Frame) == 18 && !Answer.isEmpty()
+                       ? std::vector<TPtyInstrument::TWrite>{{2, Answer}}
+                       : std::vector<TPtyInstrument::TWrite>{};
         };
         Pty.write(DataFrame(SampleA));
         Run(3);
-        Pty.write(WithBadChecksum(DataFrame(SampleB)));
-        Run(10);
+        Pty.write(Lost);
+        Run(3 * TQKDevice::ReplyTimeoutMs / TQKDevice::WaitStepMs + 10);
 
-        EXPECT_EQ(Instrument.FramesWithCode(18), 1);
+        EXPECT_EQ(Instrument.FramesWithCode(18), Repeats);
+        EXPECT_EQ(Device.DataRing.SettledEnd(0), Device.DataRing.WriteIndex()) << "no place left open";
         std::vector<QByteArray> Queued;
         for (int I = 0; I < Device.DataRing.Pending(); ++I)
             Queued.push_back(Device.DataRing.Slot(I));
         EXPECT_EQ(Queued, Ring);
-        EXPECT_EQ(Sink.Count(" Error2"), 1);
     }
 }
 

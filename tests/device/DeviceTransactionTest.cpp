@@ -283,13 +283,16 @@ TEST_F(DeviceTransactionTest, DataFramesWhileMeasuringAreQueuedAndFlushedEveryTe
 }
 
 // A damaged data frame while measuring: one repeat request, whose payload
-// takes the lost frame's place in the ring (after any frame that came first).
+// takes the lost frame's place in the ring; when the next frame came before
+// it could be asked for, the instrument would repeat that one: not asked,
+// the place stays a gap.
 struct TDamagedCase
 {
     const char* Name;
     std::vector<QByteArray> ReadsBeforeRepeat; // after frame A
     std::vector<QByteArray> ReadsAfterRepeat;
     std::vector<QByteArray> Ring;
+    int Repeats;
 };
 
 void PrintTo(const TDamagedCase& C, std::ostream* Os)
@@ -317,7 +320,7 @@ TEST_P(DeviceDamagedFrameTest, IsAskedForOnceAndQueuedInItsPlace)
         Instrument.DeliverNow(Read);
     DrainEvents();
 
-    EXPECT_EQ(Instrument.SentWithCode(18), 1);
+    EXPECT_EQ(Instrument.SentWithCode(18), GetParam().Repeats);
     std::vector<QByteArray> Ring;
     for (int I = 0; I < Device.DataRing.Pending(); ++I)
         Ring.push_back(Device.DataRing.Slot(I));
@@ -333,10 +336,10 @@ const QByteArray FrameC = DataFrame(SampleC);
 INSTANTIATE_TEST_SUITE_P(
     Frames, DeviceDamagedFrameTest,
     ::testing::Values(
-        TDamagedCase{"RepeatBeforeNextFrame", {DamagedB}, {FrameC}, {SampleA, SampleB, SampleC}},
-        TDamagedCase{"NextFrameBeforeRepeat", {DamagedB, FrameC}, {}, {SampleA, SampleC, SampleB}},
+        TDamagedCase{"RepeatBeforeNextFrame", {DamagedB}, {FrameC}, {SampleA, SampleB, SampleC}, 1},
+        TDamagedCase{"NextFrameBeforeRepeat", {DamagedB, FrameC}, {}, {SampleA, {}, SampleC}, 0},
         TDamagedCase{
-            "GluedToNextFrame", {DamagedB + FrameC.left(6), FrameC.mid(6)}, {}, {SampleA, SampleC, SampleB}}),
+            "GluedToNextFrame", {DamagedB + FrameC.left(6), FrameC.mid(6)}, {}, {SampleA, {}, SampleC}, 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(DeviceTransactionTest, DamagedDataFrameDuringAWaitDoesNotRepeatARequestWhoseReplyCame)

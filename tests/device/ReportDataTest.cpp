@@ -154,13 +154,13 @@ TEST_F(ReportDataTest, ReconnectionStopsThePreparationAndClosesThePreview)
     bool StoppedWhileShown = false;
     Preview.OnShow = [&](TQKReport& R) {
         ASSERT_NE(S.D.Reports().PrintModule, nullptr);
-        S.D.StopReports();
+        S.D.Reports().StopReports();
         StoppedWhileShown = R.Terminated();
     };
     S.D.Reports().PrintConfiguration();
     EXPECT_TRUE(StoppedWhileShown);
     EXPECT_EQ(Preview.Closed, 1);
-    S.D.StopReports(); // nothing runs any more
+    S.D.Reports().StopReports(); // nothing runs any more
     EXPECT_EQ(Preview.Closed, 1);
 }
 

@@ -181,21 +181,21 @@ class SampleBatteryAlarm : public SampleProcessingTest, public ::testing::WithPa
 TEST_P(SampleBatteryAlarm, FiresOncePerFallBelowTheLimit)
 {
     Build(1, {});
-    Device.DoBatteryAlarmLow = true;
-    Device.BatteryAlarmLow = 11.0;
+    Device.Alarms().DoBatteryAlarmLow = true;
+    Device.Alarms().BatteryAlarmLow = 11.0;
     std::vector<int> At;
     for (int B : GetParam().Bytes) {
-        const size_t Before = Device.Alarms.size();
+        const size_t Before = Device.Alarms().Texts.size();
         Device.ProcessDataFrame(Bytes({1, B}));
-        if (Device.Alarms.size() > Before)
+        if (Device.Alarms().Texts.size() > Before)
             At.push_back(Device.SampleCount);
     }
     EXPECT_EQ(At, GetParam().AlarmAt);
     EXPECT_EQ(Device.AlarmWindowTexts.size(), At.size());
     if (!At.empty())
-        EXPECT_EQ(Device.Alarms[0], FormatDateTime("hh:nn:ss", Start + At[0] / 86400.0) +
-                                        ": Low Battery-Alarm at " +
-                                        FormatFloatDot("0.0", GetParam().Bytes[At[0] - 1] / 10.0) + " V");
+        EXPECT_EQ(Device.Alarms().Texts[0],
+                  FormatDateTime("hh:nn:ss", Start + At[0] / 86400.0) + ": Low Battery-Alarm at " +
+                      FormatFloatDot("0.0", GetParam().Bytes[At[0] - 1] / 10.0) + " V");
 }
 
 INSTANTIATE_TEST_SUITE_P(Voltages, SampleBatteryAlarm,
@@ -207,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Voltages, SampleBatteryAlarm,
 TEST_F(SampleProcessingTest, BatteryAlarmIsOffUnlessAsked)
 {
     Build(1, {});
-    Device.BatteryAlarmLow = 11.0;
+    Device.Alarms().BatteryAlarmLow = 11.0;
     Device.ProcessDataFrame(Bytes({1, 100}));
-    EXPECT_TRUE(Device.Alarms.empty());
+    EXPECT_TRUE(Device.Alarms().Texts.empty());
 }
 
 TEST_F(SampleProcessingTest, TovrStatusIsKeptAndEveryComponentToldTheOldFlags)

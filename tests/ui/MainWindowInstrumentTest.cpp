@@ -9,9 +9,8 @@
 // search window's Cancel, a file that is no log is refused,
 // and SIGTERM ends a simulation with its log complete.
 
-#include "../device/LogTestLayout.h"
 #include "EventLoopSupport.h"
-#include "PtyCtd.h"
+#include "InstrumentWindow.h"
 
 #include "QKComponentTypes.h"
 #include "comp/QKCommandCodes.h"
@@ -60,42 +59,10 @@ template <typename TCondition> bool PumpUntil(TCondition Condition, int TimeoutM
     return true;
 }
 
-// The main window as the program starts it, on a fresh data folder.
-class MainWindowInstrument : public ::testing::Test
+class MainWindowInstrument : public ::testing::Test, protected TInstrumentWindow
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Exe.isValid());
-        Data = Exe.path() + "/data";
-        QDir().mkpath(Data + "/Simulations");
-        RegisterAllComponentTypes();
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        QKComponentRegistry::Clear();
-    }
-    TfoMain& Create()
-    {
-        Main = std::make_unique<TfoMain>(Exe.path(), Data);
-        Main->Confirm = [](const QString&) { return true; };
-        Main->ShowMessage = [this](const QString& T) { Messages << T; };
-        QCoreApplication::sendPostedEvents(Main.get(), WM_DEFERRED_START);
-        Main->show();
-        return *Main;
-    }
-    // The instrument on the port the settings name, before the window starts.
-    bool Plug(TPtyCtd& Ctd, QString& Port) const
-    {
-        QString Why;
-        if (!Ctd.Open(Port, Why))
-            return false;
-        TQKIniFile Ini(Data + "/Velmora3.INI");
-        Ini.WriteString("Main", "ComPort", Port);
-        return true;
-    }
-    QString LogOf(TfoMain& M) const { return M.Device().LogFolder + M.Device().LogFileName + ".qkl"; }
+    void SetUp() override { ASSERT_TRUE(Exe.isValid()); }
     static std::vector<LogLayout::TRawRecord> DataAndGaps(const QString& Log)
     {
         const QByteArray File = LogLayout::ReadAll(Log);
@@ -105,11 +72,6 @@ class MainWindowInstrument : public ::testing::Test
                 R.push_back(Rec);
         return R;
     }
-
-    QTemporaryDir Exe;
-    QString Data;
-    std::unique_ptr<TfoMain> Main;
-    QStringList Messages;
 };
 
 } // namespace
@@ -123,18 +85,7 @@ TEST_F(MainWindowInstrument, DamagedFrameAndTwelveSecondsOfSilenceGiveOneLogWith
     TfoMain& M = Create();
     ASSERT_EQ(M.Device().ComPort, Port);
 
-    // A search that does not find the instrument is cancelled, so that the
-    // test fails instead of searching on. The search window stays up while the
-    // configuration is read, which takes long on a loaded machine.
-    QTimer Cancel;
-    Cancel.setSingleShot(true);
-    QObject::connect(&Cancel, &QTimer::timeout, [] {
-        if (auto* D = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            D->reject();
-    });
-    Cancel.start(60000);
-    M.acConnect->trigger();
-    Cancel.stop();
+    Connect(M);
     ASSERT_TRUE(M.Device().DeviceConnected) << "found on the configured device path";
     ASSERT_TRUE(M.Device().Measuring);
     const QString Log = LogOf(M);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <poll.h>
 #include <stdlib.h>
@@ -27,17 +28,33 @@ inline QString DemoCtd()
     return QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations/SIM_TRV 1001.qks";
 }
 
+// What the line does to one data frame, and how the instrument then answers
+// the request to send it again (it repeats its last data frame).
+enum class TFrameFault {
+    Intact,
+    ShortByOne,      // its last data byte is lost on the line
+    Damaged,         // a wrong checksum; the repeat is answered at once
+    RepeatIgnored,   // damaged, and the next three repeat requests go unanswered
+    RepeatAfterNext, // damaged; the repeat comes glued behind the next data frame
+};
+
 // The instrument: its own thread, answering every whole command frame with
-// the simulator core's reply and sending a data frame each second once the
-// stream was started. After DamageFrame frames it damages one; after
-// SilentAfter frames it says nothing for SilenceMs and then, like an
-// instrument that lost its link, waits for the stream to be started again.
+// the simulator core's reply and sending a data frame every FrameMs once the
+// stream was started. After DamageFrame frames it damages one (or Fault says
+// what happens to each frame); after SilentAfter frames it says nothing for
+// SilenceMs and then, like an instrument that lost its link, waits for the
+// stream to be started again.
 class TPtyCtd
 {
   public:
     static constexpr int SilenceMs = 12000;
     int DamageFrame = 4;
     int SilentAfter = 7;
+    int FrameMs = 1000;
+    // Frame n (from 1) carries n in its last two data bytes, so that each
+    // log record can be traced to the frame it came from.
+    bool NumberFrames = false;
+    std::function<TFrameFault(int Frame)> Fault;
     // The replies to the configuration queries (every frame to a component's
     // or the instrument's address) come this much later: a slow read-out.
     int QueryDelayMs = 0;
@@ -91,6 +108,7 @@ class TPtyCtd
     bool SilenceOver() const { return FFirstAfter.load() > 0; }
     quint16 IdentNo() const { return GetWordBE(Core.Config().SimIdent, 3); }
     int Queries() const { return FQueries.load(); }
+    int RepeatRequests() const { return FRepeatRequests.load(); }
     int Refusals() const { return FRefusals.load(); }
     // A query came whose reply is not yet sent: the program waits for it.
     bool QueryPending() const { return FPending.load(); }
@@ -122,6 +140,10 @@ class TPtyCtd
                 In.remove(0, L);
                 if (Silent)
                     continue;
+                if (Fault && GetWordBE(Frame, 2) == 0 && GetByte(Frame, 4) == RepeatCode) {
+                    AnswerRepeat(Now, NextFrame);
+                    continue;
+                }
                 const bool WasRunning = Core.DataRunning;
                 const QByteArray Reply = Answer(Frame);
                 if (Reply.isEmpty())
@@ -133,7 +155,7 @@ class TPtyCtd
                     Write(Reply);
                 }
                 if (!WasRunning && Core.DataRunning)
-                    NextFrame = Now + 1000;
+                    NextFrame = Now + FrameMs;
             }
             while (!Due.empty() && Due.front().first <= Now) {
                 Write(Due.front().second);
@@ -142,25 +164,63 @@ class TPtyCtd
             }
             if (Silent || !Core.DataRunning || NextFrame < 0 || Now < NextFrame)
                 continue;
-            NextFrame += 1000;
+            NextFrame += FrameMs;
             QByteArray Frame = Core.Tick();
             if (Frame.isEmpty())
                 continue;
             const int Count = ++FSent;
+            if (NumberFrames)
+                Number(Frame, Count);
             {
                 std::lock_guard<std::mutex> L(FLock);
-                FPayloads.push_back(Core.LastDataFrame.mid(3));
+                FPayloads.push_back(Frame.mid(4, Frame.size() - 5));
             }
             if (SilentUntil == -2 && FFirstAfter.load() == 0)
                 FFirstAfter = Now;
-            if (Count == DamageFrame)
+            FLastSent = Frame;
+            FLastFault = Fault                  ? Fault(Count)
+                         : Count == DamageFrame ? TFrameFault::Damaged
+                                                : TFrameFault::Intact;
+            if (FLastFault == TFrameFault::RepeatIgnored)
+                FIgnoredRepeats = 3;
+            if (FLastFault == TFrameFault::ShortByOne)
+                Frame.remove(Frame.size() - 2, 1);
+            else if (FLastFault != TFrameFault::Intact)
                 Frame[Frame.size() - 1] = char(Frame.at(Frame.size() - 1) + 1);
-            Write(Frame);
+            Write(Frame + std::exchange(FHeldRepeat, QByteArray()));
             if (Count == SilentAfter) {
                 FLastBefore = Now;
                 SilentUntil = Now + SilenceMs;
             }
         }
+    }
+    static void Number(QByteArray& Frame, int Count)
+    {
+        const int L = int(Frame.size());
+        Frame[L - 3] = char(Count >> 8);
+        Frame[L - 2] = char(Count & 0xFF);
+        Frame[L - 1] = BuildFrame(Frame.mid(1, L - 2)).back();
+    }
+    // The last data frame again, as reply 21; unanswered while repeats are
+    // ignored; held for the next data frame, which then comes soon.
+    void AnswerRepeat(qint64 Now, qint64& NextFrame)
+    {
+        ++FRepeatRequests;
+        if (FLastSent.isEmpty())
+            return;
+        if (FIgnoredRepeats > 0) {
+            --FIgnoredRepeats;
+            return;
+        }
+        QByteArray Reply = FLastSent.mid(1, FLastSent.size() - 2);
+        Reply[2] = char(RepeatReplyCode);
+        if (FLastFault == TFrameFault::RepeatAfterNext) {
+            FHeldRepeat = BuildFrame(Reply);
+            FLastFault = TFrameFault::Intact;
+            NextFrame = std::min(NextFrame, Now + std::min(FrameMs, 100));
+            return;
+        }
+        Write(BuildFrame(Reply));
     }
     QByteArray Answer(const QByteArray& Frame)
     {
@@ -186,7 +246,15 @@ class TPtyCtd
         }
     }
 
+    static constexpr quint8 RepeatCode = 18;
+    static constexpr quint8 RepeatReplyCode = 21;
     TQKSimCore Core;
+    // The data frame sent last (whole, as meant) and what the line did to it.
+    QByteArray FLastSent;
+    TFrameFault FLastFault = TFrameFault::Intact;
+    int FIgnoredRepeats = 0;
+    QByteArray FHeldRepeat;
+    std::atomic<int> FRepeatRequests{0};
     int FMaster = -1;
     int FSlave = -1;
     std::thread FThread;

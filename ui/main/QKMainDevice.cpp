@@ -1,8 +1,8 @@
 #include "main/QKMainDevice.h"
 
 #include "comp/QKDevComp.h"
-#include "windows/QKfoBatteryOptions.h"
 #include "windows/QKfoAlarm.h"
+#include "windows/QKfoBatteryOptions.h"
 #include "windows/QKfoComponents.h"
 #include "windows/QKfoDiagram.h"
 #include "windows/QKfoOptions.h"
@@ -62,9 +62,9 @@ void TQKMainDevice::ShowAlarmWindow(const QString& Text)
 
 void TQKMainDevice::ShowBatteryOptions()
 {
-    TQKfoBatteryOptions Dialog(DoBatteryAlarmLow, BatteryAlarmLow, FOwner);
-    Dialog.OnDoAlarmLow = [this](bool V) { SetDoBatteryAlarmLow(V); };
-    Dialog.OnAlarmLow = [this](double V) { SetBatteryAlarmLow(V); };
+    TQKfoBatteryOptions Dialog(Alarms().DoBatteryAlarmLow, Alarms().BatteryAlarmLow, FOwner);
+    Dialog.OnDoAlarmLow = [this](bool V) { Alarms().SetDoBatteryAlarmLow(V); };
+    Dialog.OnAlarmLow = [this](double V) { Alarms().SetBatteryAlarmLow(V); };
     Dialog.exec();
 }
 

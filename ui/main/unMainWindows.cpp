@@ -66,7 +66,7 @@ void TfoMain::CreateDeviceWindows()
     // undone by asking the components again.
     connect(mmComponents, &QMenu::aboutToShow, this, &TfoMain::CheckComponentItems);
     D.Comments().SetComentsMenu(FComentsMenu.get());
-    D.AlarmMenu = FAlarmMenu.get();
+    D.Alarms().AlarmMenu = FAlarmMenu.get();
     D.InfoPanel = paInfoPanel;
     D.FileNamePanel = paFilename;
 

@@ -1,0 +1,177 @@
+// The real main window against a scripted CTD on a pseudo-terminal whose
+// line loses data frames: a byte dropped from a frame, a damaged frame whose
+// repeat comes at once, a burst of them, one whose repeat is never answered
+// and one whose repeat comes glued behind the next data frame, at 1, 10 and
+// 50 frames a second. Each frame carries its number, so every log record is
+// traced to the frame it came from: in order, none twice, a lost frame that
+// was not had back a gap in its own place. The opened log shows what the
+// session showed.
+
+#include "InstrumentWindow.h"
+
+#include "comp/QKDevCompMonitoring.h"
+
+#include <QTest>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+using enum TFrameFault;
+
+// What the line does to the frames of a session, by their number from the
+// first frame after the connect; the other frames come intact.
+const std::map<int, TFrameFault> LineFaults = {
+    {3, ShortByOne}, {5, Damaged},     {7, RepeatAfterNext}, {9, Damaged},        {10, Damaged},
+    {11, Damaged},   {13, ShortByOne}, {14, ShortByOne},     {16, RepeatIgnored},
+};
+// The frames that can never be had back: the instrument sent another frame
+// before the loss was seen (a frame short of a byte is found only then), or
+// it does not answer.
+const std::set<int> NeverHadBack = {3, 13, 16};
+constexpr int LastFault = 16;
+// Frames after the last fault: the session goes on behind the recovery.
+constexpr int FramesAfter = 4;
+
+struct TRate
+{
+    int FrameMs;
+    // At one frame a second every repeat comes before the next frame is due.
+    bool RepeatsBeforeNextFrame;
+};
+
+void PrintTo(const TRate& R, std::ostream* Os)
+{
+    *Os << 1000 / R.FrameMs << " frames a second";
+}
+
+// One sample of a list as the views draw it.
+struct TPoint
+{
+    bool Gap;
+    quint32 Raw1, Raw2;
+    double Value;
+    bool operator==(const TPoint&) const = default;
+};
+
+std::vector<TPoint> Points(const TQKMessDataList& List)
+{
+    std::vector<TPoint> R;
+    for (int I = 1; I < List.Count(); ++I)
+        R.push_back({List[I].Gap, List[I].Raw1, List[I].Raw2, List[I].Value});
+    return R;
+}
+
+// Every channel's samples, then the time stamps' gaps.
+std::vector<std::vector<TPoint>> Shown(const TQKDevice& D)
+{
+    std::vector<std::vector<TPoint>> R;
+    for (const TQKDevCompMonitoring* C : D.Channels)
+        R.push_back(Points(C->Values));
+    std::vector<TPoint> Stamps;
+    for (int I = 1; I < D.TimeStamps.Count(); ++I)
+        Stamps.push_back({D.TimeStamps[I].Gap, 0, 0, 0});
+    R.push_back(Stamps);
+    return R;
+}
+
+class MainWindowLostFrames : public ::testing::TestWithParam<TRate>, protected TInstrumentWindow
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(Exe.isValid()); }
+};
+
+} // namespace
+
+TEST_P(MainWindowLostFrames, EveryRecordIsItsFramesInItsPlaceAndTheOpenedLogShowsTheSession)
+{
+    // Counted from the first frame after the connect, so that every fault
+    // falls inside the session.
+    std::atomic<int> Base{1 << 30};
+    TPtyCtd Ctd;
+    Ctd.FrameMs = GetParam().FrameMs;
+    Ctd.NumberFrames = true;
+    Ctd.SilentAfter = 1 << 30;
+    Ctd.Fault = [&Base](int Frame) {
+        const auto F = LineFaults.find(Frame - Base.load());
+        return F == LineFaults.end() ? Intact : F->second;
+    };
+    QString Port;
+    if (!Plug(Ctd, Port))
+        GTEST_SKIP() << "no pseudo-terminal or demo simulation";
+    TQKDevice& Device = Create().Device();
+    Connect(*Main);
+    ASSERT_TRUE(Device.Measuring);
+    Base = Ctd.FramesSent();
+    const QString Log = LogOf(*Main);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Ctd.FramesSent() >= Base + LastFault + FramesAfter && Device.Measuring; }, 60000));
+    QTest::qWait(4 * Ctd.FrameMs);
+    Main->acStopSession->trigger();
+    const std::vector<std::vector<TPoint>> Live = Shown(Device);
+    const std::vector<QByteArray> Sent = Ctd.Payloads();
+
+    // The records as frame numbers, 0 for each sample of a gap.
+    std::vector<int> Slots;
+    for (const LogLayout::TRawRecord& R : LogLayout::Records(LogLayout::ReadAll(Log), 0)) {
+        if (R.Kind == 3)
+            Slots.insert(Slots.end(), size_t(GetLongBE(R.Data, 1)), 0);
+        if (R.Kind != 2)
+            continue;
+        const int Frame = GetWordBE(R.Data, int(R.Data.size()) - 1);
+        ASSERT_TRUE(Frame >= 1 && Frame <= int(Sent.size())) << Frame;
+        EXPECT_EQ(R.Data, Sent[size_t(Frame) - 1]) << "frame " << Frame << " logged as sent";
+        Slots.push_back(Frame);
+    }
+    ASSERT_FALSE(Slots.empty());
+    ASSERT_LE(Slots.front(), Base + 1) << "the faults fall inside the session";
+
+    // Each frame once, in order; the samples between two of them are as
+    // many gaps as frames were lost, except where the unanswered repeat made
+    // the session search the instrument again (a gap of the search's time).
+    int Previous = 0, Between = 0, Searches = 0;
+    std::set<int> Logged;
+    for (const int S : Slots) {
+        if (S == 0) {
+            ++Between;
+            continue;
+        }
+        EXPECT_GT(S, Previous) << "frame " << S << " after frame " << Previous;
+        if (Previous > 0 && S - Previous - 1 != Between) {
+            ++Searches;
+            EXPECT_GE(Previous, Base + LastFault) << "only the search leaves a gap not of the frames lost";
+            if (GetParam().RepeatsBeforeNextFrame)
+                EXPECT_NEAR(Between, S - Previous - 1, 2) << "the search's gap, by its time";
+        }
+        Logged.insert(S);
+        Previous = S;
+        Between = 0;
+    }
+    EXPECT_LE(Searches, 1);
+    for (const auto& [Number, Fault] : LineFaults) {
+        const int Frame = Base + Number;
+        SCOPED_TRACE(Frame);
+        if (NeverHadBack.count(Number))
+            EXPECT_FALSE(Logged.count(Frame)) << "a frame not had back is a gap";
+        else if (Fault != ShortByOne && GetParam().RepeatsBeforeNextFrame)
+            EXPECT_TRUE(Logged.count(Frame)) << "the repeat fills the lost frame's place";
+    }
+    EXPECT_GT(Ctd.RepeatRequests(), 0);
+
+    // The log, closed and opened, shows every sample as the session did.
+    Main->acCloseFile->trigger();
+    Main->ChooseOpenFile = [&](const QString&) { return Log; };
+    Main->acOpenFile->trigger();
+    ASSERT_TRUE(Device.Replaying) << Messages.join('\n').toStdString();
+    EXPECT_EQ(int(Device.TimeStamps.Count()) - 1, int(Slots.size()));
+    EXPECT_TRUE(Shown(Device) == Live) << "the opened log differs from the session";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MainWindowLostFrames,
+                         ::testing::Values(TRate{1000, true}, TRate{100, false}, TRate{20, false}),
+                         [](const ::testing::TestParamInfo<TRate>& I) {
+                             return std::to_string(1000 / I.param.FrameMs) + "FramesASecond";
+                         });
