@@ -9,6 +9,7 @@
 #include "QKDeviceGPSDataOut.h"
 #include "QKDeviceReports.h"
 #include "QKProbeStatus.h"
+#include "QKReplayState.h"
 #include "QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
@@ -176,7 +177,7 @@ class TQKDevice : public TQKTransactionEngine
     QString InfoPanelText() const;
     void BringValueWindowsToFront();
     void RecalculateAllSamples();
-    bool CalibrationDeferred() const { return FCalibrationDeferred; }
+    bool CalibrationDeferred() const { return FReplay.CalibrationDeferred; }
     void SetOnline(bool Value);
     // Creates "Comments.txt" and "Header.txt" in DataFolder when missing.
     void CreateDefaultTextFiles();
@@ -349,8 +350,6 @@ class TQKDevice : public TQKTransactionEngine
     // log and simulator files
     void CloseFailedLog(const QString& Message);
     void ReplayOpenedFile();
-    // The protocol memory whose rows the protocol file holds.
-    quint16 ProtocolMemoryOfFile(const QString& FileName) const;
     // For a long file, from its first data record: the samples it will hold
     // (the time stamps' count then), else 0.
     int ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const;
@@ -386,18 +385,7 @@ class TQKDevice : public TQKTransactionEngine
     QString FSearchReason;
     bool FReadingConfiguration = false;
     bool FInReset = false;
-    // While a file's frames are replayed the battery shows only the last
-    // frame's state: one display for the whole file, not one per frame.
-    bool FReplayingFrames = false;
-    bool FReplayBatteryShown = false;
-    QString FReplayBatteryDebug; // the last replayed frame's debug line
-    // The channels store raw words only while an opened file is replayed;
-    // see TQKReplayCalibration.
-    bool FCalibrationDeferred = false;
-    // The channels a replayed frame goes to: those whose records the calibration does not make.
-    std::vector<TQKDevCompMonitoring*> FReplayDecoders;
-    // The components whose status handling a replayed frame goes to.
-    std::vector<TQKDevComp*> FReplayStatusHandlers;
+    TQKReplayState FReplay;
     // A reconnect from scratch is on its way: the old components take no more samples.
     bool FReconnectPending = false;
 };

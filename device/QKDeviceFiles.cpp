@@ -72,6 +72,18 @@ class TDeviceConfigSource : public TQKConfigSource
     }
     const TQKDevice& FDevice;
 };
+
+// The protocol memory whose rows the protocol file holds.
+quint16 ProtocolMemoryOfFile(const std::vector<TQKDevComp*>& Components, const QByteArray& ConfigRecords,
+                             const QString& FileName)
+{
+    QList<quint16> Memories;
+    for (const TQKDevComp* C : Components)
+        if (InfoLayoutOf(C->CompType) == TInfoLayout::ProtocolMemory)
+            Memories.append(C->CompType);
+    return QKProtocolFile::MemoryOfFile(FileName, Memories, ConfigRecords);
+}
+
 } // namespace
 
 TQKLogIdentity TQKDevice::LogIdentity() const
@@ -274,7 +286,8 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
         ReplayOpenedFile();
     BuildConfigRecords();
     if (QKProtocolFile::IsProtocolFileExt(Ext))
-        OpenedProtocol = {LogFolder + LogFileName + Ext, ProtocolMemoryOfFile(LogFolder + LogFileName + Ext)};
+        OpenedProtocol = {LogFolder + LogFileName + Ext,
+                          ProtocolMemoryOfFile(Components, ConfigRecords, LogFolder + LogFileName + Ext)};
     MonitoringAllowed = !IsControllingDeviceType(DeviceType);
     Comments().EnableSetComment(MonitoringAllowed);
     if (MonitoringAllowed) {
@@ -296,39 +309,30 @@ bool TQKDevice::OpenLogFile(const QString& FileName)
     return true;
 }
 
-quint16 TQKDevice::ProtocolMemoryOfFile(const QString& FileName) const
-{
-    QList<quint16> Memories;
-    for (const TQKDevComp* C : Components)
-        if (InfoLayoutOf(C->CompType) == TInfoLayout::ProtocolMemory)
-            Memories.append(C->CompType);
-    return QKProtocolFile::MemoryOfFile(FileName, Memories, ConfigRecords);
-}
-
 void TQKDevice::ReplayOpenedFile()
 {
     struct TFlagGuard
     {
         bool& Flag;
         ~TFlagGuard() { Flag = false; }
-    } Guard{FReplayingFrames}, DeferGuard{FCalibrationDeferred};
-    FReplayingFrames = true;
+    } Guard{FReplay.Replaying}, DeferGuard{FReplay.CalibrationDeferred};
+    FReplay.Replaying = true;
     // Nothing reads a calibrated value while the frames go in, unless a view
     // or the controlling mode is up: then each sample is calibrated as it
     // comes.
     const std::vector<std::vector<TQKDevCompMonitoring*>> Levels =
         Views().ControllingMode || Views().View != vwNone ? std::vector<std::vector<TQKDevCompMonitoring*>>()
                                                           : CalibrationLevels();
-    FCalibrationDeferred = !Levels.empty();
+    FReplay.CalibrationDeferred = !Levels.empty();
     std::vector<int> From;
     for (const std::vector<TQKDevCompMonitoring*>& Level : Levels)
         for (const TQKDevCompMonitoring* C : Level)
             From.push_back(C->Values.Count());
-    FReplayBatteryShown = false;
-    FReplayBatteryDebug.clear();
-    FReplayDecoders = Channels;
-    FReplayStatusHandlers.clear();
-    std::copy_if(Components.begin(), Components.end(), std::back_inserter(FReplayStatusHandlers),
+    FReplay.BatteryShown = false;
+    FReplay.BatteryDebug.clear();
+    FReplay.Decoders = Channels;
+    FReplay.StatusHandlers.clear();
+    std::copy_if(Components.begin(), Components.end(), std::back_inserter(FReplay.StatusHandlers),
                  [](const TQKDevComp* C) { return C->HandlesStatus; });
     // One buffer for every frame: a copy of its own per frame was a
     // noticeable part of a long replay.
@@ -349,10 +353,10 @@ void TQKDevice::ReplayOpenedFile()
          &RecordsAdded](QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
                 const int Expected = ExpectedReplayRecords(Payload.size(), Offset);
-                if (Expected && FCalibrationDeferred) {
+                if (Expected && FReplay.CalibrationDeferred) {
                     Calibration.emplace(Levels, From, &TimeStamps);
                     Calibration->Follow(Expected);
-                    std::erase_if(FReplayDecoders, [&](const TQKDevCompMonitoring* C) {
+                    std::erase_if(FReplay.Decoders, [&](const TQKDevCompMonitoring* C) {
                         return Calibration->MakesOwnRecords(C);
                     });
                 }
@@ -376,20 +380,20 @@ void TQKDevice::ReplayOpenedFile()
             RecordsAdded();
         });
     Prefault.reset();
-    FReplayingFrames = false;
-    FReplayDecoders.clear();
-    FReplayStatusHandlers.clear();
-    if (FCalibrationDeferred) {
-        FCalibrationDeferred = false;
+    FReplay.Replaying = false;
+    FReplay.Decoders.clear();
+    FReplay.StatusHandlers.clear();
+    if (FReplay.CalibrationDeferred) {
+        FReplay.CalibrationDeferred = false;
         if (Calibration)
             Calibration->Finish();
         else
             TQKReplayCalibration::Calibrate(Levels, From);
     }
-    if (FReplayBatteryShown) {
-        FReplayBatteryShown = false;
+    if (FReplay.BatteryShown) {
+        FReplay.BatteryShown = false;
         TQKBatteryDisplay Last = Battery.Display();
-        Last.DebugText = std::exchange(FReplayBatteryDebug, QString());
+        Last.DebugText = std::exchange(FReplay.BatteryDebug, QString());
         ShowBatteryOnComponent(Last);
     }
     if (!R.Complete)
@@ -415,7 +419,7 @@ void TQKDevice::PrefaultReplayLists(std::optional<TQKListPrefault>& Prefault, in
         return;
     // The pages are made only a little ahead of the samples.
     std::vector<TQKMessDataList*> Lists{&TimeStamps};
-    for (TQKDevCompMonitoring* C : FReplayDecoders)
+    for (TQKDevCompMonitoring* C : FReplay.Decoders)
         Lists.push_back(&C->Values);
     Prefault.emplace(
         Lists, TimeStamps.Count(), End,

@@ -61,14 +61,14 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     } else {
         Led = (Status & msDeviceOn) != 0;
     }
-    if (FReplayingFrames) {
+    if (FReplay.Replaying) {
         // The display is made once, from the state the last frame leaves.
         QString Debug = Battery.Estimate(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
         if (!Debug.isEmpty())
             DebugLog(Debug);
-        FReplayBatteryShown = true;
-        if (!Debug.isNull() || !FReplayBatteryDebug.isNull())
-            FReplayBatteryDebug = std::move(Debug);
+        FReplay.BatteryShown = true;
+        if (!Debug.isNull() || !FReplay.BatteryDebug.isNull())
+            FReplay.BatteryDebug = std::move(Debug);
     } else {
         const TQKBatteryDisplay Display =
             Battery.ShowBattery(PayloadByte(Payload, BatteryBytePos), Led, TotalCurrent);
@@ -104,14 +104,14 @@ void TQKDevice::ProcessDataFrame(const QByteArray& Payload)
     const bool PressureFirst = Screen.View == vwPressureGraph && PressureComponent;
     if (PressureFirst)
         PressureComponent->DecodeData(Payload);
-    if (FReplayingFrames) {
+    if (FReplay.Replaying) {
         // A replayed file's frames change no list: no copies for every frame
         // (the index stays safe all the same).
-        for (size_t I = 0; I < FReplayDecoders.size(); ++I)
-            if (!PressureFirst || FReplayDecoders[I] != PressureComponent)
-                FReplayDecoders[I]->DecodeData(Payload);
-        for (size_t I = 0; I < FReplayStatusHandlers.size(); ++I)
-            FReplayStatusHandlers[I]->HandleStatus(Payload);
+        for (size_t I = 0; I < FReplay.Decoders.size(); ++I)
+            if (!PressureFirst || FReplay.Decoders[I] != PressureComponent)
+                FReplay.Decoders[I]->DecodeData(Payload);
+        for (size_t I = 0; I < FReplay.StatusHandlers.size(); ++I)
+            FReplay.StatusHandlers[I]->HandleStatus(Payload);
     } else {
         // Copies, in case a component changes the lists; on the stack, as
         // this runs for every sample.
@@ -217,7 +217,7 @@ void TQKDevice::AddGapSamples(int N)
 {
     if (N <= 0)
         return;
-    for (TQKDevCompMonitoring* C : FReplayingFrames ? FReplayDecoders : Channels)
+    for (TQKDevCompMonitoring* C : FReplay.Replaying ? FReplay.Decoders : Channels)
         C->AppendGapSamples(N);
     SampleCount += N;
     CursorSample = SampleCount;

@@ -130,14 +130,14 @@ TEST_F(MainWindowSession, TheBatteryOptionsOpenFromTheComponentsWindowWithoutAGp
         QTest::keyClicks(D.edAlarmMin, "11.5");
         QTest::mouseClick(D.buOK, Qt::LeftButton);
     });
-    EXPECT_TRUE(Device().DoBatteryAlarmLow);
-    EXPECT_DOUBLE_EQ(Device().BatteryAlarmLow, 11.5);
+    EXPECT_TRUE(Device().Alarms().DoBatteryAlarmLow);
+    EXPECT_DOUBLE_EQ(Device().Alarms().BatteryAlarmLow, 11.5);
     OpenBatteryOptionsAt(*Main, *FreeArea, QPoint(10, Rows().height() + 10), [](TQKfoBatteryOptions& D) {
         EXPECT_TRUE(D.cbDoAlarmMin->isChecked());
         EXPECT_DOUBLE_EQ(D.edAlarmMin->AsDouble(), 11.5);
         QTest::mouseClick(D.buCancel, Qt::LeftButton);
     });
-    EXPECT_TRUE(Device().DoBatteryAlarmLow);
+    EXPECT_TRUE(Device().Alarms().DoBatteryAlarmLow);
 }
 
 TEST_F(MainWindowSession, ExitEndsTheProgramInEverySituationAndWritesTheChannelSettings)
