@@ -64,6 +64,15 @@ TEST(ToolWindowValueTest, FontGrowsToFillAndShrinksToFit)
     EXPECT_EQ(Digits(5)(Tiny).Height, MinValueTextHeight);
 }
 
+TEST(ToolWindowValueTest, ALowPanelShrinksTheFontUntilTheDigitsFitItsHeight)
+{
+    // Wide enough for 100 pixels, but only 40 high.
+    EXPECT_EQ(FitValueTextPixels(64, 260, Digits(5), 40), 35);
+    // Never below a text height of 11 pixels, however low.
+    EXPECT_EQ(Digits(5)(FitValueTextPixels(64, 260, Digits(5), 3)).Height, MinValueTextHeight);
+    EXPECT_EQ(SmallestValueTextPixels(Digits(5)), 10);
+}
+
 TEST(ToolWindowValueTest, WindowWithoutStoredPlaceIsSizedToItsWidestText)
 {
     QTemporaryDir Dir;
@@ -96,10 +105,13 @@ TEST(ToolWindowValueTest, StoredPlaceKeepsItsSizeAndTheFontAdapts)
     W.resize(150, 120);
     const int Narrow = W.FontPixels();
     EXPECT_LT(Narrow, Wide);
+    // Narrower than the smallest font needs: the window keeps that room.
     W.resize(20, 120);
     EXPECT_GE(QFontMetrics(W.font()).height(), MinValueTextHeight);
+    EXPECT_GT(W.width(), 20);
+    EXPECT_LE(QFontMetrics(W.font()).horizontalAdvance("12.345"), W.ValuePanel()->contentsRect().width());
     W.SaveToIni(Ini, "S");
-    EXPECT_EQ(Ini.ReadInteger("S", "ValueWindowWidth", 0), 20);
+    EXPECT_EQ(Ini.ReadInteger("S", "ValueWindowWidth", 0), W.width());
 }
 
 TEST(ToolWindowValueTest, EmptyOrTinyTextsEndTheSizing)
