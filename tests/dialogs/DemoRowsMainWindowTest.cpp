@@ -4,20 +4,17 @@
 // component's dialog. The command buttons among the rows act on the
 // instrument instead and are left alone.
 
+#include "DialogTextFaults.h"
 #include "DialogsMainWindowFixture.h"
 #include "ShippedDemos.h"
-#include "TextPlacement.h"
 
-#include "base/QKFieldLegend.h"
 #include "base/QKfoControlling.h"
 #include "channels/QKBatteryComponent.h"
 #include "comp/QKDevCompButton.h"
 #include "comp/QKDevCompControlling.h"
-#include "schedules/QKColumnTitles.h"
 #include "windows/QKRowPanel.h"
 #include "windows/QKfoComponents.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <algorithm>
 
@@ -27,36 +24,6 @@ class DemoRowsMainWindow : public TDialogsMainWindowFixture
 {
   protected:
     TQKRowPanel& Rows() { return *qobject_cast<TQKRowPanel*>(Main->ComponentsWindow->RowPanel()); }
-
-    // The component's own dialog once it is shown and has done what it does
-    // when opened; null when none came.
-    TQKfoControlling* ShownDialogOf(TQKDevComp& C)
-    {
-        TQKfoControlling* D = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                D = dynamic_cast<TQKfoControlling*>(C.ControllingForm);
-                return D && D->isVisible() && !Device().Busy;
-            },
-            15000);
-        return D && D->isVisible() ? D : nullptr;
-    }
-
-    // The dialog a click on C's row opens, once the instrument is free; null when none came.
-    TQKfoControlling* OpenRowsDialog(TQKDevComp& C)
-    {
-        if (!QTest::qWaitFor([&] { return !Device().Busy; }, 15000))
-            return nullptr;
-        ClickRow(C);
-        return ShownDialogOf(C);
-    }
-    // A row whose click opens a dialog: a shown row that is no command
-    // button, the battery once it shows a level.
-    static bool OpensADialog(TQKDevComp& C)
-    {
-        auto* Battery = dynamic_cast<TQK32767*>(&C);
-        return C.Visible && !dynamic_cast<TQKDevCompButton*>(&C) && (!Battery || Battery->AkkuVisible);
-    }
 
     // A question a dialog asks on opening is answered, so the walk never hangs on it.
     TMessageBoxReader Questions{QMessageBox::Yes};
@@ -105,108 +72,13 @@ TEST_P(DemoRows, EveryRowInControllingModeOpensItsComponentsDialog)
     EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
 }
 
-namespace {
-
-// A widget's horizontal extent in screen coordinates.
-std::pair<int, int> ScreenSpan(const QWidget& W, int Left, int Right)
-{
-    return {W.mapToGlobal(QPoint(Left, 0)).x(), W.mapToGlobal(QPoint(Right, 0)).x()};
-}
-
-// Each column title stands over its column: it starts within the span of
-// the column's controls.
-QStringList ColumnTitleFaults(const QWidget& Dialog)
-{
-    QStringList R;
-    for (const TQKColumnTitles* Head : Dialog.findChildren<TQKColumnTitles*>()) {
-        const QGridLayout& Grid = Head->Grid();
-        for (int Column = 0; Column < Grid.columnCount(); ++Column) {
-            const QLabel* Title = Head->Title(Column);
-            if (!Title)
-                continue;
-            int Left = INT_MAX, Right = INT_MIN;
-            for (int Row = 0; Row < Grid.rowCount(); ++Row)
-                if (const QLayoutItem* Item = Grid.itemAtPosition(Row, Column); Item && Item->widget()) {
-                    const QWidget& W = *Item->widget();
-                    const auto [L, Rt] = ScreenSpan(*W.parentWidget(), W.x(), W.x() + W.width() - 1);
-                    Left = std::min(Left, L);
-                    Right = std::max(Right, Rt);
-                }
-            const int At = Title->mapToGlobal(QPoint(0, 0)).x();
-            if (Left <= Right && (At < Left || At > Right))
-                R << QStringLiteral("the title \"%1\" starts at %2, its column spans %3 to %4")
-                         .arg(Title->text())
-                         .arg(At)
-                         .arg(Left)
-                         .arg(Right);
-        }
-    }
-    return R;
-}
-
-// Each letter of a legend stands over the run of digits it names in the
-// time beneath or above it.
-QStringList LegendFaults(const QWidget& Dialog)
-{
-    QStringList R;
-    for (const TQKFieldLegend* Legend : Dialog.findChildren<TQKFieldLegend*>()) {
-        if (!Legend->isVisibleTo(&Dialog))
-            continue;
-        const QLabel& Field = Legend->Field();
-        std::vector<std::pair<int, int>> Runs;
-        for (auto It = QRegularExpression(QStringLiteral("\\d+")).globalMatch(Field.text()); It.hasNext();) {
-            const QRegularExpressionMatch M = It.next();
-            const auto [L, Rt] = DrawnRunOf(Field, int(M.capturedStart()), int(M.capturedLength()));
-            Runs.push_back(ScreenSpan(Field, L, Rt));
-        }
-        const QList<QLabel*> Letters = Legend->findChildren<QLabel*>();
-        if (Runs.size() != size_t(Letters.size())) {
-            R << QStringLiteral("the legend \"%1\" names %2 fields of \"%3\"")
-                     .arg(Legend->Text())
-                     .arg(Letters.size())
-                     .arg(Field.text());
-            continue;
-        }
-        for (qsizetype I = 0; I < Letters.size(); ++I) {
-            const QLabel& Letter = *Letters[I];
-            const QRect Drawn = DrawnTextRect(Letter);
-            const int Centre = Letter.mapToGlobal(Drawn.center()).x();
-            const auto [L, Rt] = Runs[size_t(I)];
-            if (Centre < L || Centre > Rt)
-                R << QStringLiteral("\"%1\" stands at %2, its field \"%3\" at %4 to %5")
-                         .arg(Letter.text())
-                         .arg(Centre)
-                         .arg(Field.text())
-                         .arg(L)
-                         .arg(Rt);
-        }
-    }
-    return R;
-}
-
-} // namespace
-
 // Every dialog of the demo as it opens from its row: each text whole in its
 // own box and in the boxes around it, no text over another, the column
 // titles over their columns and the legends over the fields they name.
 TEST_P(DemoRows, EveryRowsDialogShowsItsTextsWholeApartAndOverWhatTheyName)
 {
     ASSERT_NO_FATAL_FAILURE(StartInControllingMode(MenuName(GetParam())));
-    const std::vector<TQKDevComp*> Components = Device().Components;
-    int Dialogs = 0;
-    for (TQKDevComp* C : Components) {
-        if (!OpensADialog(*C))
-            continue;
-        TQKfoControlling* D = OpenRowsDialog(*C);
-        ASSERT_NE(D, nullptr) << C->CompType << ": " << Messages.join('|').toStdString();
-        ++Dialogs;
-        // What the dialog reads on opening is in, and laid out.
-        QTest::qWait(50);
-        SCOPED_TRACE(D->objectName().toStdString());
-        for (const QString& F : TTextPlacement(*D).Faults() + ColumnTitleFaults(*D) + LegendFaults(*D))
-            ADD_FAILURE() << F.toStdString();
-    }
-    EXPECT_GT(Dialogs, 0);
+    ForEveryRowsDialog([](TQKfoControlling& D) { ExpectDialogTextsRight(D); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DemoRows, ::testing::ValuesIn(ShippedDemos()), DemoTestName);
@@ -228,6 +100,7 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
     TQKfoControlling* D = ShownDialogOf(*Battery);
     ASSERT_NE(D, nullptr);
     EXPECT_EQ(D->objectName(), "foControlling32767");
+    ExpectDialogTextsRight(*D);
     // Level 4 of 5 leaves four fifths of the full runtime, both in whole days.
     const auto Label = [&](const char* Name) {
         const QLabel* L = D->findChild<QLabel*>(Name);
