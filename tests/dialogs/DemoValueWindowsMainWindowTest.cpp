@@ -79,7 +79,13 @@ TEST_P(DemoValueWindows, EveryValueWindowShowsItsWholeValueAtEverySizeTheOperato
     ASSERT_NE(Sim, nullptr);
     Sim->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= 2; }, 15000));
-    const QList<QSize> Sizes = {{120, 100}, {60, 60}, {20, 20}, {900, 100}, {300, 30}, {300, 300}, {1, 1}};
+    // The corners an operator drags to, and every width and height between
+    // in steps, growing as the operator widens it.
+    QList<QSize> Sizes = {{120, 100}, {60, 60}, {20, 20}, {900, 100}, {300, 30}, {300, 300}, {1, 1}};
+    for (int Width = 30; Width <= 900; Width += 37)
+        Sizes << QSize(Width, 100);
+    for (int Height = 10; Height <= 300; Height += 23)
+        Sizes << QSize(300, Height);
     std::vector<std::pair<TQKDevCompMonitoring*, TQKfoValue*>> Windows;
     for (TQKDevCompMonitoring* C : Device().Channels) {
         if (!C->Visible || !C->IsRow)

@@ -57,6 +57,9 @@ TEST(ToolWindowValueTest, FontGrowsToFillAndShrinksToFit)
     // 5 digits at P pixels are 2.5 P wide: the panel of 260 takes P = 100
     // (250 + 10 = 260 is no longer less than the width).
     EXPECT_EQ(FitValueTextPixels(64, 260, Digits(5)), 100);
+    // The step that grows past the panel is taken back: at 101 the text
+    // of 252 would reach 2 pixels beyond the 261 - 10 it may take.
+    EXPECT_EQ(FitValueTextPixels(64, 261, Digits(5)), 100);
     // Too wide: one pixel at a time until it fits.
     EXPECT_EQ(FitValueTextPixels(64, 110, Digits(5)), 40);
     // Never below a text height of 11 pixels.

@@ -16,6 +16,12 @@ int FitValueTextPixels(int StartPixels, int PanelWidth, const TQKTextMeasure& Me
             ++Pixels;
             E = Measure(Pixels);
         }
+        // The last step may have grown past the panel: the text never
+        // reaches beyond the room it was fitted to.
+        if (E.Width + ValueTextMargin > PanelWidth && Pixels > 1) {
+            --Pixels;
+            E = Measure(Pixels);
+        }
     }
     while (E.Height > RoomHeight && E.Height > MinValueTextHeight && Pixels > 1) {
         --Pixels;

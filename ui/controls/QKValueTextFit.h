@@ -22,7 +22,8 @@ constexpr int MinValueTextHeight = 11;
 constexpr int MaxValueFontPixels = 400;
 
 // Starting at StartPixels: shrinks while the text is too wide, else grows
-// while there is room; then shrinks while it is taller than RoomHeight, so
+// while there is room (and takes back a last step that grew past the
+// panel); then shrinks while it is taller than RoomHeight, so
 // a low window shows whole digits too. Returns the font's pixel size.
 int FitValueTextPixels(int StartPixels, int PanelWidth, const TQKTextMeasure& Measure,
                        int RoomHeight = std::numeric_limits<int>::max());
