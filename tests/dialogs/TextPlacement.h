@@ -55,7 +55,7 @@ inline QRect DrawnInkRect(const QLabel& L)
     return QRect(Laid.left(), Ink.top(), Laid.width(), Ink.height());
 }
 
-// Where the run of text Part (from From, Count characters) of a one-line
+// Where the Count characters from From of a one-line
 // label is drawn, horizontally, in the label's coordinates.
 inline std::pair<int, int> DrawnRunOf(const QLabel& L, int From, int Count)
 {
