@@ -202,15 +202,26 @@ void TQKfoControlling::SetHelpText(const QString& Title)
     laInfo->setText(QStringLiteral("<b>") + Title.toHtmlEscaped() + QStringLiteral("</b>") + Body);
 }
 
-QLabel* TQKfoControlling::AddValueLabel(const QString& Name, const QString& Caption)
+QLabel* TQKfoControlling::NewValueLabel(const QString& Name)
 {
-    auto* Line = new QHBoxLayout;
     auto* Value = new QLabel(QStringLiteral("0"), paLeft);
     Value->setObjectName(Name);
-    Value->setFixedWidth(ValueLabelWidth);
+    // At least the design's width, wider when a text needs it.
+    Value->setMinimumWidth(ValueLabelWidth);
+    Value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Value->setFrameShape(QFrame::Panel);
     Value->setFrameShadow(QFrame::Sunken);
+    // A framed label without an indent of its own insets by half an "x",
+    // which its width does not allow for.
+    Value->setIndent(ValueLabelIndent);
+    return Value;
+}
+
+QLabel* TQKfoControlling::AddValueLabel(const QString& Name, const QString& Caption)
+{
+    auto* Line = new QHBoxLayout;
+    QLabel* Value = NewValueLabel(Name);
     auto* Cap = new QLabel(Caption, paLeft);
     Cap->setObjectName(Name + QStringLiteral("Caption"));
     Line->addWidget(Value);

@@ -37,6 +37,7 @@ class TQKfoControlling : public QWidget,
     static constexpr int StripWidth = 5;
     static constexpr int LeftPanelWidth = 305;
     static constexpr int ValueLabelWidth = 130;
+    static constexpr int ValueLabelIndent = 2;
 
     // SetsBusy: BuEnabled sets the device's Busy to not Enable (most dialogs).
     explicit TQKfoControlling(TQKDevComp& AComp, bool SetsBusy = true);
@@ -103,7 +104,9 @@ class TQKfoControlling : public QWidget,
     void SetHelpText(const QString& Title);
     // The layout of paLeft, top to bottom.
     QVBoxLayout* LeftLayout() const { return FLeftLayout; }
-    // A value label laRawN (right-aligned, "0") with its caption beside it.
+    // A value label (framed, right-aligned, "0"), not yet laid out.
+    QLabel* NewValueLabel(const QString& Name);
+    // A value label laRawN with its caption beside it.
     QLabel* AddValueLabel(const QString& Name, const QString& Caption);
     QPushButton* AddButton(const QString& Name, const QString& Caption);
     QLabel* AddCaption(const QString& Text);

@@ -24,6 +24,7 @@ const QString NoSlope =
     QStringLiteral("No calibration can be computed from these values (the slope would be zero "
                    "or infinite). The coefficients keep their values.");
 const QString EmptyField = QStringLiteral("Please enter a number in every field of the calibration.");
+constexpr int PointButtonWidth = 30;
 
 template <size_t N> std::array<double, N> StoredCoefficients(const TQKDevCompMonitoring& C)
 {
@@ -100,6 +101,10 @@ void TQKfoCalibration::BuildAirSaturationBlock()
         buGetU[size_t(I)]->setObjectName(QStringLiteral("buGetU%1").arg(I + 1));
         buClearU[size_t(I)] = new QPushButton(QStringLiteral("X"), paLeft);
         buClearU[size_t(I)]->setObjectName(QStringLiteral("buClearU%1").arg(I + 1));
+        // Narrow as their one or two signs: a push button's usual width
+        // would squeeze the captions above the point columns.
+        buGetU[size_t(I)]->setFixedWidth(PointButtonWidth);
+        buClearU[size_t(I)]->setFixedWidth(PointButtonWidth);
         connect(buGetU[size_t(I)], &QPushButton::clicked, this, [this, I] { buGetUClick(I); });
         connect(buClearU[size_t(I)], &QPushButton::clicked, this, [this, I] { buClearUClick(I); });
         Grid->addWidget(Nominal, I + 1, 0);

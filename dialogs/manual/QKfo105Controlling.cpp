@@ -1,6 +1,7 @@
 #include "manual/QKfo105Controlling.h"
 
 #include "base/QKCommandGuard.h"
+#include "base/QKFieldLegend.h"
 #include "comp/QKCommandCodes.h"
 #include "controlling/QKClock105.h"
 #include "controls/QKDatePicker.h"
@@ -37,8 +38,11 @@ TQKfo105Controlling::TQKfo105Controlling(TQK105& AComp) : TQKfoControlling(AComp
 {
     SetHelpText(QStringLiteral("REAL TIME CLOCK"));
     AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("Unit Time"))->setFixedWidth(ValueLabelWidth + 60);
-    AddValueLabel(QStringLiteral("laRaw2"), QStringLiteral("PC Time"))->setFixedWidth(ValueLabelWidth + 60);
-    AddCaption(QStringLiteral("    M     D      Y               H       M      S"));
+    QLabel* PcTime = AddValueLabel(QStringLiteral("laRaw2"), QStringLiteral("PC Time"));
+    PcTime->setFixedWidth(ValueLabelWidth + 60);
+    LeftLayout()->addWidget(
+        new TQKFieldLegend(QStringLiteral("    M     D      Y               H       M      S"),
+                           FormatDateTime(ClockFormat, 0), *PcTime, paLeft));
 
     auto* Grid = new QGridLayout;
     RadioButton1 = new QRadioButton(QStringLiteral("PC Time"), paLeft);

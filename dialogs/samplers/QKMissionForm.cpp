@@ -1,5 +1,6 @@
 #include "samplers/QKMissionForm.h"
 
+#include "base/QKFieldLegend.h"
 #include "controlling/QKClock105.h"
 #include "edits/QKDoubleEdit.h"
 #include "interfaces/QKScheduleHostIntf.h"
@@ -116,8 +117,10 @@ void TQKMissionForm::AddUnitTime(std::function<TQKDevComp*()> Clock)
     QLabel* Time = AddValueLabel(QStringLiteral("laRaw1"), QStringLiteral("Unit Time"));
     Time->setFixedWidth(LeftPanelWidth / 2 + 40);
     Time->clear();
-    FUnitTimeLine = {Time, findChild<QLabel*>(QStringLiteral("laRaw1Caption")),
-                     AddCaption(QStringLiteral("    M     D      Y               H       M      S"))};
+    auto* Legend = new TQKFieldLegend(QStringLiteral("    M     D      Y               H       M      S"),
+                                      QKMissionRules::UnitTimeText(0, 0), *Time, paLeft);
+    LeftLayout()->addWidget(Legend);
+    FUnitTimeLine = {Time, findChild<QLabel*>(QStringLiteral("laRaw1Caption")), Legend};
     Timer1 = new QTimer(this);
     Timer1->setInterval(TickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -131,7 +134,7 @@ void TQKMissionForm::Timer1Timer()
         return;
     auto* Clock = dynamic_cast<TQK105*>(FClock());
     // Without a clock the instrument's time is unknown: the line is not shown.
-    for (QLabel* L : FUnitTimeLine)
+    for (QWidget* L : FUnitTimeLine)
         if (L)
             L->setVisible(Clock != nullptr);
     if (Clock)

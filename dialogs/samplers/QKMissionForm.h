@@ -82,7 +82,7 @@ class TQKMissionForm : public TQKfoControlling, public TQKScheduleDataIntf
   private:
     QString FHelpTitle;
     std::function<TQKDevComp*()> FClock;
-    std::array<QLabel*, 3> FUnitTimeLine{};
+    std::array<QWidget*, 3> FUnitTimeLine{};
 };
 
 // A label's text colour.

@@ -74,8 +74,14 @@ TQKfo162Controlling::TQKfo162Controlling(TQK162& AComp) : TQKfoControlling(AComp
     Sampling->setVerticalSpacing(2);
     AddSettingRow(*Sampling, RatioSetting, paLeft);
     AddSettingRow(*Sampling, 11, paLeft);
+    // The fluid needed reads as the settings above it do: caption, then value.
+    const int FluidRow = Sampling->rowCount();
+    auto* FluidCaption = new QLabel(QStringLiteral("Injection Fluid Needed:"), paLeft);
+    FluidCaption->setObjectName(QStringLiteral("Label36Caption"));
+    Label36 = NewValueLabel(QStringLiteral("Label36"));
+    Sampling->addWidget(FluidCaption, FluidRow, 0);
+    Sampling->addWidget(Label36, FluidRow, 1, 1, 2, Qt::AlignLeft);
     LeftLayout()->addLayout(Sampling);
-    Label36 = AddValueLabel(QStringLiteral("Label36"), QStringLiteral("Injection Fluid Needed:"));
     buSendItSP = AddButton(QStringLiteral("buSendItSP"), QStringLiteral("Send to Instrument"));
     buShowHideHWSettings = AddButton(QStringLiteral("buShowHideHWSettings"), ShowCaption);
 

@@ -49,10 +49,19 @@ void TQKColumnTitles::showEvent(QShowEvent* Event)
     Place();
 }
 
+QRect TQKColumnTitles::CellOf(int Column) const
+{
+    // The rows need not start at the grid's first row.
+    for (int Row = 0; Row < FGrid.rowCount(); ++Row)
+        if (FGrid.itemAtPosition(Row, Column))
+            return FGrid.cellRect(Row, Column);
+    return {};
+}
+
 void TQKColumnTitles::Place()
 {
     for (const auto& [Column, L] : FTitles) {
-        const QRect Cell = FGrid.cellRect(0, Column);
+        const QRect Cell = CellOf(Column);
         if (!Cell.isValid())
             continue;
         const QPoint At = mapFromGlobal(FRows.mapToGlobal(Cell.topLeft()));

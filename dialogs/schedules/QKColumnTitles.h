@@ -22,6 +22,8 @@ class TQKColumnTitles : public QWidget
     void AddTitle(int Column, const QString& Text);
     // The title over Column, null when it has none.
     QLabel* Title(int Column) const;
+    // The grid whose columns the titles stand over.
+    const QGridLayout& Grid() const { return FGrid; }
 
   protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -29,6 +31,8 @@ class TQKColumnTitles : public QWidget
     void showEvent(QShowEvent* Event) override;
 
   private:
+    // Where the grid puts Column; invalid while it holds nothing there.
+    QRect CellOf(int Column) const;
     void Place();
 
     QGridLayout& FGrid;

@@ -4,8 +4,10 @@
 // component's dialog, whose help panel describes it. The command buttons
 // among the rows act on the instrument instead and are left alone.
 
+#include "DialogTextFaults.h"
 #include "DialogsMainWindowFixture.h"
 #include "HelpPanelCheck.h"
+#include "ShippedDemos.h"
 
 #include "base/QKfoControlling.h"
 #include "channels/QKBatteryComponent.h"
@@ -14,48 +16,15 @@
 #include "windows/QKRowPanel.h"
 #include "windows/QKfoComponents.h"
 
-#include <QDir>
 #include <QLabel>
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-// The demos as the data folder ships them, found when the tests are listed.
-std::vector<std::string> ShippedDemos()
-{
-    std::vector<std::string> R;
-    const QDir Folder(QStringLiteral(VELMORA_SOURCE_DATA) + "/Simulations");
-    for (const QString& F : Folder.entryList({"SIM_*.qks"}, QDir::Files, QDir::Name))
-        R.push_back(F.toStdString());
-    return R;
-}
-
-// The Simulations menu names a demo without "SIM_" and ".qks".
-QString MenuName(const std::string& File)
-{
-    const QString F = QString::fromStdString(File);
-    return F.mid(4, F.size() - 8);
-}
 
 class DemoRowsMainWindow : public TDialogsMainWindowFixture
 {
   protected:
     TQKRowPanel& Rows() { return *qobject_cast<TQKRowPanel*>(Main->ComponentsWindow->RowPanel()); }
-
-    // The component's own dialog once it is shown and has done what it does
-    // when opened; null when none came.
-    TQKfoControlling* ShownDialogOf(TQKDevComp& C)
-    {
-        TQKfoControlling* D = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                D = dynamic_cast<TQKfoControlling*>(C.ControllingForm);
-                return D && D->isVisible() && !Device().Busy;
-            },
-            15000);
-        return D && D->isVisible() ? D : nullptr;
-    }
 
     // A question a dialog asks on opening is answered, so the walk never hangs on it.
     TMessageBoxReader Questions{QMessageBox::Yes};
@@ -107,13 +76,16 @@ TEST_P(DemoRows, EveryRowInControllingModeOpensItsComponentsDialog)
     EXPECT_TRUE(Device().DeviceConnected) << Messages.join('|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DemoRows, ::testing::ValuesIn(ShippedDemos()),
-                         [](const ::testing::TestParamInfo<std::string>& I) {
-                             std::string Name;
-                             for (char Ch : MenuName(I.param).toStdString())
-                                 Name += std::isalnum(static_cast<unsigned char>(Ch)) ? Ch : '_';
-                             return Name;
-                         });
+// Every dialog of the demo as it opens from its row: each text whole in its
+// own box and in the boxes around it, no text over another, the column
+// titles over their columns and the legends over the fields they name.
+TEST_P(DemoRows, EveryRowsDialogShowsItsTextsWholeApartAndOverWhatTheyName)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInControllingMode(MenuName(GetParam())));
+    ForEveryRowsDialog([](TQKfoControlling& D) { ExpectDialogTextsRight(D); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DemoRows, ::testing::ValuesIn(ShippedDemos()), DemoTestName);
 
 // The bottle CTD's battery tells its level: the row turns into the symbol
 // and a click on it opens the runtime estimates, in the session and in the
@@ -133,6 +105,7 @@ TEST_F(DemoRowsMainWindow, ABatteryThatReportsItsLevelOpensItsDialogFromTheSymbo
     ASSERT_NE(D, nullptr);
     EXPECT_EQ(D->objectName(), "foControlling32767");
     ExpectHelpDescribesDialog(*D, *D->laInfo);
+    ExpectDialogTextsRight(*D);
     // Level 4 of 5 leaves four fifths of the full runtime, both in whole days.
     const auto Label = [&](const char* Name) {
         const QLabel* L = D->findChild<QLabel*>(Name);

@@ -12,8 +12,11 @@
 
 #include "QKComponentTypes.h"
 #include "QKDialogRegistrations.h"
+#include "base/QKfoControlling.h"
+#include "channels/QKBatteryComponent.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevComp.h"
+#include "comp/QKDevCompButton.h"
 #include "link/QKDeviceMessages.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
@@ -139,6 +142,56 @@ class TDialogsMainWindowFixture : public ::testing::Test
         QWidget* Rows = Main->ComponentsWindow->RowPanel();
         QTest::mouseClick(Rows, Qt::LeftButton, {}, C.BoundsRect().topLeft() + C.NameRect.center());
     }
+    // The component's own dialog once it is shown and has done what it does
+    // when opened; null when none came.
+    TQKfoControlling* ShownDialogOf(TQKDevComp& C)
+    {
+        TQKfoControlling* D = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                D = dynamic_cast<TQKfoControlling*>(C.ControllingForm);
+                return D && D->isVisible() && !Device().Busy;
+            },
+            15000);
+        return D && D->isVisible() ? D : nullptr;
+    }
+
+    // The dialog a click on C's row opens, once the instrument is free; null when none came.
+    TQKfoControlling* OpenRowsDialog(TQKDevComp& C)
+    {
+        if (!QTest::qWaitFor([&] { return !Device().Busy; }, 15000))
+            return nullptr;
+        ClickRow(C);
+        return ShownDialogOf(C);
+    }
+    // A row whose click opens a dialog: a shown row that is no command
+    // button, the battery once it shows a level.
+    static bool OpensADialog(TQKDevComp& C)
+    {
+        auto* Battery = dynamic_cast<TQK32767*>(&C);
+        return C.Visible && !dynamic_cast<TQKDevCompButton*>(&C) && (!Battery || Battery->AkkuVisible);
+    }
+
+    // Every dialog the rows open, one after the other as the operator clicks
+    // them, handed to Visit once it is shown and laid out.
+    void ForEveryRowsDialog(const std::function<void(TQKfoControlling&)>& Visit)
+    {
+        const std::vector<TQKDevComp*> Components = Device().Components;
+        int Dialogs = 0;
+        for (TQKDevComp* C : Components) {
+            if (!OpensADialog(*C))
+                continue;
+            TQKfoControlling* D = OpenRowsDialog(*C);
+            ASSERT_NE(D, nullptr) << C->CompType << ": " << Messages.join('|').toStdString();
+            ++Dialogs;
+            // What it reads on opening is in, and laid out in the size it was given.
+            QTest::qWait(100);
+            SCOPED_TRACE(D->objectName().toStdString());
+            Visit(*D);
+        }
+        EXPECT_GT(Dialogs, 0);
+    }
+
     // The dialog a click on the row of Type opens, once it is shown and
     // Ready; null when it is not within ten seconds.
     template <class T> T* OpenFromRow(quint16 Type, const std::function<bool(T&)>& Ready)

@@ -57,11 +57,23 @@ TEST(ToolWindowValueTest, FontGrowsToFillAndShrinksToFit)
     // 5 digits at P pixels are 2.5 P wide: the panel of 260 takes P = 100
     // (250 + 10 = 260 is no longer less than the width).
     EXPECT_EQ(FitValueTextPixels(64, 260, Digits(5)), 100);
+    // The step that grows past the panel is taken back: at 101 the text
+    // of 252 would reach 2 pixels beyond the 261 - 10 it may take.
+    EXPECT_EQ(FitValueTextPixels(64, 261, Digits(5)), 100);
     // Too wide: one pixel at a time until it fits.
     EXPECT_EQ(FitValueTextPixels(64, 110, Digits(5)), 40);
     // Never below a text height of 11 pixels.
     const int Tiny = FitValueTextPixels(64, 12, Digits(5));
     EXPECT_EQ(Digits(5)(Tiny).Height, MinValueTextHeight);
+}
+
+TEST(ToolWindowValueTest, ALowPanelShrinksTheFontUntilTheDigitsFitItsHeight)
+{
+    // Wide enough for 100 pixels, but only 40 high.
+    EXPECT_EQ(FitValueTextPixels(64, 260, Digits(5), 40), 35);
+    // Never below a text height of 11 pixels, however low.
+    EXPECT_EQ(Digits(5)(FitValueTextPixels(64, 260, Digits(5), 3)).Height, MinValueTextHeight);
+    EXPECT_EQ(SmallestValueTextPixels(Digits(5)), 10);
 }
 
 TEST(ToolWindowValueTest, WindowWithoutStoredPlaceIsSizedToItsWidestText)
@@ -96,10 +108,13 @@ TEST(ToolWindowValueTest, StoredPlaceKeepsItsSizeAndTheFontAdapts)
     W.resize(150, 120);
     const int Narrow = W.FontPixels();
     EXPECT_LT(Narrow, Wide);
+    // Narrower than the smallest font needs: the window keeps that room.
     W.resize(20, 120);
     EXPECT_GE(QFontMetrics(W.font()).height(), MinValueTextHeight);
+    EXPECT_GT(W.width(), 20);
+    EXPECT_LE(QFontMetrics(W.font()).horizontalAdvance("12.345"), W.ValuePanel()->contentsRect().width());
     W.SaveToIni(Ini, "S");
-    EXPECT_EQ(Ini.ReadInteger("S", "ValueWindowWidth", 0), 20);
+    EXPECT_EQ(Ini.ReadInteger("S", "ValueWindowWidth", 0), W.width());
 }
 
 TEST(ToolWindowValueTest, EmptyOrTinyTextsEndTheSizing)

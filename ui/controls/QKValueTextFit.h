@@ -3,6 +3,7 @@
 // possible text fit the panel, found one pixel at a time.
 
 #include <functional>
+#include <limits>
 
 struct TQKTextExtent
 {
@@ -21,5 +22,12 @@ constexpr int MinValueTextHeight = 11;
 constexpr int MaxValueFontPixels = 400;
 
 // Starting at StartPixels: shrinks while the text is too wide, else grows
-// while there is room. Returns the font's pixel size.
-int FitValueTextPixels(int StartPixels, int PanelWidth, const TQKTextMeasure& Measure);
+// while there is room (and takes back a last step that grew past the
+// panel); then shrinks while it is taller than RoomHeight, so
+// a low window shows whole digits too. Returns the font's pixel size.
+int FitValueTextPixels(int StartPixels, int PanelWidth, const TQKTextMeasure& Measure,
+                       int RoomHeight = std::numeric_limits<int>::max());
+
+// The smallest font the fitting goes down to: the largest whose text is no
+// taller than MinValueTextHeight.
+int SmallestValueTextPixels(const TQKTextMeasure& Measure);

@@ -16,6 +16,8 @@ const QString LeftKey = QStringLiteral("ValueWindowLeft");
 const QString WidthKey = QStringLiteral("ValueWindowWidth");
 const QString HeightKey = QStringLiteral("ValueWindowHeight");
 constexpr int PanelBorder = 4;
+// The fitting's room beside the text covers the border on both sides.
+static_assert(ValueTextMargin >= 2 * PanelBorder);
 
 QFont ValueFont(int Pixels)
 {
@@ -46,6 +48,9 @@ TQKfoValue::TQKfoValue(QWidget* Owner) : QWidget(Owner, Qt::Tool)
     FPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     FPanel->setLineWidth(PanelBorder);
+    // The border is all the inset: a framed label would add half an "x" of
+    // its font, which the fitting does not allow for.
+    FPanel->setIndent(0);
     FPanel->setAutoFillBackground(true);
     QPalette P = FPanel->palette();
     P.setColor(QPalette::Window, P.color(QPalette::Base));
@@ -114,15 +119,27 @@ void TQKfoValue::CalcWindowWidth()
     resize(QFontMetrics(font()).horizontalAdvance(FSizingText) + SizingExtraWidth, height());
 }
 
-void TQKfoValue::ChangeTextSize()
+TQKTextMeasure TQKfoValue::SizingMeasure() const
 {
-    layout()->activate();
-    const QString Text = FSizingText;
-    const TQKTextMeasure Measure = [&Text](int Pixels) {
+    return [Text = FSizingText](int Pixels) {
         const QFontMetrics M(ValueFont(Pixels));
         return TQKTextExtent{M.horizontalAdvance(Text), M.height()};
     };
-    SetFontPixels(FitValueTextPixels(FontPixels(), FPanel->width(), Measure));
+}
+
+void TQKfoValue::KeepRoomForTheSmallestText()
+{
+    // Below this the smallest font could not show the widest value whole.
+    const TQKTextExtent E = SizingMeasure()(SmallestValueTextPixels(SizingMeasure()));
+    setMinimumSize(ColorStripWidth + E.Width + ValueTextMargin, E.Height + 2 * PanelBorder);
+}
+
+void TQKfoValue::ChangeTextSize()
+{
+    KeepRoomForTheSmallestText();
+    layout()->activate();
+    SetFontPixels(
+        FitValueTextPixels(FontPixels(), FPanel->width(), SizingMeasure(), FPanel->contentsRect().height()));
 }
 
 void TQKfoValue::Start()

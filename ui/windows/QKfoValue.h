@@ -3,6 +3,7 @@
 // window's width for the widest value the channel can show.
 
 #include "controls/QKKeyPreview.h"
+#include "controls/QKValueTextFit.h"
 #include "interfaces/QKValueWindowIntf.h"
 
 #include <QWidget>
@@ -61,6 +62,8 @@ class TQKfoValue : public QWidget, public TQKValueWindowIntf
 
   private:
     void SetFontPixels(int Pixels);
+    TQKTextMeasure SizingMeasure() const;
+    void KeepRoomForTheSmallestText();
 
     QLabel* FPanel = nullptr;
     QFrame* FColorStrip = nullptr;
