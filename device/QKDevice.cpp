@@ -2,7 +2,7 @@
 #include "QKDeviceViews.h"
 
 #include "QKDeviceContextAdapter.h"
-#include "QKDeviceWindow.h"
+#include "transaction/QKDeviceWindow.h"
 #include "comp/QKDevComp.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKDeviceTypes.h"

@@ -2,7 +2,7 @@
 // The one device object: everything that belongs to a connection or an opened
 // file hangs off it. This header holds its fields, published properties and
 // events and the hooks that the session, log, sample-processing and simulator
-// code fill in; the transaction engine it derives from is in QKTransactionEngine.h.
+// code fill in; the transaction engine it derives from is in transaction/QKTransactionEngine.h.
 
 #include "QKDeviceAlarms.h"
 #include "QKDeviceComments.h"
@@ -10,7 +10,7 @@
 #include "QKDeviceReports.h"
 #include "QKProbeStatus.h"
 #include "QKReplayState.h"
-#include "QKTransactionEngine.h"
+#include "transaction/QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
 #include "files/QKBatteryEstimator.h"

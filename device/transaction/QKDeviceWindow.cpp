@@ -1,4 +1,4 @@
-#include "QKDeviceWindow.h"
+#include "transaction/QKDeviceWindow.h"
 
 #include "link/QKDeviceMessages.h"
 

@@ -1,7 +1,7 @@
 // The receive path: joins and splits the arriving bytes into frames, checks
 // them, tells the cyclic data frames from replies and queues the data frames.
 
-#include "QKTransactionEngine.h"
+#include "transaction/QKTransactionEngine.h"
 
 #include "comp/QKCommandCodes.h"
 #include "core/QKClock.h"

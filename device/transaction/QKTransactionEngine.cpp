@@ -1,9 +1,9 @@
 // The send-and-wait road of one command: serial (three tries), simulator (one
 // try) or replay (the stored reply).
 
-#include "QKTransactionEngine.h"
+#include "transaction/QKTransactionEngine.h"
 
-#include "QKDeviceWindow.h"
+#include "transaction/QKDeviceWindow.h"
 #include "core/QKClock.h"
 #include "core/QKFunctions.h"
 #include "core/QKTypedFrame.h"

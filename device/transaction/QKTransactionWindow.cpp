@@ -1,8 +1,8 @@
 // The hidden window's messages and the receive watchdog.
 
-#include "QKTransactionEngine.h"
+#include "transaction/QKTransactionEngine.h"
 
-#include "QKDeviceWindow.h"
+#include "transaction/QKDeviceWindow.h"
 #include "comp/QKCommandCodes.h"
 #include "core/QKFunctions.h"
 #include "link/QKDeviceMessages.h"
