@@ -2,7 +2,6 @@
 #include "QKDeviceViews.h"
 
 #include "QKDeviceContextAdapter.h"
-#include "transaction/QKDeviceWindow.h"
 #include "comp/QKDevComp.h"
 #include "comp/QKDevCompMonitoring.h"
 #include "core/QKDeviceTypes.h"
@@ -12,6 +11,7 @@
 #include "link/QKLink.h"
 #include "link/QKSerial.h"
 #include "link/QKSerialDataOut.h"
+#include "transaction/QKDeviceWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,6 @@
 #include "QKDeviceReports.h"
 #include "QKProbeStatus.h"
 #include "QKReplayState.h"
-#include "transaction/QKTransactionEngine.h"
 #include "core/QKFunctions.h"
 #include "core/QKLists.h"
 #include "files/QKBatteryEstimator.h"
@@ -18,6 +17,7 @@
 #include "files/QKLogWriter.h"
 #include "interfaces/QKProtocolHostIntf.h"
 #include "sim/QKSimulator.h"
+#include "transaction/QKTransactionEngine.h"
 
 #include <QByteArray>
 #include <QString>

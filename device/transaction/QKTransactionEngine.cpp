@@ -3,7 +3,6 @@
 
 #include "transaction/QKTransactionEngine.h"
 
-#include "transaction/QKDeviceWindow.h"
 #include "core/QKClock.h"
 #include "core/QKFunctions.h"
 #include "core/QKTypedFrame.h"
@@ -15,6 +14,7 @@
 #include "link/QKTransferResult.h"
 #include "sim/QKSimLink.h"
 #include "sim/QKSimulator.h"
+#include "transaction/QKDeviceWindow.h"
 
 #include <QCoreApplication>
 #include <QTime>

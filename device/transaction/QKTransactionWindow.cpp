@@ -2,12 +2,12 @@
 
 #include "transaction/QKTransactionEngine.h"
 
-#include "transaction/QKDeviceWindow.h"
 #include "comp/QKCommandCodes.h"
 #include "core/QKFunctions.h"
 #include "link/QKDeviceMessages.h"
 #include "link/QKExpectedReplies.h"
 #include "link/QKTransferResult.h"
+#include "transaction/QKDeviceWindow.h"
 
 namespace {
 
