@@ -37,6 +37,7 @@ class TQKSearchDevice;
 class TQKDevComp;
 class TQKDevCompMonitoring;
 class TQKListPrefault;
+class TQKReplayFollower;
 class TQKDeviceContext;
 class TQKDeviceContextAdapter;
 class TQKForm;
@@ -86,6 +87,10 @@ class TQKDevice : public TQKTransactionEngine
     std::function<void(TQKDevice* Sender)> OnStartLogging;
     std::function<void(const QString& FileName)> OnFileChanged;
     std::function<void(TQKDevice* Sender)> AfterOpeningFile;
+    // Follows the replay of a long file opened next (QKReplayFollower.h).
+    TQKReplayFollower* ReplayFollower = nullptr;
+    // A followed replay's records below Below are never read again (any thread).
+    void ForgetReplayedRecords(int Below);
 
     // ================= connection and session =================
     QString ComPort;

@@ -7,6 +7,7 @@
 #include "QKDevice.h"
 #include "QKDeviceViews.h"
 #include "QKReplayCalibration.h"
+#include "QKReplayFollower.h"
 
 #include "comp/QKCompTypeFacts.h"
 #include "comp/QKDevCompMonitoring.h"
@@ -341,29 +342,40 @@ void TQKDevice::ReplayOpenedFile()
     std::optional<TQKListPrefault> Prefault;
     // A long file's channels are calibrated while its records go in.
     std::optional<TQKReplayCalibration> Calibration;
-    const auto RecordsAdded = [this, &Prefault, &Calibration] {
+    bool Followed = false;
+    int TellFollowerAt = 0;
+    const auto RecordsAdded = [this, &Prefault, &Calibration, &Followed, &TellFollowerAt] {
         const int Count = TimeStamps.Count();
         if (Prefault)
             Prefault->Added(Count);
         if (Calibration)
             Calibration->Added(Count);
+        if (Followed && Count >= TellFollowerAt) {
+            TellFollowerAt = Count + TQKReplayCalibration::Step;
+            ReplayFollower->Final(*Calibration);
+        }
     };
     bool FirstFrame = true;
     const TQKReplayResult R = ReplayFile->ReplayLog(
-        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame,
+        [this, &Frame, &Prefault, &Calibration, &Levels, &From, &FirstFrame, &Followed,
          &RecordsAdded](QByteArrayView Payload, qint64 Offset) {
             if (std::exchange(FirstFrame, false)) {
                 const int Expected = ExpectedReplayRecords(Payload.size(), Offset);
                 if (Expected && FReplay.CalibrationDeferred) {
                     Calibration.emplace(Levels, From, &TimeStamps);
+                    if (ReplayFollower)
+                        Calibration->SkipExtremes();
                     Calibration->Follow(Expected);
                     std::erase_if(FReplay.Decoders, [&](const TQKDevCompMonitoring* C) {
                         return Calibration->MakesOwnRecords(C);
                     });
+                    Followed = ReplayFollower && ReplayFollower->Begin(*this);
                 }
                 // The lists the frames fill; those the calibration makes get
-                // their pages on its threads, as their records come.
-                if (Expected)
+                // their pages on its threads, as their records come. A
+                // followed replay's lists hold only a window of records, so
+                // few pages are made, and none of them far ahead.
+                if (Expected && !Followed)
                     PrefaultReplayLists(Prefault, Expected);
             }
             // Frames of one file are mostly of one size.
@@ -391,6 +403,8 @@ void TQKDevice::ReplayOpenedFile()
         else
             TQKReplayCalibration::Calibrate(Levels, From);
     }
+    if (Followed)
+        ReplayFollower->End();
     if (FReplay.BatteryShown) {
         FReplay.BatteryShown = false;
         TQKBatteryDisplay Last = Battery.Display();
@@ -399,6 +413,13 @@ void TQKDevice::ReplayOpenedFile()
     }
     if (!R.Complete)
         ReportFileMessage(R.Message);
+}
+
+void TQKDevice::ForgetReplayedRecords(int Below)
+{
+    TimeStamps.ForgetBelow(Below);
+    for (TQKDevCompMonitoring* C : Channels)
+        C->Values.ForgetBelow(Below);
 }
 
 int TQKDevice::ExpectedReplayRecords(qint64 PayloadSize, qint64 Offset) const

@@ -14,6 +14,7 @@
 
 class TQKDevice;
 class TQKDevCompMonitoring;
+class TQKExportStream;
 class TQKReportPreviewIntf;
 class TdmPrint;
 
@@ -68,7 +69,8 @@ class TQKDeviceReports final : public TQKReportDataSource
     QString GPSReportCell(int GPSColumn, int Row) const;
 
     // Text export. False when the file could not be written (the operator is told).
-    bool ExportText(const QString& FileName, int First, bool Raw, int Last);
+    // Stream: the session as its file is replayed (QKExportStream.h), or none.
+    bool ExportText(const QString& FileName, int First, bool Raw, int Last, TQKExportStream* Stream = nullptr);
     // Threads that write the table's lines while the file is written; 0 picks
     // by the machine, 1 writes them in the calling thread.
     int ExportThreads = 0;

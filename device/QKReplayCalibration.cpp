@@ -186,8 +186,10 @@ bool TQKReplayCalibration::TakeStep(TStage& S, bool Done, int Count)
     S.Reached.store(S.Next, std::memory_order_release);
     // The chart's extremes of the step while its records are at hand,
     // instead of every record again at the first paint.
-    S.Channel->Values.ExtendExtremes(S.ExtremesEnd, S.Next, FExpected);
-    S.ExtremesEnd = S.Next;
+    if (FExtremes) {
+        S.Channel->Values.ExtendExtremes(S.ExtremesEnd, S.Next, FExpected);
+        S.ExtremesEnd = S.Next;
+    }
     return true;
 }
 
@@ -222,6 +224,14 @@ void TQKReplayCalibration::Work()
         if (!Moved)
             FEpoch.wait(Epoch, std::memory_order_acquire);
     }
+}
+
+int TQKReplayCalibration::FinalBelow() const
+{
+    int Below = std::numeric_limits<int>::max();
+    for (const TStage& S : FStages)
+        Below = std::min(Below, S.Reached.load(std::memory_order_acquire));
+    return Below;
 }
 
 int TQKReplayCalibration::HeldByAll() const

@@ -11,6 +11,8 @@
 // channel makes its own records, and every channel the chart's extremes of
 // its list. Once the records are in, the caller's thread works beside them.
 
+#include "QKReplayFollower.h"
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -18,7 +20,7 @@
 class TQKDevCompMonitoring;
 class TQKMessDataList;
 
-class TQKReplayCalibration
+class TQKReplayCalibration final : public TQKReplayProgress
 {
   public:
     // Threads pay only for a long file.
@@ -55,6 +57,13 @@ class TQKReplayCalibration
             Publish();
         }
     }
+    // While following: every channel is calibrated below the result (any thread).
+    int FinalBelow() const override;
+    // While following: the records the channels may be calibrated up to.
+    int Published() const override { return FPublished.load(std::memory_order_acquire); }
+    // While following, no chart's extremes are made: for a replay nothing
+    // draws, whose records are forgotten once read.
+    void SkipExtremes() { FExtremes = false; }
     // The records are in: the threads end, then every sample the channels
     // hold is calibrated as Calibrate does.
     void Finish();
@@ -105,6 +114,7 @@ class TQKReplayCalibration
     std::atomic<unsigned> FEpoch{0}; // changes whenever a waiting stage may go on
     std::vector<std::thread> FThreads;
     bool FFollowing = false;
+    bool FExtremes = true;
     int FExpected = 0;
     int FTellAt = 0;
     // Written only by the replay, a step at a time, read by every stage: a line of its own.

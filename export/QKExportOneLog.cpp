@@ -1,5 +1,6 @@
 #include "QKExportOneLog.h"
 
+#include "QKExportFollower.h"
 #include "QKExportOutputFile.h"
 
 #include "QKDevice.h"
@@ -90,43 +91,54 @@ class TSettingsCopy
     std::unique_ptr<TQKIniFile> FIni;
 };
 
-qint64 SampleOf(const TQKStretchBound& B, const TQKDevice& D)
+qint64 SampleOf(const TQKStretchBound& B, TDateTime SessionStart)
 {
     if (!B.IsTime)
         return B.Sample;
-    return std::llround(std::clamp((B.Time - D.SessionStart) * SecondsPerDay, -1.0, 4e9));
+    return std::llround(std::clamp((B.Time - SessionStart) * SecondsPerDay, -1.0, 4e9));
 }
 
-// The samples of the stretch, as a zoomed export takes them: never the
-// sentinel row, never past the end. False when a stretch asked for holds none.
-bool StretchOf(const TQKExportOptions& O, const TQKDevice& D, int& First, int& Last)
+// The samples of the stretch of a session of Samples samples, as a zoomed
+// export takes them: never the sentinel row, never past the end. False when
+// a stretch asked for holds none.
+bool StretchOf(const TQKExportOptions& O, int Samples, TDateTime SessionStart, int& First, int& Last)
 {
     // The whole session, as Export > Data takes it, even when it holds no sample.
     if (!O.From.Given && !O.To.Given) {
         First = 1;
-        Last = D.SampleCount;
+        Last = Samples;
         return true;
     }
-    qint64 F = O.From.Given ? SampleOf(O.From, D) : 1, L = O.To.Given ? SampleOf(O.To, D) : D.SampleCount;
+    qint64 F = O.From.Given ? SampleOf(O.From, SessionStart) : 1,
+           L = O.To.Given ? SampleOf(O.To, SessionStart) : Samples;
     F = std::max<qint64>(F, 1);
-    L = std::min<qint64>(L, D.SampleCount);
-    if (D.SampleCount < 1 || F > L)
+    L = std::min<qint64>(L, Samples);
+    if (Samples < 1 || F > L)
         return false;
     First = int(F);
     Last = int(L);
     return true;
 }
 
+QString EmptyStretch(int Samples)
+{
+    return QStringLiteral("no samples in the stretch asked for (the log holds %1)").arg(Samples);
+}
+
+// Stream: the session while it is replayed, or none once it is open.
 bool Write(const TQKExportOptions& O, TExportDevice& D, int First, int Last, const QString& FileName,
-           QString& Error)
+           QString& Error, TQKExportStream* Stream = nullptr)
 {
     const TQKExportRange Range{First, Last};
     D.Reports().ExportThreads = O.Threads;
     switch (O.Format) {
     case TQKExportFormat::Text:
-        if (D.Reports().ExportText(FileName, First, O.Raw, Last))
+        if (D.Reports().ExportText(FileName, First, O.Raw, Last, Stream))
             return true;
         Error = D.Messages.isEmpty() ? QStringLiteral("Cannot write the text file") : D.Messages.constLast();
+        // Said once, by the caller.
+        if (!D.Messages.isEmpty())
+            D.Messages.removeLast();
         return false;
     case TQKExportFormat::Csv: {
         QFile Out(FileName);
@@ -134,13 +146,14 @@ bool Write(const TQKExportOptions& O, TExportDevice& D, int First, int Last, con
             Error = QStringLiteral("Cannot write \"%1\": %2").arg(FileName, Out.errorString());
             return false;
         }
-        return WriteCsv(D, Range, O.Raw, Out, Error);
+        return WriteCsv(D, Range, O.Raw, Out, Error, Stream);
     }
     case TQKExportFormat::NetCdf: {
         TQKNetCdfOptions N;
         N.Raw = O.Raw;
         N.History = O.History;
         N.TimeZoneId = O.TimeZone;
+        N.Stream = Stream;
         return WriteNetCdf(D, Range, N, FileName, Error);
     }
     }
@@ -150,6 +163,83 @@ bool Write(const TQKExportOptions& O, TExportDevice& D, int First, int Last, con
 bool IsLogName(const QString& Input)
 {
     return Input.endsWith(QLatin1String(QKLogNames::LogExt), Qt::CaseInsensitive);
+}
+
+// One conversion of the log into the work file; Again when a followed
+// replay differed from the count and the conversion is to be made again
+// without following it.
+TQKExportOutcome Convert(const TQKExportOptions& O, const QFileInfo& Info, const QString& WorkName,
+                         const TQKOneLogReport& Report, bool Follow, bool& Again)
+{
+    const auto Tell = [&](const QString& Text) {
+        if (Report.OnMessage)
+            Report.OnMessage(Text);
+    };
+    Again = false;
+    QString Error;
+    TSettingsCopy Settings;
+    if (!Settings.Make(O.DataFolder, Error)) {
+        Tell(Error);
+        return TQKExportOutcome::Failed;
+    }
+    TExportDevice D(Info.size(), Report.OnProgress);
+    D.DataFolder = O.DataFolder;
+    D.IniFile = Settings.Ini();
+    // The session's track, loaded as the window loads it once a file is open.
+    TQKGPSDataList GPS;
+    D.GPSData = &GPS;
+    D.AfterOpeningFile = [&GPS](TQKDevice* Device) {
+        LoadTrack(GPS, Device->LogFolder + Device->LogFileName + QLatin1String(QKLogNames::GPSTrackExt),
+                  Device->MessBeginnUTC(), Device->MessEndeUTC());
+    };
+    // A long log is written while it is replayed.
+    TQKExportFollower Follower(Follow ? CountedSamples(Info.absoluteFilePath()) : -1,
+                               [&](TQKExportStream& Stream, QString& E) {
+                                   int First = 1, Last = 0;
+                                   if (!StretchOf(O, Stream.Samples(), D.SessionStart, First, Last)) {
+                                       E = EmptyStretch(Stream.Samples());
+                                       return false;
+                                   }
+                                   return Write(O, D, First, Last, WorkName, E, &Stream);
+                               });
+    D.ReplayFollower = &Follower;
+    const bool Opened = D.OpenLogFile(Info.absoluteFilePath());
+    D.ReplayFollower = nullptr;
+    const TQKExportFollower::TResult Followed =
+        Opened ? Follower.Result(D) : TQKExportFollower::TResult::NotFollowed;
+    if (Followed == TQKExportFollower::TResult::Again) {
+        Again = true;
+        return TQKExportOutcome::Failed;
+    }
+    if (!Opened) {
+        for (const QString& M : D.Messages)
+            Tell(M);
+        // Readable but no log: skipped; unreadable: failed.
+        QFile Probe(Info.absoluteFilePath());
+        return Probe.open(QIODevice::ReadOnly) ? TQKExportOutcome::Skipped : TQKExportOutcome::Failed;
+    }
+    const bool Complete = D.Messages.isEmpty();
+    for (const QString& M : D.Messages)
+        Tell(M);
+    D.Messages.clear();
+    if (Followed == TQKExportFollower::TResult::Failed) {
+        Tell(Follower.Error());
+        return TQKExportOutcome::Failed;
+    }
+    if (Followed == TQKExportFollower::TResult::NotFollowed) {
+        int First = 1, Last = 0;
+        if (!StretchOf(O, D.SampleCount, D.SessionStart, First, Last)) {
+            Tell(EmptyStretch(D.SampleCount));
+            return TQKExportOutcome::Failed;
+        }
+        if (Report.OnProgress)
+            Report.OnProgress(ReplayShare);
+        if (!Write(O, D, First, Last, WorkName, Error)) {
+            Tell(Error);
+            return TQKExportOutcome::Failed;
+        }
+    }
+    return Complete ? TQKExportOutcome::Converted : TQKExportOutcome::Partial;
 }
 
 } // namespace
@@ -175,44 +265,17 @@ TQKExportOutcome ExportOneLog(const TQKExportOptions& O, const QString& Input, c
         Tell(Error);
         return TQKExportOutcome::Failed;
     }
-    TSettingsCopy Settings;
-    if (!Settings.Make(O.DataFolder, Error)) {
-        Tell(Error);
-        return TQKExportOutcome::Failed;
-    }
-    TExportDevice D(Info.size(), Report.OnProgress);
-    D.DataFolder = O.DataFolder;
-    D.IniFile = Settings.Ini();
-    // The session's track, loaded as the window loads it once a file is open.
-    TQKGPSDataList GPS;
-    D.GPSData = &GPS;
-    D.AfterOpeningFile = [&GPS](TQKDevice* Device) {
-        LoadTrack(GPS, Device->LogFolder + Device->LogFileName + QLatin1String(QKLogNames::GPSTrackExt),
-                  Device->MessBeginnUTC(), Device->MessEndeUTC());
-    };
-    if (!D.OpenLogFile(Info.absoluteFilePath())) {
-        for (const QString& M : D.Messages)
-            Tell(M);
-        // Readable but no log: skipped; unreadable: failed.
-        QFile Probe(Input);
-        return Probe.open(QIODevice::ReadOnly) ? TQKExportOutcome::Skipped : TQKExportOutcome::Failed;
-    }
-    const bool Complete = D.Messages.isEmpty();
-    for (const QString& M : D.Messages)
-        Tell(M);
-    D.Messages.clear();
-    int First = 1, Last = 0;
-    if (!StretchOf(O, D, First, Last)) {
-        Tell(QStringLiteral("no samples in the stretch asked for (the log holds %1)").arg(D.SampleCount));
-        return TQKExportOutcome::Failed;
-    }
-    if (Report.OnProgress)
-        Report.OnProgress(ReplayShare);
-    if (!Write(O, D, First, Last, Out.WorkName(), Error) || !Out.Commit(Error)) {
+    bool Again = false;
+    TQKExportOutcome Outcome = Convert(O, Info, Out.WorkName(), Report, true, Again);
+    if (Again)
+        Outcome = Convert(O, Info, Out.WorkName(), Report, false, Again);
+    if (Outcome != TQKExportOutcome::Converted && Outcome != TQKExportOutcome::Partial)
+        return Outcome;
+    if (!Out.Commit(Error)) {
         Tell(Error);
         return TQKExportOutcome::Failed;
     }
     if (Report.OnProgress)
         Report.OnProgress(1.0);
-    return Complete ? TQKExportOutcome::Converted : TQKExportOutcome::Partial;
+    return Outcome;
 }

@@ -125,6 +125,36 @@ void TQKMessDataList::AppendMappedPieces(int Begin, int End,
     }
 }
 
+void TQKMessDataList::ForgetBelow(int Below)
+{
+#if defined(__linux__)
+    // Whole huge pages: a part of one would split it.
+    constexpr uintptr_t Unit = HugePageBytes;
+    for (int I = FForgotten; I < Below;) {
+        const int C = ChunkOf(I);
+        const int Last = int(std::min<qint64>(Below, ChunkStart(C + 1)));
+        const TChunk& Chunk = FChunks[size_t(C)];
+        if (Chunk.get_deleter().Mapped) {
+            // The units from the first one that starts at or after record I to the last one before Below.
+            const uintptr_t Base = reinterpret_cast<uintptr_t>(Chunk.get());
+            const uintptr_t From = Base + ((uintptr_t(I - ChunkStart(C)) * sizeof(TMessData) + Unit - 1) & ~(Unit - 1));
+            const uintptr_t To = Base + ((uintptr_t(Last - ChunkStart(C)) * sizeof(TMessData)) & ~(Unit - 1));
+            if (To > From)
+                madvise(reinterpret_cast<void*>(From), To - From, MADV_DONTNEED);
+            // The rest of a unit waits until the unit is wholly below.
+            if (Last == Below) {
+                FForgotten = std::max(I, int(ChunkStart(C) + qint64((To - Base) / sizeof(TMessData))));
+                return;
+            }
+        }
+        I = Last;
+    }
+    FForgotten = std::max(FForgotten, Below);
+#else
+    (void)Below;
+#endif
+}
+
 const TMessData* TQKMessDataList::Run(int Index, int& RunLength) const
 {
     const TMessData* First = GetItem(Index);

@@ -99,6 +99,11 @@ class TQKMessDataList
     // How many records from Index on lie together in memory where the list
     // holds them, its count aside: for a thread that may not read the count.
     static int ChunkRunFrom(int Index) { return int(ChunkStart(ChunkOf(Index) + 1) - Index); }
+    // The records below Below are never read again: the memory of the mapped
+    // chunks' whole pages below it goes back to the system (what is read there
+    // after reads as zeros). For a thread that may not read the count while
+    // another one adds records: the records below Below must be there.
+    void ForgetBelow(int Below);
     // The records from Index on that lie contiguously in memory (up to the
     // end of the list), so long walks need no lookup per point.
     TMessData* Run(int Index, int& RunLength);
@@ -176,5 +181,7 @@ class TQKMessDataList
     int FCount = 0;
     // Records from here on may differ from what the extremes were made of.
     int FChangedFrom = 0;
+    // Written by the one thread that forgets records.
+    int FForgotten = 0;
     alignas(64) TQKListExtremes FExtremes;
 };

@@ -10,6 +10,7 @@
 #include "comp/QKTableCells.h"
 #include "export/QKExportFormat.h"
 #include "export/QKExportSession.h"
+#include "export/QKExportStream.h"
 #include "export/QKOrderedBlocks.h"
 #include "report/QKRawColumns.h"
 
@@ -65,9 +66,9 @@ std::vector<TCsvColumn> Columns(const TQKDevice& Device, bool Raw)
     return Result;
 }
 
-void AppendCell(std::string& Out, const TCsvColumn& C, bool Raw, int Sample)
+void AppendCell(std::string& Out, const TCsvColumn& C, bool Raw, int Sample, const TQKExportStream* Stream)
 {
-    const TMessData* D = ExportSample(*C.Channel, Sample);
+    const TMessData* D = ExportSample(*C.Channel, Sample, Stream);
     if (!D)
         return;
     if (!Raw) {
@@ -83,10 +84,10 @@ void AppendCell(std::string& Out, const TCsvColumn& C, bool Raw, int Sample)
 
 // The comments by the sample whose row holds them; the header comment
 // (no sample of its own) on the first row.
-std::map<int, QString> CommentCells(const TQKDevice& Device, int First, int Last)
+std::map<int, QString> CommentCells(const std::vector<TQKExportComment>& Comments, int First, int Last)
 {
     std::map<int, QString> Cells;
-    for (const TQKExportComment& C : SessionComments(Device)) {
+    for (const TQKExportComment& C : Comments) {
         const int Sample = C.Header ? First : C.Sample;
         if (Sample < First || Sample > Last)
             continue;
@@ -103,11 +104,14 @@ std::map<int, QString> CommentCells(const TQKDevice& Device, int First, int Last
 class TCsvTable
 {
   public:
-    TCsvTable(TQKDevice& Device, bool Raw) : FDevice(Device), FRaw(Raw), FColumns(Columns(Device, Raw)) {}
+    TCsvTable(TQKDevice& Device, bool Raw, const TQKExportStream* Stream)
+        : FDevice(Device), FRaw(Raw), FColumns(Columns(Device, Raw)), FStream(Stream)
+    {
+    }
     bool Setup(int First, int Last, QString& Error)
     {
         FGPS = FDevice.Views().GPSPanelVisible;
-        FComments = CommentCells(FDevice, First, Last);
+        FComments = CommentCells(FStream ? FStream->Comments() : SessionComments(FDevice), First, Last);
         return FClock.Setup(FDevice.SessionStart, QString(), Error);
     }
     void AppendHead(std::string& Out) const
@@ -145,7 +149,7 @@ class TCsvTable
         Out += 'Z';
         for (const TCsvColumn& C : FColumns) {
             Out += ',';
-            AppendCell(Out, C, FRaw, S);
+            AppendCell(Out, C, FRaw, S, FStream);
         }
         if (FGPS)
             AppendPosition(Out, Clock, S);
@@ -172,6 +176,7 @@ class TCsvTable
     TQKDevice& FDevice;
     bool FRaw;
     std::vector<TCsvColumn> FColumns;
+    const TQKExportStream* FStream;
     TQKExportClock FClock;
     TQKNumberWriter FDegrees{DegreesFormat};
     bool FGPS = false;
@@ -180,12 +185,14 @@ class TCsvTable
 
 } // namespace
 
-bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevice& Out, QString& Error)
+bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevice& Out, QString& Error,
+              TQKExportStream* Stream)
 {
     int First = 0, Last = 0;
-    if (!ResolveExportRange(Device, Range, First, Last, Error))
+    if (!(Stream ? ResolveExportRange(Stream->Samples(), Range, First, Last, Error)
+                 : ResolveExportRange(Device, Range, First, Last, Error)))
         return false;
-    TCsvTable Table(Device, Raw);
+    TCsvTable Table(Device, Raw, Stream);
     if (!Table.Setup(First, Last, Error))
         return false;
     const int Blocks = int((qint64(Last) - First) / OrderedBlockLines + 1);
@@ -193,11 +200,19 @@ bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevic
         if (B == 0)
             Table.AppendHead(Block);
         const int From = First + B * OrderedBlockLines;
-        Table.AppendRows(Block, From, int(std::min<qint64>(Last, qint64(From) + OrderedBlockLines - 1)));
+        const int To = int(std::min<qint64>(Last, qint64(From) + OrderedBlockLines - 1));
+        if (!Stream || Stream->WaitFor(To + 1))
+            Table.AppendRows(Block, From, To);
     };
+    int Written = 0;
     auto Write = [&](std::string& Block) {
         const bool Ok = WriteAllTo(Out, Block.data(), qint64(Block.size()), Error);
         Block.clear();
+        if (Stream) {
+            if (Stream->Aborted())
+                return false;
+            Stream->Written(int(std::min<qint64>(Last + 1, First + qint64(++Written) * OrderedBlockLines)));
+        }
         return Ok;
     };
     if (WriteOrderedBlocks<std::string>(Blocks, ExportThreadCount(Device), Append, Write))

@@ -15,8 +15,11 @@ struct TQKExportRange
     int Last = -1;
 };
 
+class TQKExportStream;
 // False with Error set when the stretch is empty or Out cannot be written.
-bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevice& Out, QString& Error);
+// Stream: the session as its file is replayed (QKExportStream.h), or none.
+bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevice& Out, QString& Error,
+              TQKExportStream* Stream = nullptr);
 // The same into FileName, which takes the table only when it is complete;
 // Error names the file and the cause.
 bool WriteCsvFile(TQKDevice& Device, const TQKExportRange& Range, bool Raw, const QString& FileName,

@@ -11,6 +11,7 @@
 #include "core/QKDeviceTypes.h"
 #include "export/QKExportFormat.h"
 #include "export/QKExportSession.h"
+#include "export/QKExportStream.h"
 #include "export/QKOrderedBlocks.h"
 #include "interfaces/QKViewFactoryIntf.h"
 #include "report/QKRawColumns.h"
@@ -153,6 +154,8 @@ struct TTable
     std::vector<TMark> MarkLines;
     // The most a line takes that has no cell written the slow way.
     size_t LineRoom = 0;
+    // The session while its file is replayed, or none.
+    TQKExportStream* Stream = nullptr;
 };
 
 // Lines From..To of the table.
@@ -176,10 +179,17 @@ void AppendLines(TTextBlock& Out, const TTable& T, int From, int To)
             const TColumn& C = T.Columns[I];
             const TQKMessDataList& V = C.Channel->Values;
             const TMessData* Sample = nullptr;
-            if (S < V.Count()) {
+            // A streamed session's lists hold every sample; their counts change meanwhile.
+            if (T.Stream || S < V.Count()) {
                 TRun& R = Runs[I];
-                if (R.Left == 0)
-                    R.At = V.Run(S, R.Left);
+                if (R.Left == 0) {
+                    if (T.Stream) {
+                        R.At = &V.Record(S);
+                        R.Left = TQKMessDataList::ChunkRunFrom(S);
+                    } else {
+                        R.At = V.Run(S, R.Left);
+                    }
+                }
                 Sample = R.At++;
                 --R.Left;
             }
@@ -234,11 +244,19 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
     auto Append = [&](int B, TTextBlock& Out) {
         Out.Room(BlockRoom);
         const int From = First + B * BlockLines;
-        AppendLines(Out, T, From, int(std::min<qint64>(Last, qint64(From) + BlockLines - 1)));
+        const int To = int(std::min<qint64>(Last, qint64(From) + BlockLines - 1));
+        if (!T.Stream || T.Stream->WaitFor(To + 1))
+            AppendLines(Out, T, From, To);
     };
+    int Written = 0;
     auto Write = [&](TTextBlock& Text) {
         F.Write(Text.Data(), Text.Size());
         Text.Clear();
+        if (T.Stream) {
+            if (T.Stream->Aborted())
+                return false;
+            T.Stream->Written(int(std::min<qint64>(Last + 1, First + qint64(++Written) * BlockLines)));
+        }
         return F.Ok();
     };
     if (!WriteOrderedBlocks<TTextBlock>(Blocks, Threads, Append, Write))
@@ -247,7 +265,7 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
 
 } // namespace
 
-bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, int Last)
+bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, int Last, TQKExportStream* Stream)
 {
     TExportFile F(FileName);
     if (!F.Open()) {
@@ -290,7 +308,7 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
     // 3. comments: the menu's items with the file's records in the same order;
     // a broken record ends the section with the comments before it.
     std::vector<TMark> Marks;
-    for (const TQKExportComment& C : SessionComments(FDevice)) {
+    for (const TQKExportComment& C : Stream ? Stream->Comments() : SessionComments(FDevice)) {
         if (C.Header) {
             Out += "Header Comment\r\n\r\n";
         } else if (C.Sample >= First && C.Sample <= Last) {
@@ -307,6 +325,7 @@ bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, 
 
     // 4. the table
     TTable T;
+    T.Stream = Stream;
     T.Raw = Raw;
     T.Start = FDevice.SessionStart;
     if (Raw) {

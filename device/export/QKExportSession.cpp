@@ -23,15 +23,19 @@ constexpr int HemisphereByte = 5; // of a position group, 1-based
 bool ResolveExportRange(const TQKDevice& Device, const TQKExportRange& Range, int& First, int& Last,
                         QString& Error)
 {
+    return ResolveExportRange(Device.SampleCount, Range, First, Last, Error);
+}
+
+bool ResolveExportRange(int Samples, const TQKExportRange& Range, int& First, int& Last, QString& Error)
+{
     First = std::max(Range.First, 1);
-    Last = Range.Last < 0 ? Device.SampleCount : std::min(Range.Last, Device.SampleCount);
+    Last = Range.Last < 0 ? Samples : std::min(Range.Last, Samples);
     if (First > Last) {
-        Error = Device.SampleCount <= 0
-                    ? QStringLiteral("The session holds no samples.")
-                    : QStringLiteral("No samples between %1 and %2 (the session holds 1 to %3).")
-                          .arg(Range.First)
-                          .arg(Range.Last)
-                          .arg(Device.SampleCount);
+        Error = Samples <= 0 ? QStringLiteral("The session holds no samples.")
+                             : QStringLiteral("No samples between %1 and %2 (the session holds 1 to %3).")
+                                   .arg(Range.First)
+                                   .arg(Range.Last)
+                                   .arg(Samples);
         return false;
     }
     return true;
@@ -39,14 +43,17 @@ bool ResolveExportRange(const TQKDevice& Device, const TQKExportRange& Range, in
 
 std::vector<TQKExportComment> SessionComments(const TQKDevice& Device)
 {
+    return SessionComments(Device.Comments().Comments, Device.Comments().CommentsFileName());
+}
+
+std::vector<TQKExportComment> SessionComments(const TQKCommentsFile& Comments, const QString& Path)
+{
     std::vector<TQKExportComment> Result;
-    const TQKDeviceComments& C = Device.Comments();
-    const QString Path = C.CommentsFileName();
     QByteArray Data;
-    if (C.Comments.Count() <= 0 || !QFileInfo(Path).isFile() || !TQKCommentsFile::ReadFile(Path, Data))
+    if (Comments.Count() <= 0 || !QFileInfo(Path).isFile() || !TQKCommentsFile::ReadFile(Path, Data))
         return Result;
     const auto Records = TQKCommentsFile::ReadRecords(Data);
-    const auto& Items = C.Comments.Items();
+    const auto& Items = Comments.Items();
     const size_t N = std::min(Records.size(), Items.size());
     Result.reserve(N);
     for (size_t I = 0; I < N; ++I)

@@ -13,12 +13,15 @@
 
 class TQKDevice;
 class TQKDevCompMonitoring;
+class TQKCommentsFile;
 struct TMessData;
 
 // Sample indices First..Last of Range within the session (sample 0 is no
 // sample); false with Error set when nothing is left.
 bool ResolveExportRange(const TQKDevice& Device, const TQKExportRange& Range, int& First, int& Last,
                         QString& Error);
+// The same for a session of Samples samples.
+bool ResolveExportRange(int Samples, const TQKExportRange& Range, int& First, int& Last, QString& Error);
 
 // A comment of the comments file matched with its menu item, in menu order.
 struct TQKExportComment
@@ -27,9 +30,12 @@ struct TQKExportComment
     int Sample = 0;
     bool Header = false;
     QByteArray Text; // 8-bit, as the file holds it
+    bool operator==(const TQKExportComment&) const = default;
 };
 // Every comment whose record reads; a broken record ends the list.
 std::vector<TQKExportComment> SessionComments(const TQKDevice& Device);
+// The same from the menu's items of Comments and the records of the file at Path.
+std::vector<TQKExportComment> SessionComments(const TQKCommentsFile& Comments, const QString& Path);
 
 // The sample's record of a channel, or null for a gap or a sample it does not hold.
 const TMessData* ExportSample(const TQKDevCompMonitoring& Channel, int Sample);

@@ -12,6 +12,7 @@
 #include "core/QKDeviceTypes.h"
 #include "export/QKCfNames.h"
 #include "export/QKExportSession.h"
+#include "export/QKExportStream.h"
 #include "files/QKLogReader.h"
 #include "report/QKRawColumns.h"
 
@@ -215,7 +216,7 @@ class TNetCdfWriter
     bool Setup(QString& Error)
     {
         FGPS = D.Views().GPSPanelVisible;
-        for (const TQKExportComment& C : SessionComments(D)) {
+        for (const TQKExportComment& C : FOptions.Stream ? FOptions.Stream->Comments() : SessionComments(D)) {
             TQKExportComment Shown = C;
             if (Shown.Header) {
                 FHeaderComment = QString::fromLatin1(C.Text);
@@ -423,8 +424,11 @@ class TNetCdfWriter
         FNc.PutString(FFeatureVar, D.LogFileName);
         std::vector<double> Values;
         std::vector<unsigned> Words;
+        TQKExportStream* const Stream = FOptions.Stream;
         for (size_t From = 0; From < FCount && FNc.Ok(); From += ChunkSamples) {
             const int S0 = FFirst + int(From), S1 = FFirst + int(std::min(FCount, From + ChunkSamples)) - 1;
+            if (Stream && !Stream->WaitFor(S1 + 1))
+                break;
             Values.clear();
             for (int S = S0; S <= S1; ++S)
                 Values.push_back(Seconds(FClock.Utc(S)));
@@ -434,7 +438,7 @@ class TNetCdfWriter
             for (const TChannelVar& C : FChannels) {
                 Values.clear();
                 for (int S = S0; S <= S1; ++S) {
-                    const TMessData* M = ExportSample(*C.Channel, S);
+                    const TMessData* M = ExportSample(*C.Channel, S, Stream);
                     Values.push_back(M ? M->Value : FillDouble);
                 }
                 FNc.Put(C.Id, From, Values);
@@ -442,13 +446,17 @@ class TNetCdfWriter
             for (const TRawVar& R : FRaws) {
                 Words.clear();
                 for (int S = S0; S <= S1; ++S) {
-                    const TMessData* M = ExportSample(*R.Column.Channel, S);
+                    const TMessData* M = ExportSample(*R.Column.Channel, S, Stream);
                     const bool Shown = M && (!R.Column.MultiRange || M->Tag == R.Column.Range);
                     Words.push_back(!Shown ? FillRaw : R.Column.Index == 2 ? M->Raw2 : M->Raw1);
                 }
                 FNc.Put(R.Id, From, Words);
             }
+            if (Stream)
+                Stream->Written(S1 + 1);
         }
+        if (Stream && Stream->Aborted())
+            FNc.Check(NC_EINVAL); // the export is made again from the whole replay
         WriteComments();
     }
 
@@ -510,7 +518,8 @@ bool WriteNetCdf(TQKDevice& Device, const TQKExportRange& Range, const TQKNetCdf
                  const QString& FileName, QString& Error)
 {
     int First = 0, Last = 0;
-    if (!ResolveExportRange(Device, Range, First, Last, Error))
+    if (!(Options.Stream ? ResolveExportRange(Options.Stream->Samples(), Range, First, Last, Error)
+                         : ResolveExportRange(Device, Range, First, Last, Error)))
         return false;
     TNetCdfWriter Writer(Device, Options, First, Last);
     if (!Writer.Setup(Error))

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TQKDevice;
+class TQKExportStream;
 
 struct TQKNetCdfOptions
 {
@@ -16,6 +17,8 @@ struct TQKNetCdfOptions
     QString History;    // the command line or action that wrote the file
     QString TimeZoneId; // IANA id; empty: the system time zone at the session
     QDateTime Created;  // the time date_created and history give; invalid: now
+    // The session as its file is replayed (QKExportStream.h), or none.
+    TQKExportStream* Stream = nullptr;
 };
 
 // False with Error naming the file and the cause; a partial file is removed.

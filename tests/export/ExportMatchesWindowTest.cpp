@@ -5,14 +5,12 @@
 // the opened log.
 
 #include "ExportTestSupport.h"
-#include "ui/MainWindowSessionSupport.h"
+#include "ExportWindowSupport.h"
 
 #include "core/QKFunctions.h"
 #include "core/QKIniFile.h"
 #include "gps/QKGPSDataList.h"
 #include "gps/QKGPSTrackFiles.h"
-
-#include <QPushButton>
 
 namespace {
 
@@ -47,35 +45,9 @@ bool WriteTrack(const QString& Path, TDateTime BeginUTC, int Samples)
     return WriteTrackFile(Path, List);
 }
 
-class ExportMatchesWindow : public TMainSessionFixture, public ::testing::WithParamInterface<const char*>
+class ExportMatchesWindow : public TExportWindowFixture, public ::testing::WithParamInterface<const char*>
 {
   protected:
-    // A session of the demo with a comment typed through Space and "Save".
-    QString RecordSession(const QString& Demo)
-    {
-        StartDemo(Demo, 2);
-        if (HasFailure())
-            return {};
-        if (Device().MonitoringAllowed) {
-            TModalAnswers Editor([](QWidget& W) {
-                for (QPushButton* B : W.findChildren<QPushButton*>())
-                    if (B->text().contains("Save"))
-                        B->click();
-            });
-            const int Before = Device().Comments().Comments.Count();
-            QTest::keyClick(Main.get(), Qt::Key_Space);
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return Device().Comments().Comments.Count() > Before; }, 10000));
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Device().SampleCount >= SessionSamples; }, 15000));
-        return StopAndClose();
-    }
-    void Open(const QString& Log)
-    {
-        Main->ChooseOpenFile = [Log](const QString&) { return Log; };
-        Main->acOpenFile->trigger();
-        QCoreApplication::processEvents();
-    }
     QByteArray WindowExport(QAction* Action, const QString& File)
     {
         QFile::remove(File);
@@ -91,7 +63,7 @@ class ExportMatchesWindow : public TMainSessionFixture, public ::testing::WithPa
 TEST_P(ExportMatchesWindow, TextIsTheWindowsExportByteForByte)
 {
     const QString Demo = GetParam();
-    const QString Log = RecordSession(Demo);
+    const QString Log = RecordSession(Demo, SessionSamples);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(QFileInfo::exists(Log)) << Log.toStdString();
     const QByteArray Gapped = WithGap(LogLayout::ReadAll(Log));

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr char GapKind = 3;
 constexpr char ConfigKind = 1;
 
 // A coefficient of a component in its configuration record (the component's
@@ -53,15 +52,7 @@ QByteArray LongLog(const QString& Short, int Samples, const TCoefficient& Change
     if (Record.isEmpty() || (Changed.Type && !SetCoefficient(Head, Changed)))
         return {};
     QByteArray Log = Head;
-    std::mt19937 Random(7);
-    for (int I = 0; I < Samples; ++I) {
-        QByteArray R = Record;
-        for (int B = 4; B < R.size(); ++B)
-            R[B] = char(Random() & 0xff);
-        Log += R;
-        if (I % 4000 == 1000)
-            Log += QByteArray(1, GapKind) + char(4) + LongToBE(1 + I % 13);
-    }
+    AppendRandomSamples(Log, Record, Samples, 7);
     return Log + Record.left(Record.size() - 1);
 }
 

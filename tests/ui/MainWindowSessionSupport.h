@@ -7,6 +7,7 @@
 #include "SimulationMenuSupport.h"
 #include "comp/QKComponentRegistry.h"
 #include "comp/QKDevCompMonitoring.h"
+#include "core/QKFunctions.h"
 #include "link/QKDeviceMessages.h"
 #include "main/QKMainDevice.h"
 #include "main/unMain.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 // A short log split for making longer ones: its records up to the first data
 // record (the header and the configuration), and that data record; both empty
@@ -47,6 +49,22 @@ inline TShortLogParts SplitShortLog(const QString& Short)
     if (Pos + 2 > Demo.size())
         return {};
     return {Demo.left(Pos), Demo.mid(Pos, 2 + quint8(Demo[Pos + 1]))};
+}
+
+// Samples copies of a data record with random words after its status and
+// battery bytes, and a gap record of 1 to 13 samples every 4000 samples.
+inline void AppendRandomSamples(QByteArray& Log, const QByteArray& Record, int Samples, unsigned Seed)
+{
+    constexpr char GapKind = 3;
+    std::mt19937 Random(Seed);
+    for (int I = 0; I < Samples; ++I) {
+        QByteArray R = Record;
+        for (int B = 4; B < R.size(); ++B)
+            R[B] = char(Random() & 0xff);
+        Log += R;
+        if (I % 4000 == 1000)
+            Log += QByteArray(1, GapKind) + char(4) + LongToBE(1 + I % 13);
+    }
 }
 
 // The entry of a popup menu with Caption, or null.
