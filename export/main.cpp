@@ -8,6 +8,7 @@
 #include "QKExportReport.h"
 
 #include "QKComponentTypes.h"
+#include "core/QKProcessors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,10 @@ void WriteError(const QByteArray& Line)
 
 int RunOneLog(const TQKExportOptions& O, const QString& Input)
 {
+    // The batch shares the processors among the logs it converts at once: the
+    // replay's workers beside those of the other logs only take turns.
+    if (O.Threads > 0)
+        LimitProcessors(O.Threads);
     RegisterAllComponentTypes();
     TQKOneLogReport Report;
     Report.OnProgress = [](double Share) { WriteError(ProgressLine(Share)); };
