@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -75,8 +76,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     O.History = QStringLiteral("velmora3-export " VELMORA_VERSION ": ") + CommandLine(Arguments);
-    // The processors are shared among the logs converted at once.
-    O.Threads = O.Jobs > 1 ? std::max(1, QThread::idealThreadCount() / O.Jobs) : 0;
+    // The processors are shared among the logs converted at once; a log
+    // alone has them all.
+    const int AtOnce = int(std::min<size_t>(size_t(O.Jobs), Plan.Tasks.size()));
+    O.Threads = AtOnce > 1 ? std::max(1, QThread::idealThreadCount() / AtOnce) : 0;
     const bool ShowProgress = !O.Quiet && ::isatty(STDERR_FILENO);
     return ReportBatchEnd(RunExportBatch(O, Plan.Tasks, ShowProgress));
 }
