@@ -74,6 +74,9 @@ class TQKDeviceReports final : public TQKReportDataSource
     // Threads that write the table's lines while the file is written; 0 picks
     // by the machine, 1 writes them in the calling thread.
     int ExportThreads = 0;
+    // The file is replaced only once the text is on the disk; false: written
+    // in place, and stored by the system in its own time.
+    bool ExportSync = true;
     bool ExportData(const QString& FileName);
     bool ExportRawData(const QString& FileName);
     bool ExportZoomed(const QString& FileName, bool Raw);

@@ -131,6 +131,9 @@ bool Write(const TQKExportOptions& O, TExportDevice& D, int First, int Last, con
 {
     const TQKExportRange Range{First, Last};
     D.Reports().ExportThreads = O.Threads;
+    // Written to the work file, which the commit renames, as CSV and NetCDF
+    // are: waiting for the disk took longer than the conversion in a batch.
+    D.Reports().ExportSync = false;
     switch (O.Format) {
     case TQKExportFormat::Text:
         if (D.Reports().ExportText(FileName, First, O.Raw, Last, Stream))

@@ -17,6 +17,7 @@
 #include "report/QKRawColumns.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -34,13 +35,18 @@ const char* const CrLf = "\r\n";
 const QString TimeFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss");
 const QString CalFormat = QStringLiteral("#.######E+");
 
-// Collects the text and writes it in large blocks.
+// Collects the text and writes it in large blocks. Synced: the file is
+// replaced whole once on the disk; else written in place, for a caller that
+// replaces it itself.
 class TExportFile
 {
   public:
-    explicit TExportFile(const QString& FileName) : FFile(FileName) { Buf.reserve(FlushBytes + 4096); }
+    TExportFile(const QString& FileName, bool Sync) : FSync(Sync), FSaved(FileName), FPlain(FileName)
+    {
+        Buf.reserve(FlushBytes + 4096);
+    }
     // Unbuffered: a write the disk does not take in full is told, not dropped.
-    bool Open() { return FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool Open() { return File().open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
     void Flush()
     {
         Write(Buf);
@@ -51,13 +57,13 @@ class TExportFile
     {
         if (!FOk || Size == 0)
             return;
-        FOk = WriteAllTo(FFile, Data, qint64(Size), FError);
+        FOk = WriteAllTo(File(), Data, qint64(Size), FError);
         FWritten += qint64(Size);
         // The disk starts on what is written while the rest is made, so the
         // commit's sync waits only for the last of it. A hint: where the
         // system does not take it, the commit syncs it all.
-        if (FOk && FWritten - FStarted >= qint64(FlushBytes)) {
-            const int Fd = FFile.handle();
+        if (FSync && FOk && FWritten - FStarted >= qint64(FlushBytes)) {
+            const int Fd = FSaved.handle();
             if (Fd >= 0)
                 ::sync_file_range(Fd, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE);
             FStarted = FWritten;
@@ -68,17 +74,27 @@ class TExportFile
     bool Commit()
     {
         Flush();
+        if (!FSync) {
+            FPlain.close();
+            return FOk;
+        }
         if (!FOk) {
-            FFile.cancelWriting();
+            FSaved.cancelWriting();
             return false;
         }
-        return FFile.commit();
+        return FSaved.commit();
     }
-    QString ErrorString() const { return FError.isEmpty() ? FFile.errorString() : FError; }
+    QString ErrorString() const
+    {
+        return FError.isEmpty() ? (FSync ? FSaved.errorString() : FPlain.errorString()) : FError;
+    }
     std::string Buf;
 
   private:
-    QSaveFile FFile;
+    QFileDevice& File() { return FSync ? static_cast<QFileDevice&>(FSaved) : FPlain; }
+    bool FSync;
+    QSaveFile FSaved;
+    QFile FPlain;
     bool FOk = true;
     QString FError;                    // of the write that failed
     qint64 FWritten = 0, FStarted = 0; // bytes written; those the disk was asked to take
@@ -267,7 +283,7 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
 
 bool TQKDeviceReports::ExportText(const QString& FileName, int First, bool Raw, int Last, TQKExportStream* Stream)
 {
-    TExportFile F(FileName);
+    TExportFile F(FileName, ExportSync);
     if (!F.Open()) {
         FDevice.ReportFileMessage(QStringLiteral("Cannot create file \"%1\". %2")
                                       .arg(QDir::toNativeSeparators(FileName), F.ErrorString()));
