@@ -73,20 +73,35 @@ class TSettingsCopy
         }
         // Without settings the defaults apply, as at a first start.
         if (DataFolder.isEmpty() || !QFileInfo::exists(Ini)) {
-            FIni = std::make_unique<TQKIniFile>(Copy);
-            return true;
+            return Open(Copy);
         }
-        if (!QFile::copy(Ini, Copy)) {
+        if (!CopyFile(Ini, Copy)) {
             Error = QStringLiteral("Cannot read the settings \"%1\"").arg(Ini);
             return false;
         }
         QFile::setPermissions(Copy, QFile::ReadOwner | QFile::WriteOwner);
-        FIni = std::make_unique<TQKIniFile>(Copy);
-        return true;
+        return Open(Copy);
     }
     TQKIniFile* Ini() const { return FIni.get(); }
 
   private:
+    // A plain copy: QFile::copy waits for the disk.
+    static bool CopyFile(const QString& From, const QString& To)
+    {
+        QFile In(From), Out(To);
+        if (!In.open(QIODevice::ReadOnly) || !Out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        const QByteArray Bytes = In.readAll();
+        return In.error() == QFileDevice::NoError && Out.write(Bytes) == Bytes.size() && Out.flush();
+    }
+    // The copy is thrown away: what the device saves stays in memory, where
+    // it reads it back, and no save waits for the disk.
+    bool Open(const QString& Copy)
+    {
+        FIni = std::make_unique<TQKIniFile>(Copy);
+        FIni->BeginUpdate();
+        return true;
+    }
     QTemporaryDir FDir;
     std::unique_ptr<TQKIniFile> FIni;
 };
