@@ -200,7 +200,10 @@ convert_pair() {
     local J=$SCRATCH/convert.json Format Ours OursCpu Ref RefCpu Peak7 Peak90 One All Procs
     for Format in text csv netcdf; do
         Ours="" OursCpu="" Ref="" RefCpu=""
+        # The previous figure's hundreds of MB go to the disk first: their write-back
+        # would otherwise slow whichever side runs next.
         convert_ours() {
+            sync
             warm_memory
             bench bench_export "^BM_Export/$Format/90days/" "$J" &&
                 Ours=$(field "$J" "BM_Export/$Format/90days" real_time) &&
@@ -208,6 +211,7 @@ convert_pair() {
                 Peak90=$(jq -r '.benchmarks[0].peak_MB // empty' "$J")
         }
         convert_ref() {
+            sync
             warm_memory
             bench bench_export "^BM_ReplayAndWrite/$Format/90days/" "$J" &&
                 Ref=$(field "$J" "BM_ReplayAndWrite/$Format/90days" real_time) &&
@@ -224,7 +228,9 @@ convert_pair() {
     bench bench_export '^BM_Export/text/90days/' "$J" && Peak90=$(jq -r '.benchmarks[0].peak_MB // empty' "$J")
     sample convert_peak_90day_vs_7day "$Peak90" "$Peak7" "(MB, not ms)"
     One="" All=""
+    sync
     bench bench_export '^BM_Batch/jobs:1/' "$J" && One=$(field "$J" BM_Batch/jobs:1 real_time)
+    sync
     bench bench_export '^BM_Batch/jobs:0/' "$J" && All=$(field "$J" BM_Batch/jobs:0 real_time)
     Procs=$(nproc)
     sample convert_40x7day_all_jobs_vs_one_x40_per_cpu "$All" \

@@ -28,7 +28,7 @@ class TQKExportStream
     // calibration cannot reach without more records.
     void Follow(const TQKReplayProgress& Progress);
     // Samples the replay may be ahead of the writing.
-    static constexpr int Window = 1 << 16;
+    static constexpr int Window = 1 << 17;
     void Abort();
     // Until the export made all it needs of the device but the samples.
     void WaitUntilStarted();
