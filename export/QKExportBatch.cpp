@@ -1,17 +1,24 @@
 #include "QKExportBatch.h"
 
 #include "QKExportProgress.h"
+#include "QKExportStopSignals.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int ExitIncomplete = 1;
+
+class TBatch;
+// The batch that runs, and the signal that stopped it.
+TBatch* Running = nullptr;
+int StoppedBy = 0;
 
 QString Told(const QString& Input, const QString& Text)
 {
@@ -41,12 +48,22 @@ class TBatch
 
     std::vector<TQKExportResult> Run()
     {
+        Running = this;
         while (FNext < FTasks.size() && int(FRuns.size()) < FOptions.Jobs)
             StartNext();
         if (!FRuns.empty())
             FLoop.exec();
+        Running = nullptr;
         FProgress.Finish();
         return FResults;
+    }
+    void Stop()
+    {
+        FNext = FTasks.size();
+        for (const std::unique_ptr<TRun>& R : FRuns)
+            R->Process->terminate();
+        if (FRuns.empty())
+            FLoop.quit();
     }
 
   private:
@@ -127,7 +144,7 @@ class TBatch
         if (!R.Pending.isEmpty())
             HandleLine(R, std::exchange(R.Pending, QByteArray()));
         const QString& Input = FTasks[R.Task].Input;
-        if (!R.Reported) {
+        if (!R.Reported && !StoppedBy) {
             FProgress.Print(
                 Told(Input, Status == QProcess::CrashExit
                                 ? QStringLiteral("the converting process ended abnormally (%1)")
@@ -181,11 +198,25 @@ std::vector<TQKExportResult> RunExportBatch(const TQKExportOptions& Options,
     return Batch.Run();
 }
 
+void StopExportBatch(int Signal)
+{
+    if (StoppedBy)
+        return;
+    StoppedBy = Signal;
+    if (Running)
+        Running->Stop();
+}
+
 int ReportBatchEnd(const std::vector<TQKExportResult>& Results)
 {
     int Incomplete = 0;
     for (const TQKExportResult& R : Results)
         Incomplete += R.Outcome != TQKExportOutcome::Converted;
+    if (StoppedBy) {
+        std::fprintf(stderr, "velmora3-export: stopped (%s); %d of %d logs converted completely.\n",
+                     strsignal(StoppedBy), int(Results.size()) - Incomplete, int(Results.size()));
+        return StoppedStatus(StoppedBy);
+    }
     if (Incomplete == 0)
         return 0;
     std::fprintf(stderr, "velmora3-export: %d of %d logs not converted completely:\n", Incomplete,

@@ -18,5 +18,9 @@ struct TQKExportResult
 // Runs the tasks; messages and the progress go to standard error.
 std::vector<TQKExportResult> RunExportBatch(const TQKExportOptions& Options,
                                             const std::vector<TQKExportTask>& Tasks, bool ShowProgress);
-// The closing list of the logs not converted completely; the exit status.
+// Stops the batch that runs (from its own thread): no more logs are started,
+// and those in work are stopped, which removes their unfinished files.
+void StopExportBatch(int Signal);
+// The closing list of the logs not converted completely; the exit status
+// (that of the signal which stopped the batch, if one did).
 int ReportBatchEnd(const std::vector<TQKExportResult>& Results);

@@ -7,12 +7,25 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 CopyBlock = 1 << 20;
+
+// The work files of this process not yet moved into place.
+std::mutex UnfinishedLock;
+QStringList Unfinished;
+
+void SetUnfinished(const QString& Work, bool Is)
+{
+    const std::lock_guard<std::mutex> Lock(UnfinishedLock);
+    Unfinished.removeAll(Work);
+    if (Is)
+        Unfinished << Work;
+}
 
 QString SystemError()
 {
@@ -48,7 +61,25 @@ bool TQKExportOutputFile::Prepare(QString& Error)
         return false;
     }
     FWork.close();
+    SetUnfinished(FWork.fileName(), true);
     return true;
+}
+
+TQKExportOutputFile::~TQKExportOutputFile()
+{
+    SetUnfinished(FWork.fileName(), false);
+}
+
+void TQKExportOutputFile::RemoveUnfinished()
+{
+    const std::lock_guard<std::mutex> Lock(UnfinishedLock);
+    for (const QString& Work : Unfinished) {
+        const QFileInfo Info(Work);
+        // The NetCDF writer's own temporary file bears the work file's name.
+        for (const QString& Name : Info.dir().entryList({"*" + Info.fileName() + "*"}, QDir::Files | QDir::Hidden))
+            QFile::remove(Info.dir().filePath(Name));
+    }
+    Unfinished.clear();
 }
 
 bool TQKExportOutputFile::Commit(QString& Error)
@@ -64,6 +95,7 @@ bool TQKExportOutputFile::Commit(QString& Error)
         return false;
     }
     FWork.setAutoRemove(false);
+    SetUnfinished(FWork.fileName(), false);
     // The new file is readable as a file saved by the program is.
     const mode_t Mask = ::umask(0);
     ::umask(Mask);

@@ -21,6 +21,12 @@ class TQKExportOutputFile
     QString WorkName() const { return FWork.fileName(); }
     // Moves the work file into place; false with Error set.
     bool Commit(QString& Error);
+    ~TQKExportOutputFile();
+
+    // Removes every work file not yet moved into place, and the files a writer
+    // made beside one under its name: for a conversion stopped from outside
+    // (any thread).
+    static void RemoveUnfinished();
 
   private:
     bool ToStandardOutput() const;

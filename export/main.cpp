@@ -5,7 +5,9 @@
 #include "QKExportInputs.h"
 #include "QKExportOneLog.h"
 #include "QKExportOptions.h"
+#include "QKExportOutputFile.h"
 #include "QKExportReport.h"
+#include "QKExportStopSignals.h"
 
 #include "QKComponentTypes.h"
 #include "core/QKProcessors.h"
@@ -16,6 +18,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +33,11 @@ void WriteError(const QByteArray& Line)
 
 int RunOneLog(const TQKExportOptions& O, const QString& Input)
 {
+    // Stopped, the conversion leaves no half-written file.
+    TakeStopSignals([](int Signal) {
+        TQKExportOutputFile::RemoveUnfinished();
+        std::_Exit(StoppedStatus(Signal));
+    });
     // The batch shares the processors among the logs it converts at once: the
     // replay's workers beside those of the other logs only take turns.
     if (O.Threads > 0)
@@ -54,6 +62,7 @@ QString CommandLine(const QStringList& Arguments)
 
 int main(int argc, char** argv)
 {
+    BlockStopSignals();
     QCoreApplication App(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora3-export"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
@@ -76,6 +85,11 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     O.History = QStringLiteral("velmora3-export " VELMORA_VERSION ": ") + CommandLine(Arguments);
+    // Stopped, the batch stops the logs in work, which remove their files, and starts no more.
+    TakeStopSignals([](int Signal) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [Signal] { StopExportBatch(Signal); },
+                                  Qt::QueuedConnection);
+    });
     // The processors are shared among the logs converted at once; a log
     // alone has them all.
     const int AtOnce = int(std::min<size_t>(size_t(O.Jobs), Plan.Tasks.size()));

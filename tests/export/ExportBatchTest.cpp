@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <netcdf.h>
 #include <random>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -383,4 +384,39 @@ TEST_F(ExportBatch, CsvAndNetCdfAreTheFilesTheWritersMake)
     ASSERT_TRUE(WriteNetCdf(D, TQKExportRange{1, D.SampleCount}, O, Written, Error)) << Error.toStdString();
     EXPECT_TRUE(LogLayout::ReadAll(Nc) == LogLayout::ReadAll(Written))
         << "the history names the program and its command line";
+}
+
+TEST_F(ExportBatch, AStoppedRunRemovesTheFilesOfTheLogsInWorkAndEndsWithTheSignalsStatus)
+{
+    // Logs long enough to be stopped in work.
+    auto [Head, Record] = SplitShortLog(Recording->Log);
+    ASSERT_FALSE(Record.isEmpty());
+    QByteArray Long = Head;
+    AppendRandomSamples(Long, Record, 400000, 5);
+    const QString In = Dir.path() + "/in";
+    for (const char* Name : {"cast1", "cast2", "cast3"})
+        ASSERT_TRUE(LogLayout::WriteAll(QFileInfo(CopyLog(In, Name)).filePath(), Long));
+    const std::map<QString, TFileState> Inputs = StatesBelow(In);
+    struct
+    {
+        int Signal;
+        const char* Format;
+    } const Cases[] = {{SIGTERM, "text"}, {SIGINT, "netcdf"}, {SIGHUP, "csv"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Format);
+        const QString Out = Dir.path() + "/out-" + C.Format;
+        ASSERT_TRUE(QDir().mkpath(Out));
+        QProcess P;
+        P.start(VELMORA_EXPORT_PROGRAM,
+                Settings() + QStringList{"--quiet", "--jobs", "2", "--format", C.Format, "-o", Out, In});
+        ASSERT_TRUE(P.waitForStarted(10000));
+        // Stopped once the conversion has begun writing.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !QDir(Out).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, 60000));
+        ::kill(pid_t(P.processId()), C.Signal);
+        ASSERT_TRUE(P.waitForFinished(60000));
+        EXPECT_EQ(P.exitCode(), 128 + C.Signal) << P.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(Out).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no half-written file";
+    }
+    EXPECT_TRUE(StatesBelow(In) == Inputs);
 }
