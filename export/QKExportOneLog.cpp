@@ -218,6 +218,7 @@ TQKExportOutcome Convert(const TQKExportOptions& O, const QFileInfo& Info, const
                                        E = EmptyStretch(Stream.Samples());
                                        return false;
                                    }
+                                   Stream.Written(First);
                                    return Write(O, D, First, Last, WorkName, E, &Stream);
                                });
     D.ReplayFollower = &Follower;

@@ -33,6 +33,14 @@ void TQKExportStream::Follow(const TQKReplayProgress& Progress)
             FFinal = Final;
             FChanged.notify_all();
         }
+        // What the export read for the last time, once final; everything, once the export is over.
+        const int Forget = FEnded ? FFinal : std::min(FFinal, FWritten);
+        if (Forget > FForgotten) {
+            FForgotten = Forget;
+            Lock.unlock();
+            FDevice.ForgetReplayedRecords(Forget);
+            Lock.lock();
+        }
         const int Published = Progress.Published();
         if (FAborted || FEnded || Published - FWritten <= Window || FWanted > Published)
             return;
@@ -78,7 +86,6 @@ bool TQKExportStream::WaitFor(int Below)
 
 void TQKExportStream::Written(int Below)
 {
-    FDevice.ForgetReplayedRecords(Below);
     {
         const std::lock_guard<std::mutex> Lock(FLock);
         FWritten = std::max(FWritten, Below);

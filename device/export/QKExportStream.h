@@ -23,9 +23,10 @@ class TQKExportStream
     // The replay's side: samples below FinalBelow are final; or the replay
     // ended otherwise than counted and nothing more comes.
     void Publish(int FinalBelow);
-    // Publishes what Progress made final, and holds the replay while it is
-    // far ahead of the writing, unless the export waits for samples the
-    // calibration cannot reach without more records.
+    // Publishes what Progress made final, forgets the final records the
+    // export has done with (all, once it is over), and holds the replay
+    // while it is far ahead of the writing, unless the export waits for
+    // samples the calibration cannot reach without more records.
     void Follow(const TQKReplayProgress& Progress);
     // Samples the replay may be ahead of the writing.
     static constexpr int Window = 1 << 17;
@@ -36,7 +37,7 @@ class TQKExportStream
     // The export's side: waits until the samples below Below are final;
     // false once aborted. The first call says the export has started.
     bool WaitFor(int Below);
-    // The samples below Below are written and never read again.
+    // The samples below Below are written (or lie before the stretch) and are never read again.
     void Written(int Below);
     // The export ended (written or failed): nobody waits for its start.
     void Ended();
@@ -50,7 +51,8 @@ class TQKExportStream
     std::condition_variable FChanged;
     int FFinal = 0;
     int FWanted = 0;  // the samples the export waits for
-    int FWritten = 0; // the samples written
+    int FWritten = 0;   // the samples written
+    int FForgotten = 0; // the records forgotten
     bool FAborted = false, FStarted = false, FEnded = false;
 };
 

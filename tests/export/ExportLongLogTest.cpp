@@ -69,6 +69,16 @@ void ExpectSameVariables(const QString& Exported, const QString& Window)
     }
 }
 
+// The table's rows of a text export, sample by sample.
+QList<QByteArray> TableRows(const QByteArray& Text)
+{
+    const QList<QByteArray> Lines = Text.split('\n');
+    for (qsizetype I = 0; I < Lines.size(); ++I)
+        if (Lines[I].startsWith("Time [hh:mm:ss]"))
+            return Lines.mid(I + 1, Lines.size() - I - 2);
+    return {};
+}
+
 } // namespace
 
 TEST_P(ExportLongLog, EveryFormatHoldsWhatTheWindowsExportsHold)
@@ -134,6 +144,15 @@ TEST_P(ExportLongLog, EveryFormatHoldsWhatTheWindowsExportsHold)
             EXPECT_TRUE(Exported == Window);
         }
     }
+    // A stretch far into the log holds the rows of those samples in the window's whole export.
+    const int First = LongSamples / 3, Last = 2 * LongSamples / 3;
+    const QString Stretch = Out + "/stretch.txt";
+    const TExportRun R = RunExporter(QStringList{"--data-folder", Data, "--from", QString::number(First), "--to",
+                                                 QString::number(Last), "-o", Stretch, Log});
+    ASSERT_EQ(R.Exit, 0) << R.Err.toStdString();
+    const QList<QByteArray> Whole = TableRows(LogLayout::ReadAll(WindowFiles[0]));
+    ASSERT_GE(Whole.size(), Last);
+    EXPECT_TRUE(TableRows(LogLayout::ReadAll(Stretch)) == Whole.mid(First - 1, Last - First + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, ExportLongLog,
