@@ -36,7 +36,7 @@ bool TQKExportFollower::Begin(TQKDevice& Device)
                                                 SessionComments(Comments, Comments.FileName()));
     try {
         FThread = std::thread([this] {
-            FWritten = FWrite(*FStream, FError);
+            FSucceeded = FWrite(*FStream, FError);
             FStream->Ended();
         });
     } catch (const std::system_error&) {
@@ -76,7 +76,7 @@ TQKExportFollower::TResult TQKExportFollower::Result(const TQKDevice& Device) co
         return TResult::NotFollowed;
     if (FDiffered || FStream->Comments() != SessionComments(Device))
         return TResult::Again;
-    return FWritten ? TResult::Written : TResult::Failed;
+    return FSucceeded ? TResult::Written : TResult::Failed;
 }
 
 int CountedSamples(const QString& LogFile)

@@ -45,7 +45,7 @@ class TQKExportFollower final : public TQKReplayFollower
     TQKDevice* FDevice = nullptr;
     std::unique_ptr<TQKExportStream> FStream;
     std::thread FThread;
-    bool FWritten = false, FDiffered = false;
+    bool FSucceeded = false, FDiffered = false;
     QString FError;
 };
 
