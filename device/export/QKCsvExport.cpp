@@ -208,11 +208,8 @@ bool WriteCsv(TQKDevice& Device, const TQKExportRange& Range, bool Raw, QIODevic
     auto Write = [&](std::string& Block) {
         const bool Ok = WriteAllTo(Out, Block.data(), qint64(Block.size()), Error);
         Block.clear();
-        if (Stream) {
-            if (Stream->Aborted())
-                return false;
-            Stream->Written(int(std::min<qint64>(Last + 1, First + qint64(++Written) * OrderedBlockLines)));
-        }
+        if (Stream && !Stream->BlocksWritten(First, Last, ++Written))
+            return false;
         return Ok;
     };
     if (WriteOrderedBlocks<std::string>(Blocks, ExportThreadCount(Device), Append, Write))

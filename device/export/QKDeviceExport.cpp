@@ -268,11 +268,8 @@ void WriteLines(TExportFile& F, const TTable& T, int First, int Last, int Thread
     auto Write = [&](TTextBlock& Text) {
         F.Write(Text.Data(), Text.Size());
         Text.Clear();
-        if (T.Stream) {
-            if (T.Stream->Aborted())
-                return false;
-            T.Stream->Written(int(std::min<qint64>(Last + 1, First + qint64(++Written) * BlockLines)));
-        }
+        if (T.Stream && !T.Stream->BlocksWritten(First, Last, ++Written))
+            return false;
         return F.Ok();
     };
     if (!WriteOrderedBlocks<TTextBlock>(Blocks, Threads, Append, Write))

@@ -3,6 +3,7 @@
 #include "QKDevice.h"
 #include "QKReplayFollower.h"
 #include "comp/QKDevCompMonitoring.h"
+#include "export/QKOrderedBlocks.h"
 
 #include <chrono>
 
@@ -91,6 +92,14 @@ void TQKExportStream::Written(int Below)
         FWritten = std::max(FWritten, Below);
     }
     FChanged.notify_all();
+}
+
+bool TQKExportStream::BlocksWritten(int First, int Last, int Blocks)
+{
+    if (Aborted())
+        return false;
+    Written(int(std::min<qint64>(qint64(Last) + 1, First + qint64(Blocks) * OrderedBlockLines)));
+    return true;
 }
 
 void TQKExportStream::Ended()

@@ -39,6 +39,9 @@ class TQKExportStream
     bool WaitFor(int Below);
     // The samples below Below are written (or lie before the stretch) and are never read again.
     void Written(int Below);
+    // The same for the first Blocks ordered blocks (QKOrderedBlocks.h) of the
+    // rows First..Last; false once aborted, which stops the writing.
+    bool BlocksWritten(int First, int Last, int Blocks);
     // The export ended (written or failed): nobody waits for its start.
     void Ended();
     bool Aborted() const;
