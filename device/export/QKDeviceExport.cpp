@@ -41,12 +41,19 @@ const QString CalFormat = QStringLiteral("#.######E+");
 class TExportFile
 {
   public:
-    TExportFile(const QString& FileName, bool Sync) : FSync(Sync), FSaved(FileName), FPlain(FileName)
+    TExportFile(const QString& FileName, bool Sync)
     {
+        if (Sync) {
+            auto Saved = std::make_unique<QSaveFile>(FileName);
+            FSaved = Saved.get();
+            FFile = std::move(Saved);
+        } else {
+            FFile = std::make_unique<QFile>(FileName);
+        }
         Buf.reserve(FlushBytes + 4096);
     }
     // Unbuffered: a write the disk does not take in full is told, not dropped.
-    bool Open() { return File().open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool Open() { return FFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
     void Flush()
     {
         Write(Buf);
@@ -57,13 +64,13 @@ class TExportFile
     {
         if (!FOk || Size == 0)
             return;
-        FOk = WriteAllTo(File(), Data, qint64(Size), FError);
+        FOk = WriteAllTo(*FFile, Data, qint64(Size), FError);
         FWritten += qint64(Size);
         // The disk starts on what is written while the rest is made, so the
         // commit's sync waits only for the last of it. A hint: where the
         // system does not take it, the commit syncs it all.
-        if (FSync && FOk && FWritten - FStarted >= qint64(FlushBytes)) {
-            const int Fd = FSaved.handle();
+        if (FSaved && FOk && FWritten - FStarted >= qint64(FlushBytes)) {
+            const int Fd = FFile->handle();
             if (Fd >= 0)
                 ::sync_file_range(Fd, FStarted, FWritten - FStarted, SYNC_FILE_RANGE_WRITE);
             FStarted = FWritten;
@@ -74,27 +81,22 @@ class TExportFile
     bool Commit()
     {
         Flush();
-        if (!FSync) {
-            FPlain.close();
+        if (!FSaved) {
+            FFile->close();
             return FOk;
         }
         if (!FOk) {
-            FSaved.cancelWriting();
+            FSaved->cancelWriting();
             return false;
         }
-        return FSaved.commit();
+        return FSaved->commit();
     }
-    QString ErrorString() const
-    {
-        return FError.isEmpty() ? (FSync ? FSaved.errorString() : FPlain.errorString()) : FError;
-    }
+    QString ErrorString() const { return FError.isEmpty() ? FFile->errorString() : FError; }
     std::string Buf;
 
   private:
-    QFileDevice& File() { return FSync ? static_cast<QFileDevice&>(FSaved) : FPlain; }
-    bool FSync;
-    QSaveFile FSaved;
-    QFile FPlain;
+    std::unique_ptr<QFileDevice> FFile;
+    QSaveFile* FSaved = nullptr; // FFile when synced
     bool FOk = true;
     QString FError;                    // of the write that failed
     qint64 FWritten = 0, FStarted = 0; // bytes written; those the disk was asked to take
