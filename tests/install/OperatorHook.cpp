@@ -9,7 +9,8 @@
 //   report       what the window shows, into VELMORA_OPERATOR_REPORT, with the
 //                time since the start and the peak memory so far
 //   exit         Exit
-// Every message box is answered (Yes, else OK) and written to the report.
+// An item that is not enabled yet is waited for. Every message box is
+// answered (Yes, else OK) and written to the report.
 
 #include <QAction>
 #include <QApplication>
@@ -55,27 +56,37 @@ class TOperator : public QObject
         QWidget* Main = MainWindow();
         if (!Main || FClock.elapsed() < FWaitUntil || FSteps.isEmpty())
             return;
-        const QString Step = FSteps.takeFirst().trimmed();
+        const QString Step = FSteps.first().trimmed();
         const QString Verb = Step.section(QLatin1Char(' '), 0, 0);
         const QString Arg = Step.section(QLatin1Char(' '), 1);
+        // Not enabled yet (a loaded machine still connecting): tried again at the next poll.
+        if (const QAction* A = StepAction(*Main, Verb); A && !A->isEnabled())
+            return;
+        FSteps.removeFirst();
         Write(QStringLiteral("step: ") + Step);
-        if (Verb == QLatin1String("sim"))
+        if (Verb == QLatin1String("open"))
+            FPendingFile = Arg;
+        if (QAction* A = StepAction(*Main, Verb))
+            Trigger(A);
+        else if (Verb == QLatin1String("sim"))
             Trigger(SimulationItem(*Main, Arg));
         else if (Verb == QLatin1String("wait"))
             FWaitUntil = FClock.elapsed() + qint64(Arg.toDouble() * 1000);
-        else if (Verb == QLatin1String("connect"))
-            Trigger(Main->findChild<QAction*>(QStringLiteral("acConnect")));
-        else if (Verb == QLatin1String("stop"))
-            Trigger(Main->findChild<QAction*>(QStringLiteral("acStopSession")));
-        else if (Verb == QLatin1String("open")) {
-            FPendingFile = Arg;
-            Trigger(Main->findChild<QAction*>(QStringLiteral("acOpenFile")));
-        } else if (Verb == QLatin1String("report"))
+        else if (Verb == QLatin1String("report"))
             Report(*Main);
-        else if (Verb == QLatin1String("exit"))
-            Trigger(Main->findChild<QAction*>(QStringLiteral("acClose")));
         else
             Fail(QStringLiteral("unknown step ") + Step);
+    }
+
+    // The main window's item a step triggers, or null.
+    static QAction* StepAction(QWidget& Main, const QString& Verb)
+    {
+        const char* Name = Verb == QLatin1String("connect") ? "acConnect"
+                           : Verb == QLatin1String("stop")  ? "acStopSession"
+                           : Verb == QLatin1String("open")  ? "acOpenFile"
+                           : Verb == QLatin1String("exit")  ? "acClose"
+                                                            : nullptr;
+        return Name ? Main.findChild<QAction*>(QLatin1String(Name)) : nullptr;
     }
 
     static QWidget* MainWindow()
