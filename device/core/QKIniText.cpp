@@ -102,8 +102,14 @@ TQKIniText DecodeIniText(const QByteArray& Bytes)
 
 QByteArray EncodeIniText(const QByteArray& Utf8, TQKIniEncoding Encoding)
 {
-    if (!IsUtf16(Encoding))
+    if (!IsUtf16(Encoding)) {
+        // A text whose first bytes look like a byte order mark (a key read from
+        // the middle of a file may start so) would be read back as UTF-16: the
+        // UTF-8 mark in front says what it is.
+        if (Encoding == TQKIniEncoding::Utf8 && EncodingOf(Utf8) != TQKIniEncoding::Utf8)
+            Encoding = TQKIniEncoding::Utf8Bom;
         return BomOf(Encoding) + Utf8;
+    }
     QStringEncoder Encoder(QtEncoding(Encoding));
     const QByteArray Text = Encoder.encode(QString::fromUtf8(Utf8));
     return BomOf(Encoding) + Text;

@@ -115,6 +115,27 @@ TEST_F(IniFileTest, SectionsAndKeysCanBeErased)
     EXPECT_FALSE(Again.ValueExists("B", "Y"));
 }
 
+TEST_F(IniFileTest, AKeyThatStartsLikeAByteOrderMarkIsReadBackAfterARewrite)
+{
+    // A key of the nameless section: the rewritten file starts with it.
+    for (const QByteArray Key :
+         {QByteArray("\xFE\xFFp"), QByteArray("\xFF\xFEp"), QByteArray("\xEF\xBB\xBFp")}) {
+        SCOPED_TRACE(Key.toHex().toStdString());
+        {
+            QFile F(Path());
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            F.write("[]\n" + Key + "=1\n[S]\nA=1\n");
+        }
+        TQKIniFile Ini(Path());
+        ASSERT_TRUE(Ini.ReadProblem().isEmpty()) << Ini.ReadProblem().toStdString();
+        ASSERT_TRUE(Ini.WriteInteger("Main", "Top", 5));
+        const TQKIniFile Again(Path());
+        EXPECT_TRUE(Again.ReadProblem().isEmpty()) << Again.ReadProblem().toStdString();
+        EXPECT_EQ(Again.ReadInteger("Main", "Top", 0), 5);
+        EXPECT_EQ(Again.ReadInteger("S", "A", 0), 1);
+    }
+}
+
 TEST_F(IniFileTest, FilesThatAreNoSettingsAreReadAsNoneAndKeptAsideOnTheFirstWrite)
 {
     const struct
