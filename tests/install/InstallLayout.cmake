@@ -90,6 +90,8 @@ if(EXISTS ${_system_prefix})
   message(FATAL_ERROR "the DESTDIR install wrote into ${_system_prefix}")
 endif()
 check_installed(${SCRATCH}/destdir${_system_prefix} ${_system_prefix})
+# Only the layout was wanted: the copy would hold a build's worth of disk.
+file(REMOVE_RECURSE ${SCRATCH}/destdir)
 
 # Into a prefix of one's own whose name has a blank in it.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR
@@ -99,6 +101,7 @@ if(_rc)
   message(FATAL_ERROR "install into a prefix with a blank failed: ${_rc}")
 endif()
 check_installed("${SCRATCH}/my programs" "${SCRATCH}/my programs")
+file(REMOVE_RECURSE "${SCRATCH}/my programs")
 
 # Into a prefix of one's own; the later tests start the programs from here.
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR
