@@ -7,7 +7,7 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 # Line tables only, at the level the sanitizers advise: their reports keep
-# file and line, and the build needs a quarter of the disk full debugging takes.
+# file and line, and the build needs about half the disk full debugging takes.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=ON
 cmake --build build/test -j "$jobs"
